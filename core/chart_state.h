@@ -1,0 +1,155 @@
+// Program-wide state: the birth record, the three chart sets, flags, settings and name tables.
+//
+// Every procedure of the program reaches this state through one `ProgramState&`, so a test can
+// build a fresh state. Arrays are indexed from 1 as the point and cusp numbering does; element 0
+// of each array is unused.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace miradone {
+
+inline constexpr double PI = 3.1415926535;
+inline constexpr double ASTRONOMICAL_UNIT_KM = 149597870;
+
+// Point numbers: index of every per-point array, text and table.
+enum PointNumber : int {
+  SUN = 1, MERCURY, VENUS, MARS, JUPITER, SATURN, URANUS, NEPTUNE, PLUTO, MOON,
+  NORTH_NODE, SOUTH_NODE, PART_OF_FORTUNE, ASCENDANT, MIDHEAVEN
+};
+inline constexpr int BODY_COUNT = 10;   // points with longitudes
+inline constexpr int POINT_COUNT = 15;  // points with label slots
+inline constexpr int CUSP_COUNT = 13;   // cusp 13 is never computed and stays 0
+
+// Aspect numbers shared by the transit list and the wheels' aspect list.
+enum AspectNumber : int { NO_ASPECT = 1, CONJUNCT, SEXTILE, SQUARE, TRINE, OPPOSITE };
+
+// Fixed-width name tables: entry k of width w is characters (k-1)*w+1 .. k*w.
+inline constexpr std::string_view POINT_LABELS =
+    "SUN       MERCURY   VENUS     MARS      JUPITER   SATURN    URANUS    NEPTUNE   "
+    "PLUTO     MOON      NORTH NODESOUTH NODEPART OF F.ASCENDANT MIDHEAVEN ";
+inline constexpr std::string_view SIGN_ABBREVIATIONS = "ARITAUGEMCANLEOVIRLIBSCOSAGCPRAQUPIS";
+inline constexpr std::string_view HOUSE_ORDINALS =
+    "10TH11TH12TH 1ST 2ND 3RD 4TH 5TH 6TH 7TH 8TH 9TH    ";
+inline constexpr std::string_view ASPECT_NAMES =
+    "            Conjunct    Sextile     Square      Trine       Opposite    ";
+inline constexpr std::string_view MONTH_ABBREVIATIONS = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+
+inline constexpr int POINT_LABEL_WIDTH = 10;
+inline constexpr int SIGN_ABBREVIATION_WIDTH = 3;
+inline constexpr int HOUSE_ORDINAL_WIDTH = 4;
+inline constexpr int ASPECT_NAME_WIDTH = 12;
+inline constexpr int MONTH_ABBREVIATION_WIDTH = 3;
+
+// Entry k (from 1) of a fixed-width table; an index outside the table gives an empty view.
+constexpr std::string_view TableEntry(std::string_view table, int width, int k) {
+  if (k < 1 || static_cast<std::size_t>(k * width) > table.size()) return {};
+  return table.substr(static_cast<std::size_t>((k - 1) * width), static_cast<std::size_t>(width));
+}
+constexpr std::string_view PointLabel(int point) { return TableEntry(POINT_LABELS, POINT_LABEL_WIDTH, point); }
+constexpr std::string_view SignAbbreviation(int sign) {
+  return TableEntry(SIGN_ABBREVIATIONS, SIGN_ABBREVIATION_WIDTH, sign);
+}
+constexpr std::string_view HouseOrdinal(int cuspIndex) {
+  return TableEntry(HOUSE_ORDINALS, HOUSE_ORDINAL_WIDTH, cuspIndex);
+}
+constexpr std::string_view AspectName(int aspect) { return TableEntry(ASPECT_NAMES, ASPECT_NAME_WIDTH, aspect); }
+constexpr std::string_view MonthAbbreviation(int month) {
+  return TableEntry(MONTH_ABBREVIATIONS, MONTH_ABBREVIATION_WIDTH, month);
+}
+
+// Mixed-case body names, index 1..10; they build the interpretation keys.
+inline constexpr std::array<std::string_view, BODY_COUNT + 1> BODY_NAMES = {
+    "", "Sun", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto", "Moon"};
+
+inline constexpr int HOUSE_SLOT_WIDTH = 10;
+inline constexpr std::size_t RETROGRADE_MARKS_LENGTH = 15;
+inline constexpr std::size_t HOUSE_PLACEMENT_LENGTH = 150;
+
+// One computed chart.
+struct ChartSet {
+  std::array<double, BODY_COUNT + 1> longitude{};         // 1..10, 0 <= x < 360
+  std::array<double, BODY_COUNT + 1> longitudeNextDay{};  // 1..10, one day later
+  std::array<double, CUSP_COUNT + 1> cusp{};              // 1..13 from the Midheaven on; 13 stays 0
+  std::string retrogradeMarks;  // 15 characters, "R" or blank per point
+  std::string housePlacement;   // 15 slots of 10 characters
+  std::string siderealTimeText;  // "HHH  MMM  SSS "
+
+  // Slot k (1..15) of housePlacement.
+  std::string_view HouseSlot(int point) const;
+  bool operator==(const ChartSet&) const = default;
+};
+
+// The person's record as entered or loaded from the persons file.
+struct BirthData {
+  std::string personName;
+  std::string birthDateText;  // "DD MON YYYY"
+  int16_t birthDay = 0, birthMonth = 0, birthYear = 0;
+  float birthTime = 0;  // hours.minutes on the 12-hour clock
+  std::string birthAmPm;  // "A.M." or "P.M."
+  float timeZone = 0;     // decimal hours behind GMT
+  float geoLongitude = 0;  // degrees.minutes, west positive
+  std::string geoLongitudeSide;
+  float geoLatitude = 0;  // degrees.minutes, north positive
+  std::string geoLatitudeSide;
+  float gmtTime = 0;
+  std::string gmtAmPm;
+  std::string interestDateText;
+  int16_t interestDay = 0, interestMonth = 0, interestYear = 0;
+  bool operator==(const BirthData&) const = default;
+};
+
+// Settings, single precision, index 1..18; four entries carry meaning.
+inline constexpr int SETTINGS_COUNT = 18;
+inline constexpr int WHEEL_ASPECT_ORB = 1;
+inline constexpr int DEFAULT_PERSON_RECORD = 16;
+inline constexpr int PRINTED_TRANSIT_DAYS = 17;
+inline constexpr int TRANSIT_JUPITER = 18;
+
+inline constexpr int CHART_NATAL = 0;
+inline constexpr int CHART_TRANSIT = 5;
+
+struct ProgramState {
+  BirthData birthData;
+  ChartSet currentChart, natalChart, transitChart;
+
+  int16_t chartKind = 0;   // 0 natal, 5 transit
+  int16_t menuChoice = 0;  // last main-menu choice 0..9
+  double interestJulianDay = 0;
+  std::string transitDateText;
+  std::string reportTarget;  // "S", "P" or "D"
+  std::string reportFileName;
+  int16_t personsFileError = 0;
+  std::string wheelDateText;
+
+  std::array<float, SETTINGS_COUNT + 1> settingsTable{};
+
+  // Wheel copies, refreshed whenever transitChart is saved.
+  std::array<double, POINT_COUNT + 1> wheelTransitLongitude{};
+  std::string innerRingRetrogradeMarks;
+  std::string outerRingLabel, innerRingLabel;
+
+  // Time quantities of the chart instant (civil time to Julian day).
+  double julianDayNumber = 0;
+  double dayFraction = 0;
+  double centuriesSince1900 = 0;
+
+  // Values kept between ComputeAngles and ComputeHouseCusps, and the wheel header's place.
+  double ramc = 0;           // radians
+  double epsilon = 0;        // radians
+  double midheaven = 0;      // degrees
+  double ascendant = 0;      // degrees
+  double siderealHours = 0, siderealMinutes = 0, siderealSeconds = 0;
+  double houseLatitude = 0;  // radians, north positive
+  double absLongitude = 0, absLatitude = 0;
+};
+
+// Fills the settings with their start-up values.
+void LoadSettings(ProgramState& state);
+// Start-up preparation of the state: settings, initial per-point texts.
+void InitializeState(ProgramState& state);
+
+}  // namespace miradone

@@ -1,0 +1,41 @@
+#include "core/startup.h"
+
+#include "engine/planets.h"
+#include "timehouses/civil_time.h"
+#include "timehouses/houses.h"
+#include "timehouses/placement.h"
+
+namespace miradone {
+
+void ComputeChart(ProgramState& state) {
+  ComputeJulianDay(state);
+  ComputeAngles(state);
+  ComputeHouseCusps(state);
+  ComputeBodyPositions(state);
+  PlaceBodiesInHouses(state);
+}
+
+namespace {
+void CopyChart(const ChartSet& from, ChartSet& to) {
+  for (int k = 1; k <= CUSP_COUNT; ++k) to.cusp[k] = from.cusp[k];
+  to.siderealTimeText = from.siderealTimeText;
+  to.housePlacement = from.housePlacement;
+  for (int k = 1; k <= BODY_COUNT; ++k) {
+    to.longitude[k] = from.longitude[k];
+    to.longitudeNextDay[k] = from.longitudeNextDay[k];
+  }
+  to.retrogradeMarks = from.retrogradeMarks;
+}
+}  // namespace
+
+void SaveNatalChart(ProgramState& state) { CopyChart(state.currentChart, state.natalChart); }
+
+void SaveTransitChart(ProgramState& state) {
+  CopyChart(state.currentChart, state.transitChart);
+  for (int k = 1; k <= BODY_COUNT; ++k) state.wheelTransitLongitude[k] = state.transitChart.longitude[k];
+  state.innerRingRetrogradeMarks = state.transitChart.retrogradeMarks;
+  state.outerRingLabel = "Natal";
+  state.innerRingLabel = "Transits";
+}
+
+}  // namespace miradone

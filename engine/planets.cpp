@@ -1,0 +1,8 @@
+#include "engine/planets.h"
+
+namespace miradone {
+
+// Placeholder until the engine lands.
+void ComputeBodyPositions(ProgramState&) {}
+
+}  // namespace miradone
