@@ -1,0 +1,28 @@
+// A front end presents the virtual PC's current screen and delivers keys.
+#pragma once
+
+#include <optional>
+
+#include "platform/keys.h"
+
+namespace miradone {
+
+struct VirtualPc;
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // Shows the current screen and blocks (sleeping, never spinning) until a key arrives.
+  virtual Key WaitKey(VirtualPc& pc) = 0;
+  // Shows the current screen if it changed and returns a key if one is waiting.
+  virtual std::optional<Key> PollKey(VirtualPc& pc) = 0;
+  // Shows the current screen and sleeps; the headless front end does not sleep.
+  virtual void Delay(VirtualPc& pc, int milliseconds) = 0;
+  virtual void Bell(VirtualPc& pc) = 0;
+  // Runs the user's command shell and returns when it ends (menu item 7).
+  virtual void RunShell(VirtualPc& pc) = 0;
+  // True for the headless front end (no pacing of animations).
+  virtual bool Headless() const { return false; }
+};
+
+}  // namespace miradone

@@ -1,0 +1,73 @@
+// The 640 x 480 16-colour graphics screen with its pen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace miradone {
+
+class PsfFont;
+
+// A 9 x 9 block image in the planar layout: word 0 width, word 1 height, then per row four
+// plane words (planes 0..3); low byte = pixels 0..7 (bit 7 leftmost), bit 7 of the high byte = pixel 8.
+using BlockImage = std::array<int16_t, 39>;
+
+// The standard 16-colour palette as 0xRRGGBB.
+extern const std::array<uint32_t, 16> PC_PALETTE;
+
+class GraphicsScreen {
+ public:
+  static constexpr int WIDTH = 640;
+  static constexpr int HEIGHT = 480;
+
+  GraphicsScreen();
+
+  void Clear();  // all pixels 0; pen to the centre
+  void SetColor(int color) { color_ = color & 15; }
+  int Color() const { return color_; }
+
+  // Every positioned operation leaves the pen at its point. Fractional coordinates round to the
+  // nearest integer, a half to the even neighbour. Drawing outside the screen is clipped.
+  // A colour of -1 means the current colour.
+  void PSet(double x, double y, int color = -1);
+  void PSetRelative(double dx, double dy, int color = -1);
+  void MovePen(double x, double y);
+  void MovePenRelative(double dx, double dy);
+  int PenX() const { return penX_; }
+  int PenY() const { return penY_; }
+  void Circle(double cx, double cy, double radius, int color = -1);  // pen to the centre
+  void Line(double x1, double y1, double x2, double y2, int color = -1);  // pen to (x2, y2)
+  void LineTo(double x2, double y2, int color = -1);  // from the pen
+  // Exclusive-or of a block image with its top-left corner at (x, y); pen to (x, y).
+  void PutXor(double x, double y, const BlockImage& image);
+
+  // Text in the current colour on black, at a row and column (from 1) of the 8 x 8 grid
+  // (80 x 60) or the 8 x 16 grid (80 x 30). Does not move the pen.
+  void Text8(int row, int column, std::string_view cp437, int color = -1);
+  void Text16(int row, int column, std::string_view cp437, int color = -1);
+
+  uint8_t Pixel(int x, int y) const;  // 0 outside the screen
+  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+
+  // Fonts for the text grids; set once at start-up (see platform/psf_font.h).
+  void SetFonts(const PsfFont* font8, const PsfFont* font16) { font8_ = font8; font16_ = font16; }
+
+  uint64_t Version() const { return version_; }
+
+ private:
+  void Plot(int x, int y, int color);
+  void DrawText(int top, int left, int cellHeight, const PsfFont* font, std::string_view cp437, int color);
+  std::vector<uint8_t> pixels_;
+  int color_ = 15;
+  int penX_ = WIDTH / 2, penY_ = HEIGHT / 2;
+  const PsfFont* font8_ = nullptr;
+  const PsfFont* font16_ = nullptr;
+  uint64_t version_ = 0;
+};
+
+// Rounds half to even, as the pen does.
+int RoundHalfEven(double v);
+
+}  // namespace miradone

@@ -1,0 +1,25 @@
+// The keyboard: blocking read without echo, non-blocking poll. Ctrl-Break throws CtrlBreak.
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include "platform/keys.h"
+
+namespace miradone {
+
+struct VirtualPc;
+
+class Keyboard {
+ public:
+  explicit Keyboard(VirtualPc& pc) : pc_(pc) {}
+  Key ReadKey();                  // blocks until a key; no echo
+  std::optional<Key> PollKey();   // a key if one is waiting, else nothing
+  void Push(Key key) { pending_.push_back(key); }  // keys typed ahead (tests, front ends)
+
+ private:
+  VirtualPc& pc_;
+  std::deque<Key> pending_;
+};
+
+}  // namespace miradone

@@ -1,0 +1,21 @@
+// The line reader: prints "? " at the cursor, echoes and edits the typed line (Backspace works)
+// and ends it with Enter, moving the cursor to the next line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace miradone {
+
+struct VirtualPc;
+
+// Reads a text answer: leading and trailing blanks dropped; an answer holding a comma is refused
+// with "Redo from start" on its own line and the question is asked again.
+std::string InputText(VirtualPc& pc, std::string_view prompt = "");
+// Reads a numeric answer as single precision; an empty answer is 0; a non-numeric answer is
+// refused with "Redo from start" and asked again.
+float InputNumber(VirtualPc& pc, std::string_view prompt = "");
+// Reads one raw line with the "? " prompt, no refusals (the building block of the two above).
+std::string InputLine(VirtualPc& pc, std::string_view prompt = "");
+
+}  // namespace miradone
