@@ -39,3 +39,8 @@ void SaveTransitChart(ProgramState& state) {
 }
 
 }  // namespace miradone
+
+namespace miradone {
+// Placeholder until the start-up screens land.
+void RunProgram(ProgramState& state, VirtualPc&) { InitializeState(state); }
+}  // namespace miradone

@@ -4,6 +4,10 @@
 #include "core/chart_state.h"
 
 namespace miradone {
+struct VirtualPc;
+}
+
+namespace miradone {
 
 // Computes a complete currentChart for chartKind: Julian day and angles, house cusps,
 // body positions, house placement, in this order.
@@ -11,5 +15,9 @@ void ComputeChart(ProgramState& state);
 // Copy currentChart into natalChart / transitChart (the latter also refreshes the wheel copies).
 void SaveNatalChart(ProgramState& state);
 void SaveTransitChart(ProgramState& state);
+
+// The whole program: start-up, title, entry form, computing screen, then the menu loop.
+// Returns when the user chooses to end the program.
+void RunProgram(ProgramState& state, VirtualPc& pc);
 
 }  // namespace miradone
