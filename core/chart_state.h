@@ -109,6 +109,10 @@ inline constexpr int DEFAULT_PERSON_RECORD = 16;
 inline constexpr int PRINTED_TRANSIT_DAYS = 17;
 inline constexpr int TRANSIT_JUPITER = 18;
 
+// A 9 x 9 glyph as 39 words of the planar block-image layout (the graphics screen's BlockImage).
+using GlyphImage = std::array<int16_t, 39>;
+inline constexpr int GLYPH_COUNT = 66;
+
 inline constexpr int CHART_NATAL = 0;
 inline constexpr int CHART_TRANSIT = 5;
 
@@ -145,6 +149,18 @@ struct ProgramState {
   double siderealHours = 0, siderealMinutes = 0, siderealSeconds = 0;
   double houseLatitude = 0;  // radians, north positive
   double absLongitude = 0, absLatitude = 0;
+
+  // wheels: glyph images, the wheel's cusps and house sizes, ring and list flags, screen name.
+  std::array<GlyphImage, GLYPH_COUNT + 1> glyphImages{};  // 1..66 in storage order; empty until prepared
+  int16_t glyphsReady = 0;   // 1 once the glyph images are prepared (never back to 0)
+  int16_t wheelMode = 0;     // 0 single wheel, 1 dual wheel
+  int16_t ringSelector = 0;  // dual wheel: 1 outer ring, 0 inner ring
+  std::array<double, 13> wheelCusp{};   // 1..12, copy of currentChart.cusp
+  std::array<double, 13> houseWidth{};  // 1..12, size of the house that begins at wheelCusp[k]
+  double wheelOrb = 0;      // orb of the wheel's aspect list, degrees
+  int aspectCount = 0;      // triples drawn in the aspect list
+  int columnLine = 0;       // lines used in the aspect list's current column
+  std::string wheelName;    // the name a wheel screen shows
 };
 
 // Fills the settings with their start-up values.

@@ -1,0 +1,19 @@
+// The chart wheel screens: natal and transit wheel, and the dual wheel.
+#pragma once
+
+#include "core/chart_state.h"
+
+namespace miradone {
+
+struct VirtualPc;
+
+// The natal (chartKind 0, menuChoice 0) or transit (chartKind 5, menuChoice 1) wheel, drawn from
+// currentChart, wheelDateText and birthData; returns on a key with the text screen cleared.
+void ShowChartWheel(ProgramState& state, VirtualPc& pc);
+// The dual wheel: natal bodies of currentChart outside, wheelTransitLongitude inside, both in the
+// natal houses. Expects wheelMode 1, ringSelector 1, menuChoice 2.
+void ShowDualWheel(ProgramState& state, VirtualPc& pc);
+// Waits for one key (any key, consumed) and returns to the cleared text screen.
+void WaitAndLeaveGraphics(ProgramState& state, VirtualPc& pc);
+
+}  // namespace miradone
