@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace miradone {
 
@@ -128,6 +129,11 @@ struct ProgramState {
   std::string reportFileName;
   int16_t personsFileError = 0;
   std::string wheelDateText;
+
+  // Reports: the transit list's interpretation lookup and the orb of the last aspect found.
+  std::string interpretationKey;
+  std::vector<std::string> interpretationLines;  // text lines of the last lookup, line 1 first
+  double aspectOrb = 0;                          // rounded, signed: > 0 applying, < 0 separating
 
   std::array<float, SETTINGS_COUNT + 1> settingsTable{};
 

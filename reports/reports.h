@@ -1,0 +1,63 @@
+// Text reports: the report channel, the natal data report, aspects, the transit list with its
+// interpretations and the complete report for the printer or a disk file.
+//
+// Every report writes through reportChannel (file channel 1), opened by one of the three opens
+// below and closed when the main menu is shown again. On the screen the reports position the
+// cursor, set colours, clear, wait for keys and open windows; on the printer and in a file those
+// have no effect and the items follow one another line by line.
+#pragma once
+
+#include <string>
+
+#include "core/chart_state.h"
+
+namespace miradone {
+
+struct VirtualPc;
+
+// The report channel.
+inline constexpr int REPORT_CHANNEL = 1;
+inline constexpr int INTERPRETATION_CHANNEL = 2;
+
+// reportTarget "S": opens reportChannel on the text screen.
+void OpenScreenReport(ProgramState& state, VirtualPc& pc);
+// reportTarget "P": opens reportChannel on the printer; the job is handed to the printer when
+// PrintAllReports has written it. Returns false (after telling the user and waiting for a key)
+// when the channel cannot be opened; the menu then comes back.
+bool OpenPrinterReport(ProgramState& state, VirtualPc& pc);
+// reportTarget "D": asks the user for the file name (reportFileName) and opens reportChannel on
+// that file, replacing an existing file. Returns false (after telling the user and waiting for a
+// key) when no name is given or the file cannot be created; the menu then comes back.
+bool OpenFileReport(ProgramState& state, VirtualPc& pc);
+
+// Natal data: the two header lines with the birth data.
+void PrintNatalHeader(ProgramState& state, VirtualPc& pc);
+// Both position tables, natal and transit; on the screen it then waits for a key and clears.
+// Leaves the transit positions in currentChart.
+void PrintPositionTables(ProgramState& state, VirtualPc& pc);
+// An empty line, then the ten position lines of currentChart: Sun, Moon, Mercury .. Pluto.
+void PrintPositionColumn(ProgramState& state, VirtualPc& pc);
+// One 23-character line for point 1..10 of currentChart: sign position, label, retrograde mark.
+void PrintPositionLine(ProgramState& state, VirtualPc& pc, int point);
+// "dd SGN mm" for a longitude, without a line end.
+void PrintSignPosition(ProgramState& state, VirtualPc& pc, double longitude);
+// Gregorian "MM/DD/YY" of a Julian day number.
+std::string JulianDayToDateText(double julianDay);
+
+// Classifies the pair (transiting point, natal point) from the unfolded separation |T - N| and
+// the signed difference T - N; for an aspect writes the aspect line and leaves the rounded
+// signed orb in aspectOrb. Returns the aspect number (NO_ASPECT when none).
+int TestAspect(ProgramState& state, VirtualPc& pc, int transitingPoint, int natalPoint, double separation,
+               double difference);
+
+// The transit list with interpretations, day by day from the transit date held in transitChart
+// and interestJulianDay; steps both for every further day. On the screen the user asks for more
+// days with M; off the screen it writes printedTransitDays days.
+void ListTransitAspects(ProgramState& state, VirtualPc& pc);
+
+// The complete report (natal data, both position tables, the transit list) to the printer or
+// the disk file opened by OpenPrinterReport / OpenFileReport, with a blinking message on the
+// screen. A printer that refuses the job is reported to the user before the menu comes back.
+void PrintAllReports(ProgramState& state, VirtualPc& pc);
+
+}  // namespace miradone
