@@ -128,8 +128,9 @@ struct TextFile {
   const char* fileName;
   const char* transitingName;
 };
-constexpr std::array<TextFile, 1> TEXT_FILES = {{
+constexpr std::array<TextFile, 2> TEXT_FILES = {{
     {"SUN.TXT", "Sun"},
+    {"MERCURY.TXT", "Mercury"},
 }};
 constexpr std::array<const char*, 5> ASPECT_WORDS = {"Conjunct", "Sextile", "Square", "Trine", "Opposite"};
 constexpr std::array<const char*, 10> NATAL_NAMES = {"Sun",    "Mercury", "Venus",   "Mars",  "Jupiter",
