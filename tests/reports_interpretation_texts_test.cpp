@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -128,9 +129,13 @@ struct TextFile {
   const char* fileName;
   const char* transitingName;
 };
-constexpr std::array<TextFile, 2> TEXT_FILES = {{
+void PrintTo(const TextFile& file, std::ostream* os) { *os << file.fileName; }
+constexpr std::array<TextFile, 5> TEXT_FILES = {{
     {"SUN.TXT", "Sun"},
     {"MERCURY.TXT", "Mercury"},
+    {"VENUS.TXT", "Venus"},
+    {"MARS.TXT", "Mars"},
+    {"JUPITER.TXT", "Jupiter"},
 }};
 constexpr std::array<const char*, 5> ASPECT_WORDS = {"Conjunct", "Sextile", "Square", "Trine", "Opposite"};
 constexpr std::array<const char*, 10> NATAL_NAMES = {"Sun",    "Mercury", "Venus",   "Mars",  "Jupiter",
