@@ -1,0 +1,70 @@
+#include <cmath>
+
+#include "engine/element_tables.h"
+#include "engine/planets.h"
+#include "timehouses/angles.h"
+
+namespace miradone {
+
+KeplerSolution SolveKepler(double meanAnomaly, double eccentricity) {
+  const double m = meanAnomaly;
+  const double e = eccentricity;
+  double e0 = m;
+  for (int step = 1;; ++step) {
+    double e1 = e0 - (m - e0 + e * (180 / PI) * SinDeg(e0)) / (e * CosDeg(e0) - 1);
+    if (std::fabs(e1 - e0) < KEPLER_TOLERANCE || step == KEPLER_STEP_LIMIT) return {e1, step};
+    e0 = e1;
+  }
+}
+
+EclipticDirection HeliocentricDirection(double argumentOfLatitude, double inclination, double ascendingNode) {
+  const double u = argumentOfLatitude;
+  const double x = CosDeg(u);
+  const double y = SinDeg(u) * CosDeg(inclination);
+  const double z = SinDeg(u) * SinDeg(inclination);
+  const Spherical s = RectToSpherical(x, y, z);
+  return {s.longitude + ascendingNode, s.latitude};
+}
+
+HeliocentricPosition SolveOrbit(const OrbitalElements& elements) {
+  const double e = elements.eccentricity;
+  const double bigE = SolveKepler(elements.meanAnomaly, e).eccentricAnomaly;
+  const double r = (1 - e * CosDeg(bigE)) * elements.semiMajorAxis;
+  const double v = Normalize360(2 * RadToDeg(std::atan(std::tan(PI * bigE / 360) * std::sqrt((1 + e) / (1 - e)))));
+  const double u = elements.perihelionArgument + v;
+  const EclipticDirection d = HeliocentricDirection(u, elements.inclination, elements.ascendingNode);
+  return {d.longitude, d.latitude, r};
+}
+
+double GeocentricLongitude(const HeliocentricPosition& body, const HeliocentricPosition& earth) {
+  const double l = body.longitude, b = body.latitude, r = body.distance;
+  const double bigL = earth.longitude, bigB = earth.latitude, bigR = earth.distance;
+  const double x = r * CosDeg(b) * CosDeg(l) - bigR * CosDeg(bigB) * CosDeg(bigL);
+  const double y = r * CosDeg(b) * SinDeg(l) - bigR * CosDeg(bigB) * SinDeg(bigL);
+  const double z = r * SinDeg(b) - bigR * SinDeg(bigB);
+  return RectToSpherical(x, y, z).longitude;
+}
+
+OrbitalElements InnerPlanetElements(int k, double centuriesSince2000) {
+  const InnerElementRow& row = INNER_ELEMENTS[k];
+  const double t = centuriesSince2000;
+  auto at = [t](const LinearElement& el) { return el.constant + el.rate * t; };
+  OrbitalElements el;
+  el.semiMajorAxis = row.semiMajorAxis * ASTRONOMICAL_UNIT_KM;
+  el.eccentricity = at(row.eccentricity);
+  el.inclination = at(row.inclination);
+  el.ascendingNode = at(row.ascendingNode);
+  el.perihelionLongitude = at(row.perihelionLongitude);
+  el.meanAnomaly = at(row.meanAnomaly);
+  el.perihelionArgument = el.perihelionLongitude - el.ascendingNode;
+  return el;
+}
+
+PlanetPosition ComputeInnerPlanet(int k, double centuriesSince2000, const HeliocentricPosition& earth) {
+  PlanetPosition result;
+  result.heliocentric = SolveOrbit(InnerPlanetElements(k, centuriesSince2000));
+  if (k != 1) result.geocentricLongitude = GeocentricLongitude(result.heliocentric, earth);
+  return result;
+}
+
+}  // namespace miradone
