@@ -39,6 +39,7 @@ constexpr Factor operator*(Factor a, Factor b) { return {a.first, b.first}; }
 struct Coefficient {
   double c0, c1 = 0, c2 = 0;
 };
+constexpr double EvaluateCoefficient(const Coefficient& c, double nu) { return c.c0 + c.c1 * nu + c.c2 * (nu * nu); }
 
 struct PerturbationTerm {
   Coefficient coefficient;

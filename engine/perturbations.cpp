@@ -45,8 +45,7 @@ template <std::size_t N>
 double Sum(const PerturbationTerm (&table)[N], double nu, const PreparedTrig& trig) {
   double sum = 0;
   for (const PerturbationTerm& term : table) {
-    const Coefficient& c = term.coefficient;
-    double value = (c.c0 + c.c1 * nu + c.c2 * (nu * nu)) * trig.Of(term.factor.first);
+    double value = EvaluateCoefficient(term.coefficient, nu) * trig.Of(term.factor.first);
     if (term.factor.second.of.multiple != 0) value = value * trig.Of(term.factor.second);
     sum = sum + value;
   }
