@@ -100,8 +100,20 @@ struct BirthData {
   std::string gmtAmPm;
   std::string interestDateText;
   int16_t interestDay = 0, interestMonth = 0, interestYear = 0;
+  // Entry form values kept with the record (the persons file stores the entries as typed).
+  std::string amPmLetter;        // "A" or "P", as answered (upper-cased)
+  std::string longitudeEntry;    // the longitude exactly as typed or loaded
+  std::string latitudeEntry;     // the latitude exactly as typed or loaded
+  std::string houseSystemLetter; // "P" (Placidus)
   bool operator==(const BirthData&) const = default;
 };
+
+// One record of the persons file NAMES.FIL: seven texts as read.
+struct PersonRecord {
+  std::string nameText, dateText, timeText, amPmText, zoneText, longitudeText, latitudeText;
+  bool operator==(const PersonRecord&) const = default;
+};
+inline constexpr int PERSONS_LIST_CAPACITY = 20;
 
 // Settings, single precision, index 1..18; four entries carry meaning.
 inline constexpr int SETTINGS_COUNT = 18;
@@ -167,6 +179,16 @@ struct ProgramState {
   int aspectCount = 0;      // triples drawn in the aspect list
   int columnLine = 0;       // lines used in the aspect list's current column
   std::string wheelName;    // the name a wheel screen shows
+
+  // Persons: the entry form and the persons file.
+  std::string personsFileName = "NAMES.FIL";  // in the working directory
+  // Entries 1..personsCount as read from the file; entry 0 the chosen record (or empty texts).
+  std::array<PersonRecord, PERSONS_LIST_CAPACITY + 1> personsList{};
+  int16_t personsCount = 0;
+  std::string listAnswer;  // the answer in the persons list; "REDO" when nothing was chosen
+  int16_t reviewChoice = 0;       // digit last chosen in the review menu, 0 until the first review
+  bool fromPersonsFile = false;   // this pass shows the chosen record
+  bool typedNameAllowed = false;  // the name is asked for on the keyboard
 };
 
 // Fills the settings with their start-up values.
