@@ -4,6 +4,7 @@
 #include "timehouses/civil_time.h"
 #include "timehouses/houses.h"
 #include "timehouses/placement.h"
+#include "platform/virtual_pc.h"
 
 namespace miradone {
 
@@ -11,6 +12,18 @@ void ComputeChart(ProgramState& state) {
   ComputeJulianDay(state);
   ComputeAngles(state);
   ComputeHouseCusps(state);
+  ComputeBodyPositions(state);
+  PlaceBodiesInHouses(state);
+}
+
+void ComputeChart(ProgramState& state, VirtualPc& pc) {
+  ComputeJulianDay(state);
+  ComputeAngles(state);
+  ComputeHouseCusps(state);
+  // The progress lines come before and after the inner pass at the instant; nothing else reaches
+  // the screen in between, so both are written before the bodies are computed.
+  pc.text.NewLine();
+  pc.text.NewLine();
   ComputeBodyPositions(state);
   PlaceBodiesInHouses(state);
 }

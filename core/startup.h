@@ -12,6 +12,9 @@ namespace miradone {
 // Computes a complete currentChart for chartKind: Julian day and angles, house cusps,
 // body positions, house placement, in this order.
 void ComputeChart(ProgramState& state);
+// The same, with the body computation's progress display: two empty lines written to the text
+// screen at the cursor (before the bodies are computed, after the house cusps).
+void ComputeChart(ProgramState& state, VirtualPc& pc);
 // Copy currentChart into natalChart / transitChart (the latter also refreshes the wheel copies).
 void SaveNatalChart(ProgramState& state);
 void SaveTransitChart(ProgramState& state);
