@@ -29,7 +29,8 @@ class GraphicsScreen {
   int Color() const { return color_; }
 
   // Every positioned operation leaves the pen at its point. Fractional coordinates round to the
-  // nearest integer, a half to the even neighbour. Drawing outside the screen is clipped.
+  // nearest integer, a half to the even neighbour; a relative offset is rounded on its own and
+  // added to the pen. Drawing outside the screen is clipped.
   // A colour of -1 means the current colour.
   void PSet(double x, double y, int color = -1);
   void PSetRelative(double dx, double dy, int color = -1);
@@ -53,6 +54,8 @@ class GraphicsScreen {
 
   // Fonts for the text grids; set once at start-up (see platform/psf_font.h).
   void SetFonts(const PsfFont* font8, const PsfFont* font16) { font8_ = font8; font16_ = font16; }
+  const PsfFont* Font8() const { return font8_; }
+  const PsfFont* Font16() const { return font16_; }
 
   uint64_t Version() const { return version_; }
 

@@ -16,10 +16,14 @@ class Keyboard {
   Key ReadKey();                  // blocks until a key; no echo
   std::optional<Key> PollKey();   // a key if one is waiting, else nothing
   void Push(Key key) { pending_.push_back(key); }  // keys typed ahead (tests, front ends)
+  void ClearTypeAhead() { pending_.clear(); }
 
  private:
   VirtualPc& pc_;
   std::deque<Key> pending_;
 };
+
+// Reads one key and discards it ("press any key").
+void WaitForKey(VirtualPc& pc);
 
 }  // namespace miradone

@@ -2,6 +2,7 @@
 // and ends it with Enter, moving the cursor to the next line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,9 @@ std::string InputText(VirtualPc& pc, std::string_view prompt = "");
 float InputNumber(VirtualPc& pc, std::string_view prompt = "");
 // Reads one raw line with the "? " prompt, no refusals (the building block of the two above).
 std::string InputLine(VirtualPc& pc, std::string_view prompt = "");
+
+// The numeric value of an answer, or nothing when it is not a number (blanks around it allowed;
+// an empty answer is 0; sign, decimal point and an E or D exponent as the PC accepts them).
+std::optional<float> ParseNumberAnswer(std::string_view answer);
 
 }  // namespace miradone

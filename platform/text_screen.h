@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -83,5 +84,7 @@ char32_t Cp437ToUnicode(uint8_t c);
 uint8_t UnicodeToCp437(char32_t u);
 std::string Cp437ToUtf8(std::string_view cp437);
 std::string Utf8ToCp437(std::string_view utf8);  // unmapped characters become '?'
+// Decodes the UTF-8 sequence at utf8[i] and advances i; a malformed sequence gives U+FFFD.
+char32_t DecodeUtf8(std::string_view utf8, size_t& i);
 
 }  // namespace miradone

@@ -31,6 +31,9 @@ class WindowKit {
   struct Saved {
     int top, left, bottom, right;  // saved rectangle, including the shadow
     std::vector<TextScreen::Cell> cells;
+    int windowTop = 0, windowLeft = 0, windowBottom = 0, windowRight = 0;
+    uint8_t attribute = 0;
+    int frame = 0;
   };
   VirtualPc& pc_;
   std::vector<Saved> saved_;

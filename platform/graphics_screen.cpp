@@ -1,0 +1,192 @@
+#include "platform/graphics_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/psf_font.h"
+
+namespace miradone {
+
+const std::array<uint32_t, 16> PC_PALETTE = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+int RoundHalfEven(double v) {
+  if (std::isnan(v)) return 0;
+  // Far outside the screen every coordinate clips alike; keep the value inside int.
+  v = std::clamp(v, -1.0e9, 1.0e9);
+  double r = std::floor(v);
+  double diff = v - r;
+  if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
+  return static_cast<int>(r);
+}
+
+namespace {
+// Adds without overflow; both stay within the clamp range of RoundHalfEven.
+int AddClamped(int a, int b) {
+  long long s = static_cast<long long>(a) + b;
+  return static_cast<int>(std::clamp<long long>(s, -1000000000LL, 1000000000LL));
+}
+}  // namespace
+
+GraphicsScreen::GraphicsScreen() : pixels_(WIDTH * HEIGHT, 0) {}
+
+void GraphicsScreen::Clear() {
+  std::fill(pixels_.begin(), pixels_.end(), 0);
+  penX_ = WIDTH / 2;
+  penY_ = HEIGHT / 2;
+  ++version_;
+}
+
+void GraphicsScreen::Plot(int x, int y, int color) {
+  if (x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) return;
+  pixels_[y * WIDTH + x] = static_cast<uint8_t>(color & 15);
+}
+
+void GraphicsScreen::PSet(double x, double y, int color) {
+  penX_ = RoundHalfEven(x);
+  penY_ = RoundHalfEven(y);
+  Plot(penX_, penY_, color < 0 ? color_ : color);
+  ++version_;
+}
+
+void GraphicsScreen::PSetRelative(double dx, double dy, int color) {
+  MovePenRelative(dx, dy);
+  Plot(penX_, penY_, color < 0 ? color_ : color);
+  ++version_;
+}
+
+void GraphicsScreen::MovePen(double x, double y) {
+  penX_ = RoundHalfEven(x);
+  penY_ = RoundHalfEven(y);
+}
+
+void GraphicsScreen::MovePenRelative(double dx, double dy) {
+  penX_ = AddClamped(penX_, RoundHalfEven(dx));
+  penY_ = AddClamped(penY_, RoundHalfEven(dy));
+}
+
+void GraphicsScreen::Circle(double cx, double cy, double radius, int color) {
+  int x0 = RoundHalfEven(cx), y0 = RoundHalfEven(cy);
+  penX_ = x0;
+  penY_ = y0;
+  int c = color < 0 ? color_ : color;
+  int r = std::abs(RoundHalfEven(radius));
+  // A circle larger than the screen's diagonal around a far centre draws nothing visible.
+  r = std::min(r, 4 * (WIDTH + HEIGHT));
+  // Midpoint circle: eight symmetric octants.
+  int x = r, y = 0, err = 1 - r;
+  while (x >= y) {
+    Plot(x0 + x, y0 + y, c); Plot(x0 - x, y0 + y, c);
+    Plot(x0 + x, y0 - y, c); Plot(x0 - x, y0 - y, c);
+    Plot(x0 + y, y0 + x, c); Plot(x0 - y, y0 + x, c);
+    Plot(x0 + y, y0 - x, c); Plot(x0 - y, y0 - x, c);
+    ++y;
+    if (err < 0) {
+      err += 2 * y + 1;
+    } else {
+      --x;
+      err += 2 * (y - x) + 1;
+    }
+  }
+  ++version_;
+}
+
+void GraphicsScreen::Line(double x1, double y1, double x2, double y2, int color) {
+  int ax = RoundHalfEven(x1), ay = RoundHalfEven(y1);
+  int bx = RoundHalfEven(x2), by = RoundHalfEven(y2);
+  int c = color < 0 ? color_ : color;
+  // Clip the long coordinates to a generous box so the walk stays short.
+  auto outside = [](int x, int y) { return x < -4 * WIDTH || x > 5 * WIDTH || y < -4 * HEIGHT || y > 5 * HEIGHT; };
+  if (!outside(ax, ay) && !outside(bx, by)) {
+    long long dx = std::llabs(static_cast<long long>(bx) - ax), sx = ax < bx ? 1 : -1;
+    long long dy = -std::llabs(static_cast<long long>(by) - ay), sy = ay < by ? 1 : -1;
+    long long err = dx + dy;
+    long long x = ax, y = ay;
+    for (;;) {
+      Plot(static_cast<int>(x), static_cast<int>(y), c);
+      if (x == bx && y == by) break;
+      long long e2 = 2 * err;
+      if (e2 >= dy) { err += dy; x += sx; }
+      if (e2 <= dx) { err += dx; y += sy; }
+    }
+  }
+  penX_ = bx;
+  penY_ = by;
+  ++version_;
+}
+
+void GraphicsScreen::LineTo(double x2, double y2, int color) { Line(penX_, penY_, x2, y2, color); }
+
+void GraphicsScreen::PutXor(double x, double y, const BlockImage& image) {
+  int left = RoundHalfEven(x), top = RoundHalfEven(y);
+  penX_ = left;
+  penY_ = top;
+  int width = image[0], height = image[1];
+  if (width <= 0 || height <= 0) return;
+  int bytesPerPlaneRow = (width + 7) / 8;
+  // The image bytes in memory order: each word low byte first.
+  auto byteAt = [&](size_t index) -> int {
+    size_t word = 2 + index / 2;
+    if (word >= image.size()) return -1;
+    auto w = static_cast<uint16_t>(image[word]);
+    return index % 2 == 0 ? (w & 0xFF) : (w >> 8);
+  };
+  for (int row = 0; row < height; ++row) {
+    for (int px = 0; px < width; ++px) {
+      int colour = 0;
+      bool inside = true;
+      for (int plane = 0; plane < 4; ++plane) {
+        size_t index = static_cast<size_t>((row * 4 + plane) * bytesPerPlaneRow + px / 8);
+        int b = byteAt(index);
+        if (b < 0) { inside = false; break; }
+        if (b & (0x80 >> (px % 8))) colour |= 1 << plane;
+      }
+      if (!inside) return;
+      int sx = left + px, sy = top + row;
+      if (colour != 0 && sx >= 0 && sy >= 0 && sx < WIDTH && sy < HEIGHT) pixels_[sy * WIDTH + sx] ^= colour;
+    }
+  }
+  ++version_;
+}
+
+void GraphicsScreen::DrawText(int top, int left, int cellHeight, const PsfFont* font, std::string_view cp437,
+                              int color) {
+  int c = color < 0 ? color_ : color;
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    int x0 = left + static_cast<int>(i) * 8;
+    if (x0 >= WIDTH) break;
+    auto ch = static_cast<uint8_t>(cp437[i]);
+    for (int y = 0; y < cellHeight; ++y) {
+      uint32_t bits = 0;
+      int fontWidth = 8;
+      if (font != nullptr) {
+        fontWidth = font->Width();
+        if (y < font->Height()) bits = font->Row(ch, y);
+      }
+      for (int x = 0; x < 8; ++x) {
+        bool on = x < fontWidth && (bits >> (fontWidth - 1 - x)) & 1;
+        Plot(x0 + x, top + y, on ? c : 0);
+      }
+    }
+  }
+  ++version_;
+}
+
+void GraphicsScreen::Text8(int row, int column, std::string_view cp437, int color) {
+  if (font8_ == nullptr || row < -100 || row > 1000 || column < -1000 || column > 1000) return;
+  DrawText(8 * (row - 1), 8 * (column - 1), 8, font8_, cp437, color);
+}
+
+void GraphicsScreen::Text16(int row, int column, std::string_view cp437, int color) {
+  if (font16_ == nullptr || row < -100 || row > 1000 || column < -1000 || column > 1000) return;
+  DrawText(16 * (row - 1), 8 * (column - 1), 16, font16_, cp437, color);
+}
+
+uint8_t GraphicsScreen::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) return 0;
+  return pixels_[y * WIDTH + x];
+}
+
+}  // namespace miradone

@@ -1,0 +1,33 @@
+#include "platform/keyboard.h"
+
+#include "platform/virtual_pc.h"
+
+namespace miradone {
+
+Key Keyboard::ReadKey() {
+  Key key;
+  if (!pending_.empty()) {
+    key = pending_.front();
+    pending_.pop_front();
+  } else {
+    key = pc_.frontEnd.WaitKey(pc_);
+  }
+  if (key == KEY_CTRL_BREAK) throw CtrlBreak{};
+  return key;
+}
+
+std::optional<Key> Keyboard::PollKey() {
+  std::optional<Key> key;
+  if (!pending_.empty()) {
+    key = pending_.front();
+    pending_.pop_front();
+  } else {
+    key = pc_.frontEnd.PollKey(pc_);
+  }
+  if (key && *key == KEY_CTRL_BREAK) throw CtrlBreak{};
+  return key;
+}
+
+void WaitForKey(VirtualPc& pc) { pc.keyboard.ReadKey(); }
+
+}  // namespace miradone

@@ -1,0 +1,113 @@
+#include "platform/screen_image.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/psf_font.h"
+#include "platform/virtual_pc.h"
+
+namespace miradone {
+
+IndexedImage RenderTextScreen(const TextScreen& text, const PsfFont* font16, bool blinkOn, bool showCursor) {
+  IndexedImage image;
+  image.width = TextScreen::COLUMNS * 8;
+  image.height = TextScreen::ROWS * 16;
+  image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
+  int fontWidth = font16 ? font16->Width() : 8;
+  int fontHeight = font16 ? font16->Height() : 16;
+  for (int r = 1; r <= TextScreen::ROWS; ++r) {
+    for (int c = 1; c <= TextScreen::COLUMNS; ++c) {
+      const TextScreen::Cell& cell = text.CellAt(r, c);
+      uint8_t fg = cell.attribute & 15, bg = (cell.attribute >> 4) & 7;
+      bool hidden = (cell.attribute & 0x80) && !blinkOn;
+      bool cursorHere = showCursor && blinkOn && r == text.CursorRow() && c == text.CursorColumn();
+      for (int y = 0; y < 16; ++y) {
+        uint32_t bits = (font16 && y < fontHeight) ? font16->Row(cell.character, y) : 0;
+        uint8_t* out = &image.pixels[static_cast<size_t>((r - 1) * 16 + y) * image.width + (c - 1) * 8];
+        for (int x = 0; x < 8; ++x) {
+          bool on = !hidden && x < fontWidth && ((bits >> (fontWidth - 1 - x)) & 1);
+          if (cursorHere && y >= 14) on = true;
+          out[x] = on ? fg : bg;
+        }
+      }
+    }
+  }
+  return image;
+}
+
+IndexedImage RenderCurrentScreen(const VirtualPc& pc, bool blinkOn, bool showCursor) {
+  if (pc.mode == ScreenMode::Graphics) {
+    return IndexedImage{GraphicsScreen::WIDTH, GraphicsScreen::HEIGHT, pc.graphics.Pixels()};
+  }
+  return RenderTextScreen(pc.text, pc.graphics.Font16(), blinkOn, showCursor && pc.text.CursorVisible());
+}
+
+namespace {
+struct PngFailure {
+  char message[200];
+};
+void OnPngError(png_structp png, png_const_charp message) {
+  auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+  std::snprintf(failure->message, sizeof failure->message, "%s", message);
+  png_longjmp(png, 1);
+}
+void OnPngWarning(png_structp, png_const_charp) {}
+}  // namespace
+
+bool WritePng(const std::string& path, const IndexedImage& image, std::string& error) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
+    error = "empty image";
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    error = "cannot create " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  PngFailure failure{};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    std::fclose(file);
+    error = "out of memory";
+    return false;
+  }
+  std::vector<png_bytep> rows(image.height);
+  std::vector<uint8_t> masked(image.pixels);
+  for (auto& p : masked) p &= 15;
+  for (int y = 0; y < image.height; ++y) rows[y] = &masked[static_cast<size_t>(y) * image.width];
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    error = std::string("cannot write ") + path + ": " + failure.message;
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, image.width, image.height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  for (int i = 0; i < 16; ++i) {
+    palette[i].red = static_cast<png_byte>(PC_PALETTE[i] >> 16);
+    palette[i].green = static_cast<png_byte>(PC_PALETTE[i] >> 8);
+    palette[i].blue = static_cast<png_byte>(PC_PALETTE[i]);
+  }
+  png_set_PLTE(png, info, palette, 16);
+  png_write_info(png, info);
+  png_set_packing(png);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(file) != 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace miradone

@@ -1,0 +1,28 @@
+// Pixel images of the PC's screens (palette indices) and PNG files of them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace miradone {
+
+class PsfFont;
+class TextScreen;
+struct VirtualPc;
+
+struct IndexedImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // palette indices 0..15, row by row
+};
+
+// The text screen drawn with an 8 x 16 font at 640 x 400. With blinkOn false, blinking cells
+// show only their background. The cursor, when shown, is an underline in the cell's colour.
+IndexedImage RenderTextScreen(const TextScreen& text, const PsfFont* font16, bool blinkOn, bool showCursor);
+// The screen the PC currently shows (text or graphics).
+IndexedImage RenderCurrentScreen(const VirtualPc& pc, bool blinkOn = true, bool showCursor = false);
+
+// Writes a paletted PNG in the standard 16 colours; false with a reason in `error`.
+bool WritePng(const std::string& path, const IndexedImage& image, std::string& error);
+
+}  // namespace miradone

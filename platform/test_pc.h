@@ -1,0 +1,46 @@
+// A complete virtual PC for tests: scripted keys, a fixed clock and a printer that records jobs.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/psf_font.h"
+#include "platform/virtual_pc.h"
+
+namespace miradone {
+
+class FixedClock : public Clock {
+ public:
+  std::string date = "01-02-2003";  // MM-DD-YYYY
+  int seconds = 12 * 3600;
+  std::string DateText() const override { return date; }
+  int SecondsSinceMidnight() const override { return seconds; }
+};
+
+class RecordingPrinter : public Printer {
+ public:
+  std::vector<std::string> jobs;
+  std::string refusal;  // when not empty, every job is refused with this reason
+  bool Submit(const std::string& text, std::string& error) override {
+    if (!refusal.empty()) {
+      error = refusal;
+      return false;
+    }
+    jobs.push_back(text);
+    return true;
+  }
+};
+
+struct TestPc {
+  explicit TestPc(std::string_view keys = "") : fe(keys), pc(fe, clock, printer) {
+    if (const PcFonts* fonts = SharedPcFonts()) pc.graphics.SetFonts(&fonts->font8, &fonts->font16);
+  }
+  HeadlessFrontEnd fe;
+  FixedClock clock;
+  RecordingPrinter printer;
+  VirtualPc pc;
+};
+
+}  // namespace miradone
