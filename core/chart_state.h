@@ -146,6 +146,9 @@ struct ProgramState {
   std::string interpretationKey;
   std::vector<std::string> interpretationLines;  // text lines of the last lookup, line 1 first
   double aspectOrb = 0;                          // rounded, signed: > 0 applying, < 0 separating
+  // Where interpretation files are read when not in the current directory; empty means the
+  // installed data directory (the source tree's data/ when run from the build tree).
+  std::string interpretationDirectory;
 
   std::array<float, SETTINGS_COUNT + 1> settingsTable{};
 

@@ -1,0 +1,140 @@
+// The natal data report: the birth data and the natal and transit position tables.
+#include <cmath>
+
+#include "platform/virtual_pc.h"
+#include "reports/report_channel.h"
+#include "reports/reports.h"
+#include "timehouses/angles.h"
+#include "timehouses/placement.h"
+
+namespace miradone {
+
+namespace {
+
+// The report order of the ten bodies: Sun, Moon, then Mercury to Pluto.
+constexpr int REPORT_ORDER[BODY_COUNT] = {SUN, MOON, MERCURY, VENUS, MARS, JUPITER, SATURN, URANUS, NEPTUNE, PLUTO};
+
+void LoadPositions(ChartSet& current, const ChartSet& from) {
+  for (int k = 1; k <= BODY_COUNT; ++k) current.longitude[k] = from.longitude[k];
+  current.housePlacement = from.housePlacement;
+  current.retrogradeMarks = from.retrogradeMarks;
+}
+
+}  // namespace
+
+void PrintNatalHeader(ProgramState& state, VirtualPc& pc) {
+  ReportChannel out(state, pc);
+  const BirthData& birth = state.birthData;
+  out.SetColor(15, 0);
+  out.ClearScreen();
+  out.Write(birth.personName);
+  out.AdvanceToColumn(36);
+  out.Write(birth.birthDateText);
+  out.AdvanceToColumn(69 - static_cast<int>(birth.gmtAmPm.size()));
+  out.Write("GMT =");
+  out.WriteNumber("##.##", birth.gmtTime);
+  out.Write(" ");
+  out.Write(birth.gmtAmPm);
+  out.EndLine();
+
+  out.SetColor(11, 0);
+  out.WriteNumber("##.##", birth.birthTime);
+  out.Write(" ");
+  out.Write(birth.birthAmPm);
+  out.AdvanceToColumn(35);
+  out.WriteNumber("###.##", birth.geoLatitude);
+  out.Write(" ");
+  out.Write(birth.geoLatitudeSide);
+  out.AdvanceToColumn(69);
+  out.WriteNumber("###.##", birth.geoLongitude);
+  out.Write(" ");
+  out.Write(birth.geoLongitudeSide);
+  out.EndLine();
+}
+
+void PrintPositionTables(ProgramState& state, VirtualPc& pc) {
+  ReportChannel out(state, pc);
+  state.chartKind = CHART_NATAL;
+  LoadPositions(state.currentChart, state.natalChart);
+
+  out.EndLine();
+  out.SetColor(10, 0);
+  out.Write("Natal positions");
+  out.EndLine();
+  PrintPositionColumn(state, pc);
+
+  state.transitDateText = JulianDayToDateText(state.interestJulianDay);
+  if (!out.OnScreen()) out.EndLine();
+  out.Locate(4, 36);
+  out.SetColor(10, 0);
+  out.Write("Transit Positions");
+  out.Write(" (");
+  out.Write(state.transitDateText);
+  out.Write(")");
+  out.EndLine();
+
+  LoadPositions(state.currentChart, state.transitChart);
+  out.SetColor(14, 0);
+  out.EndLine();
+  for (int row = 0; row < BODY_COUNT; ++row) {
+    out.Locate(6 + row, 36);
+    PrintPositionLine(state, pc, REPORT_ORDER[row]);
+  }
+
+  if (out.OnScreen()) {
+    WaitForKey(pc);
+    out.ClearScreen();
+  }
+}
+
+void PrintPositionColumn(ProgramState& state, VirtualPc& pc) {
+  ReportChannel out(state, pc);
+  out.SetColor(14, 0);
+  out.EndLine();
+  for (const int point : REPORT_ORDER) PrintPositionLine(state, pc, point);
+}
+
+void PrintPositionLine(ProgramState& state, VirtualPc& pc, int point) {
+  ReportChannel out(state, pc);
+  PrintSignPosition(state, pc, state.currentChart.longitude[static_cast<std::size_t>(point)]);
+  out.Write("   ");
+  out.Write(PointLabel(point));
+  const std::string& marks = state.currentChart.retrogradeMarks;
+  const auto index = static_cast<std::size_t>(point - 1);
+  out.Write(index < marks.size() ? std::string_view(marks).substr(index, 1) : std::string_view(" "));
+  out.EndLine();
+}
+
+void PrintSignPosition(ProgramState& state, VirtualPc& pc, double longitude) {
+  ReportChannel out(state, pc);
+  const SignPosition position = SplitLongitude(longitude);
+  out.WriteNumber("##", position.signDegree);
+  out.Write(" ");
+  out.Write(SignAbbreviation(static_cast<int>(position.signNumber)));
+  out.Write(" ");
+  out.WriteNumber("##", position.signMinute);
+}
+
+std::string JulianDayToDateText(double julianDay) {
+  // Fliegel and Van Flandern, Julian day number to Gregorian date.
+  double a = Int(julianDay + 0.5) + 68569;
+  const double b = Int(4 * a / 146097);
+  a = a - Int((146097 * b + 3) / 4);
+  const double c = Int(4000 * (a + 1) / 1461001);
+  a = a - Int(1461 * c / 4) + 31;
+  const double f = Int(80 * a / 2447);
+  const double day = a - Int(2447 * f / 80);
+  const double h = Int(f / 11);
+  const double month = f + 2 - 12 * h;
+  const double year = 100 * (b - 49) + c + h;
+
+  auto twoDigits = [](double value) {
+    const long v = static_cast<long>(value);
+    const long lastTwo = ((v % 100) + 100) % 100;
+    std::string text = std::to_string(lastTwo);
+    return lastTwo < 10 ? "0" + text : text;
+  };
+  return twoDigits(month) + "/" + twoDigits(day) + "/" + twoDigits(year);
+}
+
+}  // namespace miradone

@@ -1,0 +1,120 @@
+// Opening the report channel, and the complete report for the printer or a disk file.
+#include <cctype>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/line_input.h"
+#include "platform/virtual_pc.h"
+#include "reports/report_channel.h"
+#include "reports/reports.h"
+
+namespace miradone {
+
+namespace {
+
+// A problem with the printer or the file, on a cleared screen, until a key is pressed.
+void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string& why) {
+  TextScreen& text = pc.text;
+  pc.ShowTextScreen();
+  text.ResetActiveArea();
+  text.SetColor(15, 1);
+  text.Clear();
+  text.Locate(5, 10);
+  text.SetColor(14, 1);
+  text.Print(what);
+  if (!why.empty()) {
+    text.Locate(7, 10);
+    text.SetColor(15, 1);
+    text.Print(why.substr(0, TextScreen::COLUMNS - 10));
+  }
+  text.Locate(10, 10);
+  text.SetColor(11, 1);
+  text.Print("Press any key to return to the menu.");
+  WaitForKey(pc);
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+void OpenScreenReport(ProgramState& state, VirtualPc& pc) {
+  state.reportTarget = "S";
+  pc.channels.Close(REPORT_CHANNEL);
+  pc.channels.OpenScreen(REPORT_CHANNEL);
+}
+
+bool OpenPrinterReport(ProgramState& state, VirtualPc& pc) {
+  state.reportTarget = "P";
+  pc.channels.Close(REPORT_CHANNEL);
+  if (!pc.channels.OpenPrinter(REPORT_CHANNEL)) {
+    ShowReportProblem(pc, "The printer cannot be used.", pc.channels.LastError());
+    return false;
+  }
+  return true;
+}
+
+bool OpenFileReport(ProgramState& state, VirtualPc& pc) {
+  state.reportTarget = "D";
+  pc.channels.Close(REPORT_CHANNEL);
+  TextScreen& text = pc.text;
+  pc.ShowTextScreen();
+  text.ResetActiveArea();
+  text.SetColor(15, 1);
+  text.Clear();
+  text.Locate(5, 10);
+  text.Print("Name of the disk file for the report");
+  text.SetColor(11, 1);
+  text.Locate(6, 10);
+  text.Print("An existing file of that name is replaced.");
+  text.Locate(7, 10);
+  text.Print("Press Enter alone to return to the menu.");
+  text.SetColor(14, 1);
+  text.Locate(9, 10);
+  state.reportFileName = InputText(pc);
+  if (state.reportFileName.empty()) return false;
+  if (!pc.channels.Open(REPORT_CHANNEL, state.reportFileName, ChannelMode::Output)) {
+    ShowReportProblem(pc, "The file '" + state.reportFileName + "' cannot be created.", pc.channels.LastError());
+    return false;
+  }
+  return true;
+}
+
+void PrintAllReports(ProgramState& state, VirtualPc& pc) {
+  if (!pc.channels.IsOpen(REPORT_CHANNEL) || (state.reportTarget != "P" && state.reportTarget != "D")) return;
+  TextScreen& text = pc.text;
+  text.Clear();
+  pc.ShowTextScreen();
+  text.Clear();
+  text.SetColor(11, 0);
+  text.SetColor(26, 0);
+  if (state.reportTarget == "D") {
+    text.Locate(5, 21);
+    text.Print("I am printing to disk file '" + UpperCase(state.reportFileName) + "'");
+  } else {
+    text.Locate(5, 26);
+    text.Print("I am printing to your printer");
+  }
+
+  PrintNatalHeader(state, pc);
+  PrintPositionTables(state, pc);
+  ListTransitAspects(state, pc);
+  state.chartKind = CHART_NATAL;
+  ReportChannel(state, pc).EndLine();
+
+  // The job goes to the printer (and the file is complete) when the channel is closed.
+  const bool written = pc.channels.Good(REPORT_CHANNEL);
+  const std::string writeError = pc.channels.LastError();
+  const bool closed = pc.channels.Close(REPORT_CHANNEL);
+  if (written && closed) return;
+  const std::string why = written ? pc.channels.LastError() : writeError;
+  if (state.reportTarget == "P") {
+    ShowReportProblem(pc, "The report could not be printed.", why);
+  } else {
+    ShowReportProblem(pc, "The file '" + state.reportFileName + "' could not be written completely.", why);
+  }
+}
+
+}  // namespace miradone

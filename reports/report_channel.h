@@ -1,0 +1,44 @@
+// Writing report items to reportChannel (file channel 1) with the rules every report shares.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/chart_state.h"
+
+namespace miradone {
+
+struct VirtualPc;
+
+// A view of the open report channel for one report procedure. Text goes to the channel; colours,
+// cursor positions and clearing go to the screen only when reportTarget is "S", so on the
+// printer and in a file they write nothing.
+class ReportChannel {
+ public:
+  ReportChannel(ProgramState& state, VirtualPc& pc) : state_(state), pc_(pc) {}
+
+  bool OnScreen() const { return state_.reportTarget == "S"; }
+
+  void Write(std::string_view cp437);
+  void EndLine();
+  // Pads with blanks to `column` of the current line (on the screen: moves the cursor there);
+  // a line already past that column is ended and the next one padded to it.
+  void AdvanceToColumn(int column);
+  // A number in one of the fixed formats "#.#", "##", "##.##", "###.##".
+  void WriteNumber(std::string_view format, double value);
+
+  // Screen only.
+  void SetColor(int foreground, int background);
+  void Locate(int row, int column);
+  void ClearScreen();
+
+ private:
+  ProgramState& state_;
+  VirtualPc& pc_;
+};
+
+// `text` without its trailing blanks / leading blanks.
+std::string_view TrimTrailingBlanks(std::string_view text);
+std::string_view TrimLeadingBlanks(std::string_view text);
+
+}  // namespace miradone

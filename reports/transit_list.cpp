@@ -1,0 +1,200 @@
+// The transit list: aspects of the transiting Sun to Jupiter with the natal bodies, day by day,
+// each with its interpretation from the transiting planet's file.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/startup.h"
+#include "platform/virtual_pc.h"
+#include "reports/data_files.h"
+#include "reports/interpretation_file.h"
+#include "reports/report_channel.h"
+#include "reports/reports.h"
+
+namespace miradone {
+
+namespace {
+
+// Interpretation file of each transiting point.
+constexpr std::string_view INTERPRETATION_FILES[] = {"", "SUN.TXT", "MERCURY.TXT", "VENUS.TXT", "MARS.TXT",
+                                                     "JUPITER.TXT"};
+
+constexpr std::string_view HEADING = "TRANSITING PLANET ASPECTS TO NATAL PLANETS";
+constexpr std::string_view PROMPT = "Hit 'M' for more dates OR any key to continue";
+constexpr std::string_view PAGE_PROMPT = "Hit any key for the rest of the text";
+
+// The text window (rows 7 on, text from column 6 to the frame at column 78) holds this many
+// lines and stays clear of the prompt window on rows 22 to 24; longer texts are shown in pages.
+constexpr std::size_t WINDOW_TEXT_LINES = 12;
+constexpr std::size_t WINDOW_TEXT_WIDTH = 72;
+
+// Lines as the window shows them: leading blanks removed, lines wider than the window broken at
+// the last blank that fits (or cut when there is none).
+std::vector<std::string> WrapForWindow(const std::vector<std::string>& lines) {
+  std::vector<std::string> shown;
+  for (const std::string& line : lines) {
+    std::string_view rest = TrimLeadingBlanks(line);
+    while (rest.size() > WINDOW_TEXT_WIDTH) {
+      std::size_t cut = rest.substr(0, WINDOW_TEXT_WIDTH + 1).find_last_of(' ');
+      if (cut == std::string_view::npos || cut == 0) cut = WINDOW_TEXT_WIDTH;
+      shown.emplace_back(TrimTrailingBlanks(rest.substr(0, cut)));
+      rest = TrimLeadingBlanks(rest.substr(cut));
+    }
+    shown.emplace_back(rest);
+  }
+  return shown;
+}
+
+// The heading window and the day's date above the aspect line.
+void ShowHeading(ProgramState& state, VirtualPc& pc, ReportChannel& out) {
+  pc.windows.OpenWindow(1, 17, 2, 46, WindowKit::WindowAttribute(14, 2), 2, 2, 10);
+  pc.windows.WriteAt(2, 19, HEADING, WindowKit::WindowAttribute(0, 2));
+  out.SetColor(15, 1);
+  state.transitDateText = JulianDayToDateText(state.interestJulianDay);
+  out.Locate(4, 6);
+  out.Write(state.transitDateText);
+  out.EndLine();
+  out.EndLine();
+  out.SetColor(11, 1);
+  out.Locate(6, 6);
+}
+
+// The text window and the prompt; returns the key pressed at the last page and closes the
+// text, prompt and heading windows.
+Key ShowTextWindows(VirtualPc& pc, const std::vector<std::string>& lines) {
+  const std::vector<std::string> shown = WrapForWindow(lines);
+  std::size_t first = 0;
+  for (;;) {
+    const std::size_t count = std::min(WINDOW_TEXT_LINES, shown.size() - first);
+    const bool lastPage = first + count >= shown.size();
+    pc.windows.OpenWindow(7, 3, static_cast<int>(count) + 2, 76, WindowKit::WindowAttribute(5, 7), 2, 2, 10);
+    for (std::size_t k = 1; k <= count; ++k) {
+      pc.windows.WriteAt(7 + static_cast<int>(k), 6, shown[first + k - 1], WindowKit::WindowAttribute(0, 7));
+    }
+    pc.windows.OpenWindow(22, 16, 2, 49, WindowKit::WindowAttribute(7, 4), 2, 2, 10);
+    pc.windows.WriteAt(23, 18, lastPage ? PROMPT : PAGE_PROMPT, WindowKit::WindowAttribute(15, 4));
+    const Key key = pc.keyboard.ReadKey();
+    pc.windows.CloseWindow(-1);
+    pc.windows.CloseWindow(-1);
+    if (lastPage) {
+      pc.windows.CloseWindow(-1);
+      return key;
+    }
+    first += count;
+  }
+}
+
+// Looks up and shows the interpretation of one aspect; on the screen waits for a key and
+// records it in lastKey.
+void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint, int aspect, int natalPoint,
+                        Key& lastKey) {
+  ReportChannel out(state, pc);
+  FileChannels& channels = pc.channels;
+  const std::string fileName(INTERPRETATION_FILES[transitingPoint]);
+  state.interpretationKey = InterpretationKey(transitingPoint, aspect, natalPoint);
+  state.interpretationLines.clear();
+
+  // What the user sees instead of a text that cannot be read.
+  std::string notice;
+  bool found = false;
+  const bool opened = channels.Open(INTERPRETATION_CHANNEL, InterpretationFilePath(state, fileName), ChannelMode::Input);
+  if (opened) {
+    if (channels.AtEnd(INTERPRETATION_CHANNEL)) {
+      channels.Close(INTERPRETATION_CHANNEL);
+      return;
+    }
+    while (const auto line = channels.ReadLine(INTERPRETATION_CHANNEL)) {
+      if (KeyLineMatches(*line, state.interpretationKey)) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) notice = "No interpretation of " + state.interpretationKey + " in " + fileName + ".";
+  } else {
+    notice = "No interpretation: the file " + fileName + " was not found.";
+  }
+
+  if (out.OnScreen()) ShowHeading(state, pc, out);
+  if (found) {
+    // The text ends at an empty line, or at the end of the file.
+    while (const auto line = channels.ReadLine(INTERPRETATION_CHANNEL)) {
+      if (line->empty()) break;
+      state.interpretationLines.push_back(*line);
+      if (!out.OnScreen()) {
+        out.Write(*line);
+        out.EndLine();
+      }
+    }
+  } else if (!out.OnScreen()) {
+    out.Write(notice);
+    out.EndLine();
+  }
+  out.EndLine();
+
+  if (out.OnScreen()) {
+    lastKey = ShowTextWindows(pc, found ? state.interpretationLines : std::vector<std::string>{notice});
+  }
+  if (opened) channels.Close(INTERPRETATION_CHANNEL);
+}
+
+bool IsMoreKey(Key key) { return key == 'M' || key == 'm'; }
+
+}  // namespace
+
+void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
+  ReportChannel out(state, pc);
+  out.ClearScreen();
+  out.SetColor(11, 1);
+  Key lastKey = 'M';
+  const int printedTransitDays = static_cast<int>(std::nearbyint(state.settingsTable[PRINTED_TRANSIT_DAYS]));
+  int daysLeft = printedTransitDays;
+
+  for (;;) {
+    state.chartKind = CHART_TRANSIT;
+    out.EndLine();
+    out.ClearScreen();
+    if (!out.OnScreen() && daysLeft == printedTransitDays) {
+      out.AdvanceToColumn(20);
+      out.Write(HEADING);
+      out.EndLine();
+      out.EndLine();
+    }
+    out.SetColor(15, 1);
+    state.transitDateText = JulianDayToDateText(state.interestJulianDay);
+    if (out.OnScreen()) {
+      out.EndLine();
+    } else {
+      out.Write("     ");
+      out.Write(state.transitDateText);
+      out.EndLine();
+    }
+    out.EndLine();
+
+    const int transitingPlanets = state.settingsTable[TRANSIT_JUPITER] != 0 ? JUPITER : MARS;
+    for (int t = SUN; t <= transitingPlanets; ++t) {
+      for (int n = 1; n <= BODY_COUNT; ++n) {
+        const double transiting = state.transitChart.longitude[static_cast<std::size_t>(t)];
+        const double natal = state.natalChart.longitude[static_cast<std::size_t>(n)];
+        const int aspect = TestAspect(state, pc, t, n, std::fabs(transiting - natal), transiting - natal);
+        if (aspect == NO_ASPECT) continue;
+        ShowInterpretation(state, pc, t, aspect, n, lastKey);
+      }
+    }
+
+    if (!IsMoreKey(lastKey)) break;
+    state.chartKind = CHART_TRANSIT;
+    ComputeChart(state);
+    SaveTransitChart(state);
+    --daysLeft;
+    if (!out.OnScreen() && daysLeft <= 0) break;
+  }
+
+  if (!out.OnScreen()) {
+    out.EndLine();
+  } else {
+    out.ClearScreen();
+  }
+}
+
+}  // namespace miradone
