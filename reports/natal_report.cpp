@@ -96,7 +96,7 @@ void PrintPositionTables(ProgramState& state, VirtualPc& pc) {
   }
 
   if (out.OnScreen()) {
-    pc.keyboard.ReadKey();
+    WaitForKey(pc);
     out.ClearScreen();
   }
 }

@@ -30,7 +30,7 @@ void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string
   text.Locate(10, 10);
   text.SetColor(11, 1);
   text.Print("Press any key to return to the menu.");
-  pc.keyboard.ReadKey();
+  WaitForKey(pc);
 }
 
 std::string UpperCase(std::string text) {

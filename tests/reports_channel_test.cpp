@@ -1,0 +1,155 @@
+// The report channel: advancing to a column, and what colours and cursor positions do per target.
+#include <gtest/gtest.h>
+
+#include "platform/test_pc.h"
+#include "reports/report_channel.h"
+#include "reports/reports.h"
+#include "reports_test_support.h"
+
+namespace miradone {
+namespace {
+
+using testing_support::CrLfLines;
+using testing_support::ReadFile;
+using testing_support::ScratchDirectory;
+
+// Opens reportChannel on a disk file named by the user.
+bool OpenFile(ProgramState& state, TestPc& t, const std::string& name) {
+  t.fe.AddKeys(name + "\n");
+  return OpenFileReport(state, t.pc);
+}
+
+TEST(ReportChannelFile, AdvancingToAColumnPadsWithBlanksOrContinuesOnTheNextLine) {
+  ScratchDirectory dir;
+  TestPc t;
+  ProgramState state;
+  ASSERT_TRUE(OpenFile(state, t, "out.txt"));
+  EXPECT_EQ(state.reportTarget, "D");
+  EXPECT_EQ(state.reportFileName, "out.txt");
+  ReportChannel out(state, t.pc);
+  out.Write("ABC");
+  out.AdvanceToColumn(10);  // pads columns 4..9
+  out.Write("X");
+  out.AdvanceToColumn(11);  // already at column 11: nothing
+  out.Write("Y");
+  out.AdvanceToColumn(5);   // past column 5: next line, padded
+  out.Write("Z");
+  out.EndLine();
+  out.AdvanceToColumn(1);
+  out.Write("W");
+  out.EndLine();
+  ASSERT_TRUE(t.pc.channels.Close(REPORT_CHANNEL));
+  EXPECT_EQ(ReadFile("out.txt"), CrLfLines({"ABC      XY", "    Z", "W"}));
+}
+
+TEST(ReportChannelFile, ColoursCursorPositionsAndClearingWriteNothing) {
+  ScratchDirectory dir;
+  TestPc t;
+  ProgramState state;
+  ASSERT_TRUE(OpenFile(state, t, "out.txt"));
+  t.pc.text.SetColor(7, 0);
+  t.pc.text.Clear();
+  t.pc.text.WriteAt(10, 1, "screen stays", 0x07);
+  const std::string screenBefore = t.pc.text.ToUtf8();
+  const uint8_t attributeBefore = t.pc.text.CurrentAttribute();
+
+  ReportChannel out(state, t.pc);
+  out.Write("one");
+  out.SetColor(14, 1);
+  out.Locate(20, 40);
+  out.ClearScreen();
+  out.Write("two");
+  out.EndLine();
+  ASSERT_TRUE(t.pc.channels.Close(REPORT_CHANNEL));
+
+  EXPECT_EQ(ReadFile("out.txt"), CrLfLines({"onetwo"}));
+  EXPECT_EQ(t.pc.text.ToUtf8(), screenBefore);
+  EXPECT_EQ(t.pc.text.CurrentAttribute(), attributeBefore);
+}
+
+TEST(ReportChannelFile, AnExistingFileIsReplaced) {
+  ScratchDirectory dir;
+  testing_support::WriteFile("old.txt", "an earlier report that is much longer\r\n");
+  TestPc t;
+  ProgramState state;
+  ASSERT_TRUE(OpenFile(state, t, "old.txt"));
+  ReportChannel out(state, t.pc);
+  out.Write("new");
+  out.EndLine();
+  ASSERT_TRUE(t.pc.channels.Close(REPORT_CHANNEL));
+  EXPECT_EQ(ReadFile("old.txt"), CrLfLines({"new"}));
+}
+
+TEST(ReportChannelFile, ANameThatCannotBeCreatedIsExplainedAndTheMenuComesBack) {
+  ScratchDirectory dir;
+  TestPc t;
+  ProgramState state;
+  t.fe.AddKeys("no-such-directory/report.txt\nx");  // x leaves the message
+  EXPECT_FALSE(OpenFileReport(state, t.pc));
+  EXPECT_FALSE(t.pc.channels.IsOpen(REPORT_CHANNEL));
+  EXPECT_EQ(t.fe.KeysLeft(), 0u);
+  ASSERT_FALSE(t.fe.TextScreens().empty());
+  const std::string& screen = t.fe.TextScreens().back();
+  EXPECT_NE(screen.find("The file 'no-such-directory/report.txt' cannot be created."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Press any key to return to the menu."), std::string::npos);
+  // Nothing left to print: the full report does not run on a closed channel.
+  PrintAllReports(state, t.pc);
+  EXPECT_FALSE(std::filesystem::exists("no-such-directory"));
+}
+
+TEST(ReportChannelFile, AnEmptyNameReturnsToTheMenuWithoutAFile) {
+  ScratchDirectory dir;
+  TestPc t;
+  ProgramState state;
+  EXPECT_FALSE(OpenFile(state, t, ""));
+  EXPECT_FALSE(t.pc.channels.IsOpen(REPORT_CHANNEL));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+TEST(ReportChannelScreen, AdvancingMovesTheCursorWithoutWriting) {
+  TestPc t;
+  ProgramState state;
+  OpenScreenReport(state, t.pc);
+  EXPECT_EQ(state.reportTarget, "S");
+  TextScreen& text = t.pc.text;
+  text.SetColor(7, 0);
+  text.Clear();
+  text.WriteAt(3, 1, std::string(80, '.'), 0x07);
+  text.WriteAt(4, 1, std::string(80, '.'), 0x07);
+  ReportChannel out(state, t.pc);
+  out.Locate(3, 1);
+  out.SetColor(14, 1);
+  out.Write("AB");
+  out.AdvanceToColumn(10);
+  EXPECT_EQ(text.CursorRow(), 3);
+  EXPECT_EQ(text.CursorColumn(), 10);
+  out.Write("C");
+  out.AdvanceToColumn(5);  // past it: next row, column 5
+  EXPECT_EQ(text.CursorRow(), 4);
+  EXPECT_EQ(text.CursorColumn(), 5);
+  out.Write("D");
+  EXPECT_EQ(text.RowUtf8(3), "AB.......C" + std::string(70, '.'));
+  EXPECT_EQ(text.RowUtf8(4), "....D" + std::string(75, '.'));
+  EXPECT_EQ(text.CellAt(3, 1).attribute, MakeAttribute(14, 1));
+  EXPECT_EQ(text.CellAt(3, 3).attribute, 0x07);  // advancing wrote nothing
+}
+
+TEST(ReportChannelPrinter, TheJobHoldsTheLinesWithoutColoursOrPositions) {
+  TestPc t;
+  ProgramState state;
+  ASSERT_TRUE(OpenPrinterReport(state, t.pc));
+  EXPECT_EQ(state.reportTarget, "P");
+  ReportChannel out(state, t.pc);
+  out.SetColor(15, 0);
+  out.Write("left");
+  out.Locate(4, 36);
+  out.AdvanceToColumn(8);
+  out.Write("right");
+  out.EndLine();
+  ASSERT_TRUE(t.pc.channels.Close(REPORT_CHANNEL));
+  ASSERT_EQ(t.printer.jobs.size(), 1u);
+  EXPECT_EQ(t.printer.jobs[0], CrLfLines({"left   right"}));
+}
+
+}  // namespace
+}  // namespace miradone
