@@ -138,6 +138,16 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
   if (opened) channels.Close(INTERPRETATION_CHANNEL);
 }
 
+constexpr int MAX_DAYS_WITHOUT_ASPECT = 366;
+
+void ShowNoAspectFound(ProgramState& state, VirtualPc& pc) {
+  pc.windows.OpenWindow(10, 16, 3, 49, WindowKit::WindowAttribute(7, 4), 2, 2, 10);
+  pc.windows.WriteAt(11, 18, "No aspect found for a year up to " + JulianDayToDateText(state.interestJulianDay),
+                     WindowKit::WindowAttribute(15, 4));
+  WaitForKey(pc);
+  pc.windows.CloseWindow(-1);
+}
+
 bool IsMoreKey(Key key) { return key == 'M' || key == 'm'; }
 
 }  // namespace
@@ -149,6 +159,7 @@ void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
   Key lastKey = 'M';
   const int printedTransitDays = static_cast<int>(std::nearbyint(state.settingsTable[PRINTED_TRANSIT_DAYS]));
   int daysLeft = printedTransitDays;
+  int daysWithoutAspect = 0;
 
   for (;;) {
     state.chartKind = CHART_TRANSIT;
@@ -172,17 +183,26 @@ void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
     out.EndLine();
 
     const int transitingPlanets = state.settingsTable[TRANSIT_JUPITER] != 0 ? JUPITER : MARS;
+    bool aspectFound = false;
     for (int t = SUN; t <= transitingPlanets; ++t) {
       for (int n = 1; n <= BODY_COUNT; ++n) {
         const double transiting = state.transitChart.longitude[static_cast<std::size_t>(t)];
         const double natal = state.natalChart.longitude[static_cast<std::size_t>(n)];
         const int aspect = TestAspect(state, pc, t, n, std::fabs(transiting - natal), transiting - natal);
         if (aspect == NO_ASPECT) continue;
+        aspectFound = true;
         ShowInterpretation(state, pc, t, aspect, n, lastKey);
       }
     }
 
     if (!IsMoreKey(lastKey)) break;
+    // The transiting Sun alone meets an aspect to every natal point within a few months; a
+    // search that finds nothing for a year has charts it cannot use, and gives up.
+    daysWithoutAspect = aspectFound ? 0 : daysWithoutAspect + 1;
+    if (out.OnScreen() && daysWithoutAspect >= MAX_DAYS_WITHOUT_ASPECT) {
+      ShowNoAspectFound(state, pc);
+      break;
+    }
     state.chartKind = CHART_TRANSIT;
     ComputeChart(state);
     SaveTransitChart(state);
