@@ -78,6 +78,9 @@ struct ChartSet {
   std::string retrogradeMarks;  // 15 characters, "R" or blank per point
   std::string housePlacement;   // 15 slots of 10 characters
   std::string siderealTimeText;  // "HHH  MMM  SSS "
+  // Houses: true when the latitude is so high that a Placidus semi-arc of the chart does not
+  // exist (an ecliptic point never rises or never sets); the cusps are then only a limit form.
+  bool cuspsUndefined = false;
 
   // Slot k (1..15) of housePlacement.
   std::string_view HouseSlot(int point) const;

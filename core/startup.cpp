@@ -32,6 +32,7 @@ namespace {
 void CopyChart(const ChartSet& from, ChartSet& to) {
   for (int k = 1; k <= CUSP_COUNT; ++k) to.cusp[k] = from.cusp[k];
   to.siderealTimeText = from.siderealTimeText;
+  to.cuspsUndefined = from.cuspsUndefined;
   to.housePlacement = from.housePlacement;
   for (int k = 1; k <= BODY_COUNT; ++k) {
     to.longitude[k] = from.longitude[k];

@@ -14,7 +14,8 @@ double Normalize360(double x) { return x - 360 * Int(x / 360); }
 double ArcCos(double x) {
   if (x == 0) return PI / 2;
   double t = std::atan(std::pow(1 - x * x, 0.5) / x);
-  if (t < 0) t = t + PI;
+  // For x < 0 the quotient is negative or -0 (x = -1); both belong to the second quadrant.
+  if (t < 0 || x < 0) t = t + PI;
   return t;
 }
 
