@@ -14,20 +14,6 @@ namespace {
 // The report order of the ten bodies: Sun, Moon, then Mercury to Pluto.
 constexpr int REPORT_ORDER[BODY_COUNT] = {SUN, MOON, MERCURY, VENUS, MARS, JUPITER, SATURN, URANUS, NEPTUNE, PLUTO};
 
-// Sign 1..12, whole degrees 0..29 and whole minutes 0..59 of a longitude.
-struct SignPosition {
-  double signNumber, signDegree, signMinute;
-};
-SignPosition SplitLongitude(double longitude) {
-  const double d = Int(longitude);
-  SignPosition position{};
-  position.signNumber = Int(d / 30) + 1;
-  position.signDegree = Int(Round2((d / 30 - Int(d / 30)) * 30));
-  position.signMinute = Int((longitude - d) * 60 + 0.5);
-  if (position.signMinute >= 60) position.signMinute = 59;
-  return position;
-}
-
 void LoadPositions(ChartSet& current, const ChartSet& from) {
   for (int k = 1; k <= BODY_COUNT; ++k) current.longitude[k] = from.longitude[k];
   current.housePlacement = from.housePlacement;
