@@ -1,0 +1,105 @@
+// The complete report to a disk file and to the printer; the golden report of a fixed person.
+//
+// The golden file is rewritten, on purpose only, by running this test with
+// MIRADONE_UPDATE_GOLDEN=1 in the environment.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/test_pc.h"
+#include "reports/reports.h"
+#include "reports_test_support.h"
+
+namespace miradone {
+namespace {
+
+using testing_support::PrepareKnownPerson;
+using testing_support::ReadFile;
+using testing_support::ScratchDirectory;
+using testing_support::WriteFile;
+
+const std::string GOLDEN = std::string(MIRADONE_SOURCE_DIR) + "/tests/golden/reports_full_report.txt";
+
+// Every key of every interpretation file, with a one-line text naming it.
+void WriteAllInterpretations() {
+  const char* files[] = {"", "SUN.TXT", "MERCURY.TXT", "VENUS.TXT", "MARS.TXT", "JUPITER.TXT"};
+  const char* aspects[] = {"Conjunct", "Sextile", "Square", "Trine", "Opposite"};
+  for (int t = SUN; t <= JUPITER; ++t) {
+    std::string content;
+    for (const char* aspect : aspects) {
+      for (int n = 1; n <= BODY_COUNT; ++n) {
+        const std::string key = std::string(BODY_NAMES[t]) + " " + aspect + " " + std::string(BODY_NAMES[n]);
+        content += key + "\r\nAbout " + key + ",\r\n  in two lines.\r\n\r\n";
+      }
+    }
+    WriteFile(files[t], content);
+  }
+}
+
+// The person of the golden report, born 1 January 1970 at noon in Greenwich, transits from
+// 1 January 2000; menu item 3 or 4 is running.
+ProgramState GoldenState(int16_t menuChoice) {
+  ProgramState state;
+  PrepareKnownPerson(state);
+  state.menuChoice = menuChoice;
+  return state;
+}
+
+TEST(PrintedReportFile, TheWholeReportMatchesTheGoldenFile) {
+  ScratchDirectory dir;
+  WriteAllInterpretations();
+  ProgramState state = GoldenState(4);
+  TestPc t("full.txt\n");
+  ASSERT_TRUE(OpenFileReport(state, t.pc));
+  const int waitsBefore = t.fe.Waits();
+  PrintAllReports(state, t.pc);
+
+  // The blinking message stays for the run; no key is awaited; the file is complete.
+  EXPECT_EQ(t.pc.text.RowUtf8(5).substr(20, 37), "I am printing to disk file 'FULL.TXT'");
+  EXPECT_EQ(t.pc.text.CellAt(5, 21).attribute, MakeAttribute(26, 0));
+  EXPECT_EQ(t.fe.Waits(), waitsBefore);
+  EXPECT_EQ(state.chartKind, CHART_NATAL);
+  EXPECT_EQ(state.interestJulianDay, 2451545 + 7);
+  EXPECT_FALSE(t.pc.channels.IsOpen(REPORT_CHANNEL));
+
+  const std::string written = ReadFile("full.txt");
+  if (std::getenv("MIRADONE_UPDATE_GOLDEN") != nullptr) {
+    WriteFile(GOLDEN, written);
+    GTEST_SKIP() << "golden file rewritten: " << GOLDEN;
+  }
+  EXPECT_EQ(written, ReadFile(GOLDEN)) << "the report differs from " << GOLDEN;
+}
+
+TEST(PrintedReportPrinter, ThePrinterReceivesTheSameReportAsTheFile) {
+  ScratchDirectory dir;
+  WriteAllInterpretations();
+  ProgramState state = GoldenState(3);
+  TestPc t;
+  ASSERT_TRUE(OpenPrinterReport(state, t.pc));
+  PrintAllReports(state, t.pc);
+  EXPECT_EQ(t.pc.text.RowUtf8(5).substr(25, 29), "I am printing to your printer");
+  EXPECT_EQ(t.fe.Waits(), 0);
+  ASSERT_EQ(t.printer.jobs.size(), 1u);
+  EXPECT_EQ(t.printer.jobs[0], ReadFile(GOLDEN));
+}
+
+TEST(PrintedReportPrinter, ARefusedJobIsExplainedAndTheMenuComesBack) {
+  ScratchDirectory dir;
+  WriteAllInterpretations();
+  ProgramState state = GoldenState(3);
+  TestPc t("x");
+  t.printer.refusal = "No default printer is set up.";
+  ASSERT_TRUE(OpenPrinterReport(state, t.pc));
+  PrintAllReports(state, t.pc);
+  EXPECT_TRUE(t.printer.jobs.empty());
+  ASSERT_EQ(t.fe.TextScreens().size(), 1u);  // the message waits for its key
+  const std::string& screen = t.fe.TextScreens()[0];
+  EXPECT_NE(screen.find("The report could not be printed."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("No default printer is set up."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Press any key to return to the menu."), std::string::npos) << screen;
+  EXPECT_FALSE(t.pc.channels.IsOpen(REPORT_CHANNEL));
+}
+
+}  // namespace
+}  // namespace miradone
