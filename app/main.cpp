@@ -1,6 +1,151 @@
+// Miradone: starts the virtual PC with the chosen front end and runs the program on it.
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
 
-int main() {
-  std::puts("Miradone");
+#include "core/chart_state.h"
+#include "core/startup.h"
+#include "platform/front_ends.h"
+#include "platform/headless.h"
+#include "platform/lp_printer.h"
+#include "platform/psf_font.h"
+#include "platform/virtual_pc.h"
+
+#ifndef MIRADONE_VERSION
+#define MIRADONE_VERSION "0.1.0"
+#endif
+
+namespace {
+
+constexpr const char* USAGE =
+    "Usage: miradone [--window | --terminal]\n"
+    "       miradone --headless --keys FILE [--screens DIR]\n"
+    "       miradone --help | --version\n"
+    "\n"
+    "Miradone, an astrology program for one person's natal and transit charts. It works in the\n"
+    "current directory (the persons file NAMES.FIL and the interpretation texts).\n"
+    "\n"
+    "  --window      show the PC screen in a window (the default with a graphical display)\n"
+    "  --terminal    show the PC screen in this terminal (the default without one)\n"
+    "  --headless    run without a screen, taking the keys from a script:\n"
+    "    --keys FILE    UTF-8 text, one key per character, a newline is Enter, {Name} a special\n"
+    "                   key ({Enter} {Esc} {Backspace} {Tab} {Up} {Down} {Left} {Right} {Home}\n"
+    "                   {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F12} {Ctrl-Break}), {{ a '{'.\n"
+    "                   When the keys run out the program stops as on Ctrl-Break.\n"
+    "    --screens DIR  save the screen at every wait for a key as DIR/0001.txt (text screen)\n"
+    "                   or DIR/0001.png (graphics screen), numbered on\n"
+    "  --help        show this help\n"
+    "  --version     show the version\n"
+    "\n"
+    "Ctrl-Break (Ctrl-C) stops the program at any time.\n";
+
+int Fail(const std::string& message, int code = 2) {
+  std::fprintf(stderr, "miradone: %s\n", message.c_str());
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace miradone;
+  enum class Mode { Automatic, Window, Terminal, Headless } mode = Mode::Automatic;
+  std::string keysFile, screensDir;
+  bool haveKeys = false, haveScreens = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](const char* option) -> std::string {
+      if (i + 1 >= argc) throw std::string(option) + " needs a value";
+      return argv[++i];
+    };
+    try {
+      if (arg == "--help" || arg == "-h") {
+        std::fputs(USAGE, stdout);
+        return 0;
+      } else if (arg == "--version") {
+        std::printf("miradone %s\n", MIRADONE_VERSION);
+        return 0;
+      } else if (arg == "--window" || arg == "--terminal" || arg == "--headless") {
+        Mode m = arg == "--window" ? Mode::Window : arg == "--terminal" ? Mode::Terminal : Mode::Headless;
+        if (mode != Mode::Automatic && mode != m) return Fail("choose only one of --window, --terminal, --headless");
+        mode = m;
+      } else if (arg == "--keys") {
+        keysFile = value("--keys");
+        haveKeys = true;
+      } else if (arg == "--screens") {
+        screensDir = value("--screens");
+        haveScreens = true;
+      } else {
+        return Fail("unknown option " + arg + " (see miradone --help)");
+      }
+    } catch (const std::string& message) {
+      return Fail(message);
+    }
+  }
+  if ((haveKeys || haveScreens) && mode != Mode::Headless) return Fail("--keys and --screens go with --headless");
+  if (mode == Mode::Headless && !haveKeys) return Fail("--headless needs --keys FILE");
+
+  std::unique_ptr<PcFonts> fonts;
+  try {
+    fonts = std::make_unique<PcFonts>(LoadPcFonts());
+  } catch (const FontError& e) {
+    return Fail(e.message, 1);
+  }
+
+  std::unique_ptr<FrontEnd> frontEnd;
+  std::string error;
+  if (mode == Mode::Headless) {
+    std::ifstream in(keysFile, std::ios::binary);
+    if (!in) return Fail("cannot read the key script " + keysFile);
+    std::stringstream script;
+    script << in.rdbuf();
+    try {
+      auto headless = std::make_unique<HeadlessFrontEnd>(script.str());
+      if (haveScreens) {
+        std::error_code ec;
+        std::filesystem::create_directories(screensDir, ec);
+        if (!std::filesystem::is_directory(screensDir)) return Fail("cannot create the directory " + screensDir);
+        headless->SetScreensDirectory(screensDir);
+      }
+      frontEnd = std::move(headless);
+    } catch (const KeyScriptError& e) {
+      return Fail(keysFile + ": " + e.what());
+    }
+  } else if (mode == Mode::Window || (mode == Mode::Automatic && GraphicalDisplayAvailable())) {
+    frontEnd = MakeWindowFrontEnd(error);
+    if (!frontEnd && mode == Mode::Window) return Fail(error, 1);
+  }
+  if (!frontEnd) {
+    std::string windowError = error;
+    frontEnd = MakeTerminalFrontEnd(error);
+    if (!frontEnd) return Fail(windowError.empty() ? error : windowError + "; " + error, 1);
+  }
+
+  Clock clock;
+  LpPrinter printer;
+  auto state = std::make_unique<ProgramState>();
+  std::string failure;
+  {
+    VirtualPc pc(*frontEnd, clock, printer);
+    pc.graphics.SetFonts(&fonts->font8, &fonts->font16);
+    try {
+      RunProgram(*state, pc);
+    } catch (const CtrlBreak&) {
+      // Ctrl-Break: end at once.
+    } catch (const std::exception& e) {
+      failure = e.what();
+    } catch (...) {
+      failure = "unexpected error";
+    }
+  }
+  std::string saveError;
+  if (auto* headless = dynamic_cast<HeadlessFrontEnd*>(frontEnd.get())) saveError = headless->SaveError();
+  frontEnd.reset();  // restores the terminal
+  if (!saveError.empty()) std::fprintf(stderr, "miradone: %s\n", saveError.c_str());
+  if (!failure.empty()) return Fail(failure, 1);
+  if (int sig = TerminalEndingSignal()) return 128 + sig;
   return 0;
 }

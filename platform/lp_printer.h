@@ -1,0 +1,29 @@
+// The printer: jobs go to the system's default CUPS printer through the `lp` command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/printer.h"
+
+namespace miradone {
+
+class LpPrinter : public Printer {
+ public:
+  // `command` is the lp client to run (found on PATH when it has no slash).
+  explicit LpPrinter(std::string command = "lp") : command_(std::move(command)) {}
+  // The text (code page 437, CR LF line ends) is printed as UTF-8 with LF line ends.
+  bool Submit(const std::string& text, std::string& error) override;
+
+ private:
+  std::string command_;
+};
+
+// Runs argv (no shell) with `input` on its standard input; collects standard output and error.
+// Returns the exit status, or -1 with `output` saying why when the program could not be started.
+int RunCommand(const std::vector<std::string>& argv, const std::string& input, std::string& output);
+
+// Report text for the printer: CP437 to UTF-8, CR LF to LF.
+std::string PrinterText(const std::string& cp437);
+
+}  // namespace miradone

@@ -1,0 +1,612 @@
+// The terminal front end: the text screen drawn with ncursesw, the graphics screen with sixel
+// when the terminal has it, otherwise saved as a PNG.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/front_ends.h"
+#include "platform/keys.h"
+#include "platform/screen_image.h"
+#include "platform/virtual_pc.h"
+
+extern char** environ;
+
+namespace {
+// The PC's keys, named before curses.h defines macros of the same names.
+constexpr miradone::Key PC_UP = miradone::KEY_UP, PC_DOWN = miradone::KEY_DOWN, PC_LEFT = miradone::KEY_LEFT,
+                        PC_RIGHT = miradone::KEY_RIGHT, PC_HOME = miradone::KEY_HOME, PC_END = miradone::KEY_END,
+                        PC_PGUP = miradone::KEY_PGUP, PC_PGDN = miradone::KEY_PGDN, PC_INS = miradone::KEY_INS,
+                        PC_DEL = miradone::KEY_DEL, PC_F1 = miradone::KEY_F1, PC_ENTER = miradone::KEY_ENTER,
+                        PC_BACKSPACE = miradone::KEY_BACKSPACE, PC_ESC = miradone::KEY_ESC,
+                        PC_TAB = miradone::KEY_TAB, PC_CTRL_BREAK = miradone::KEY_CTRL_BREAK;
+}  // namespace
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+#include <sixel.h>
+
+namespace miradone {
+
+namespace {
+
+volatile sig_atomic_t g_signal = 0;
+int g_wakePipe[2] = {-1, -1};
+termios g_savedTermios{};
+bool g_haveSavedTermios = false;
+
+void OnSignal(int sig) {
+  if (g_signal != 0) {
+    // A second signal while the first is handled: restore the terminal by hand and leave.
+    if (g_haveSavedTermios) tcsetattr(0, TCSANOW, &g_savedTermios);
+    const char reset[] = "\033[0m\033[?25h\033[?1049l\r\n";
+    ssize_t ignored = write(1, reset, sizeof reset - 1);
+    (void)ignored;
+    _exit(128 + sig);
+  }
+  g_signal = sig;
+  if (g_wakePipe[1] >= 0) {
+    char c = 1;
+    ssize_t ignored = write(g_wakePipe[1], &c, 1);
+    (void)ignored;
+  }
+}
+
+using Clock = std::chrono::steady_clock;
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// Curses colour numbers for the 16 PC colours in a 256-colour terminal (nearest xterm colours).
+constexpr std::array<short, 16> XTERM256 = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+// PC colour -> ANSI colour (blue and red, cyan and brown swap places).
+constexpr std::array<short, 8> ANSI = {0, 4, 2, 6, 1, 5, 3, 7};
+
+class TerminalFrontEnd : public FrontEnd {
+ public:
+  static std::unique_ptr<FrontEnd> Create(std::string& error);
+  ~TerminalFrontEnd() override;
+
+  Key WaitKey(VirtualPc& pc) override;
+  std::optional<Key> PollKey(VirtualPc& pc) override;
+  void Delay(VirtualPc& pc, int milliseconds) override;
+  void Bell(VirtualPc&) override { beep(); }
+  void RunShell(VirtualPc& pc) override;
+
+ private:
+  TerminalFrontEnd() = default;
+  bool Start(std::string& error);
+  void DetectSixel();
+  void Present(VirtualPc& pc, bool wait);
+  void DrawText(const TextScreen& text);
+  void DrawTooSmall();
+  void DrawSixel(const VirtualPc& pc);
+  void DrawPngNotice(VirtualPc& pc, bool waiting);
+  void ForceRedraw() {
+    drawnValid_ = false;
+    lastTextVersion_ = ~0ull;
+    lastGraphicsVersion_ = ~0ull;
+    clearok(curscr, TRUE);
+  }
+  // A key within timeoutMs (-1: no limit); nothing on timeout.
+  std::optional<Key> ReadKey(VirtualPc& pc, int timeoutMs);
+  std::optional<Key> ReadTerminalKey(VirtualPc& pc, int timeoutMs);  // not the keys kept by Delay
+  std::optional<Key> Translate(int rc, wint_t ch);
+  bool TooSmall() const { return LINES < TextScreen::ROWS || COLS < TextScreen::COLUMNS; }
+  short PairFor(uint8_t attribute, attr_t& extra) const;
+
+  SCREEN* screen_ = nullptr;
+  int colorMode_ = 0;  // 0 none, 8, 16, 256
+  bool sixel_ = false;
+  bool drawnValid_ = false;
+  std::array<TextScreen::Cell, TextScreen::ROWS * TextScreen::COLUMNS> drawn_{};
+  uint64_t lastTextVersion_ = ~0ull, lastGraphicsVersion_ = ~0ull;
+  ScreenMode lastMode_ = ScreenMode::Text;
+  bool lastTooSmall_ = false;
+  bool cursorShown_ = false;
+  int cursorRow_ = -1, cursorColumn_ = -1;
+  long long lastSixelMs_ = 0;
+  bool sixelPending_ = false;
+  // Terminals without graphics: the graphics screen saved as PNG files.
+  int pngCount_ = 0;
+  uint64_t savedGraphicsVersion_ = ~0ull;
+  bool savedThisScreen_ = false;
+  std::string pngPath_, pngError_;
+  int emptyReads_ = 0;
+  std::deque<Key> pending_;  // keys read during a delay
+  struct sigaction oldInt_{}, oldTerm_{}, oldHup_{};
+};
+
+std::unique_ptr<FrontEnd> TerminalFrontEnd::Create(std::string& error) {
+  std::unique_ptr<TerminalFrontEnd> fe(new TerminalFrontEnd());
+  if (!fe->Start(error)) return nullptr;
+  return fe;
+}
+
+bool TerminalFrontEnd::Start(std::string& error) {
+  if (!isatty(0) || !isatty(1)) {
+    error = "the terminal front end needs a terminal on standard input and output";
+    return false;
+  }
+  // Characters are Unicode; numbers stay in the C locale.
+  setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
+  g_haveSavedTermios = tcgetattr(0, &g_savedTermios) == 0;
+  if (pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    error = "this terminal type is unknown (TERM=" + std::string(getenv("TERM") ? getenv("TERM") : "") + ")";
+    return false;
+  }
+  set_term(screen_);
+  g_signal = 0;
+  struct sigaction sa{};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, &oldInt_);
+  sigaction(SIGTERM, &sa, &oldTerm_);
+  sigaction(SIGHUP, &sa, &oldHup_);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  set_escdelay(25);
+  nodelay(stdscr, TRUE);
+  curs_set(0);
+  if (has_colors()) {
+    start_color();
+    if (COLORS >= 256) colorMode_ = 256;
+    else if (COLORS >= 16) colorMode_ = 16;
+    else colorMode_ = 8;
+    for (int fg = 0; fg < 16; ++fg)
+      for (int bg = 0; bg < 8; ++bg) {
+        int pair = 1 + (colorMode_ == 8 ? (fg & 7) : fg) * 8 + bg;
+        if (pair >= COLOR_PAIRS) continue;
+        short f, b;
+        if (colorMode_ == 256) { f = XTERM256[fg]; b = XTERM256[bg]; }
+        else if (colorMode_ == 16) { f = static_cast<short>(ANSI[fg & 7] + (fg & 8)); b = ANSI[bg]; }
+        else { f = ANSI[fg & 7]; b = ANSI[bg]; }
+        init_pair(static_cast<short>(pair), f, b);
+      }
+  }
+  DetectSixel();
+  ForceRedraw();
+  return true;
+}
+
+void TerminalFrontEnd::DetectSixel() {
+  const char* force = getenv("MIRADONE_SIXEL");
+  if (force != nullptr) {
+    sixel_ = std::strcmp(force, "1") == 0;
+    return;
+  }
+  // Primary device attributes: ESC [ ? class ; features c. Feature 4 after class 62..65 is sixel.
+  fflush(stdout);
+  const char query[] = "\033[c";
+  if (write(1, query, sizeof query - 1) < 0) return;
+  std::string reply;
+  long long deadline = NowMs() + 400;
+  while (reply.find('c') == std::string::npos && reply.size() < 256) {
+    long long left = deadline - NowMs();
+    if (left <= 0) break;
+    pollfd p{0, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) <= 0) break;
+    char buffer[64];
+    ssize_t n = read(0, buffer, sizeof buffer);
+    if (n <= 0) break;
+    reply.append(buffer, static_cast<size_t>(n));
+  }
+  size_t start = reply.find("\033[?");
+  if (start == std::string::npos) return;
+  std::vector<int> params;
+  int value = 0;
+  bool any = false;
+  for (size_t i = start + 3; i < reply.size(); ++i) {
+    char c = reply[i];
+    if (c >= '0' && c <= '9') { value = value * 10 + (c - '0'); any = true; }
+    else if (c == ';' || c == 'c') {
+      if (any) params.push_back(value);
+      value = 0;
+      any = false;
+      if (c == 'c') break;
+    } else break;
+  }
+  if (params.size() >= 2 && params[0] >= 62 && params[0] <= 65)
+    for (size_t i = 1; i < params.size(); ++i) sixel_ |= params[i] == 4;
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+  if (screen_ != nullptr) {
+    curs_set(1);
+    endwin();
+    delscreen(screen_);
+  }
+  sigaction(SIGINT, &oldInt_, nullptr);
+  sigaction(SIGTERM, &oldTerm_, nullptr);
+  sigaction(SIGHUP, &oldHup_, nullptr);
+  if (g_haveSavedTermios) tcsetattr(0, TCSANOW, &g_savedTermios);
+  for (int& fd : g_wakePipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  if (!pngError_.empty()) fprintf(stderr, "miradone: %s\n", pngError_.c_str());
+}
+
+short TerminalFrontEnd::PairFor(uint8_t attribute, attr_t& extra) const {
+  int fg = attribute & 15, bg = (attribute >> 4) & 7;
+  extra = 0;
+  if (attribute & 0x80) extra |= A_BLINK;
+  if (colorMode_ == 0) {
+    if (bg != 0) extra |= A_REVERSE;
+    if (fg >= 8) extra |= A_BOLD;
+    return 0;
+  }
+  if (colorMode_ == 8 && fg >= 8) extra |= A_BOLD;
+  int pair = 1 + (colorMode_ == 8 ? (fg & 7) : fg) * 8 + bg;
+  return pair < COLOR_PAIRS ? static_cast<short>(pair) : 0;
+}
+
+void TerminalFrontEnd::DrawText(const TextScreen& text) {
+  for (int r = 1; r <= TextScreen::ROWS; ++r) {
+    for (int c = 1; c <= TextScreen::COLUMNS; ++c) {
+      const TextScreen::Cell& cell = text.CellAt(r, c);
+      TextScreen::Cell& old = drawn_[(r - 1) * TextScreen::COLUMNS + (c - 1)];
+      if (drawnValid_ && old == cell) continue;
+      old = cell;
+      attr_t extra;
+      short pair = PairFor(cell.attribute, extra);
+      wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), 0};
+      cchar_t cc;
+      setcchar(&cc, wc, extra, pair, nullptr);
+      mvadd_wch(r - 1, c - 1, &cc);
+    }
+  }
+  drawnValid_ = true;
+}
+
+void TerminalFrontEnd::DrawTooSmall() {
+  attrset(A_NORMAL);
+  erase();
+  std::string lines[] = {"Miradone needs a terminal of at least 80 x 25 characters.",
+                         "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+                         "Please enlarge the window."};
+  for (int i = 0; i < 3; ++i) mvaddnstr(i, 0, lines[i].c_str(), COLS);
+  drawnValid_ = false;
+}
+
+void TerminalFrontEnd::DrawSixel(const VirtualPc& pc) {
+  const std::vector<uint8_t>& src = pc.graphics.Pixels();
+  int w = GraphicsScreen::WIDTH, h = GraphicsScreen::HEIGHT;
+  // Fit the image into the terminal's pixel size when the terminal tells it.
+  winsize ws{};
+  int outW = w, outH = h;
+  if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && ws.ws_row > 0) {
+    int availW = ws.ws_xpixel, availH = ws.ws_ypixel - ws.ws_ypixel / ws.ws_row;  // leave the last row
+    if (availW < w || availH < h) {
+      double scale = std::min(static_cast<double>(availW) / w, static_cast<double>(availH) / h);
+      outW = std::max(1, static_cast<int>(w * scale));
+      outH = std::max(1, static_cast<int>(h * scale));
+    }
+  }
+  std::vector<uint8_t> pixels;
+  if (outW == w && outH == h) {
+    pixels = src;
+  } else {
+    // Shrink keeping thin lines: a target pixel takes the brightest-numbered colour of its box.
+    pixels.assign(static_cast<size_t>(outW) * outH, 0);
+    for (int y = 0; y < outH; ++y) {
+      int y0 = y * h / outH, y1 = std::max(y0 + 1, (y + 1) * h / outH);
+      for (int x = 0; x < outW; ++x) {
+        int x0 = x * w / outW, x1 = std::max(x0 + 1, (x + 1) * w / outW);
+        uint8_t v = 0;
+        for (int yy = y0; yy < y1; ++yy)
+          for (int xx = x0; xx < x1; ++xx) v = std::max(v, src[yy * w + xx]);
+        pixels[y * outW + x] = v;
+      }
+    }
+  }
+  std::string data;
+  sixel_output_t* output = nullptr;
+  sixel_dither_t* dither = nullptr;
+  auto writer = [](char* bytes, int size, void* priv) -> int {
+    static_cast<std::string*>(priv)->append(bytes, static_cast<size_t>(size));
+    return size;
+  };
+  if (SIXEL_FAILED(sixel_output_new(&output, writer, &data, nullptr))) return;
+  if (SIXEL_FAILED(sixel_dither_new(&dither, 16, nullptr))) {
+    sixel_output_unref(output);
+    return;
+  }
+  unsigned char palette[16 * 3];
+  for (int i = 0; i < 16; ++i) {
+    palette[i * 3] = static_cast<unsigned char>(PC_PALETTE[i] >> 16);
+    palette[i * 3 + 1] = static_cast<unsigned char>(PC_PALETTE[i] >> 8);
+    palette[i * 3 + 2] = static_cast<unsigned char>(PC_PALETTE[i]);
+  }
+  sixel_dither_set_palette(dither, palette);
+  sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+  sixel_encode(pixels.data(), outW, outH, 8, dither, output);
+  sixel_dither_unref(dither);
+  sixel_output_unref(output);
+  std::string all = "\033[H" + data + "\033[H";
+  fflush(stdout);
+  size_t done = 0;
+  while (done < all.size()) {
+    ssize_t n = write(1, all.data() + done, all.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
+void TerminalFrontEnd::DrawPngNotice(VirtualPc& pc, bool waiting) {
+  // Save once per change while waiting; polling loops (the changing star field) save once.
+  uint64_t version = pc.graphics.Version();
+  bool save = waiting ? version != savedGraphicsVersion_ : !savedThisScreen_;
+  if (save) {
+    char name[64];
+    std::snprintf(name, sizeof name, "miradone-screen-%02d.png", ++pngCount_);
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(name, ec);
+    std::string error;
+    if (WritePng(path.string(), RenderCurrentScreen(pc), error)) {
+      pngPath_ = path.string();
+    } else {
+      pngError_ = error;
+      pngPath_.clear();
+    }
+    savedGraphicsVersion_ = version;
+    savedThisScreen_ = true;
+    attrset(A_NORMAL);
+    erase();
+    std::vector<std::string> lines = {"This terminal cannot show the graphics screen."};
+    if (!pngPath_.empty()) {
+      lines.push_back("It has been saved as");
+      lines.push_back("  " + pngPath_);
+    } else {
+      lines.push_back("It could not be saved: " + error);
+    }
+    lines.push_back("");
+    lines.push_back("Press a key to go on.");
+    for (size_t i = 0; i < lines.size(); ++i) mvaddnstr(2 + static_cast<int>(i), 2, lines[i].c_str(), COLS - 3);
+    drawnValid_ = false;
+  }
+}
+
+void TerminalFrontEnd::Present(VirtualPc& pc, bool waiting) {
+  bool tooSmall = TooSmall();
+  if (tooSmall) {
+    if (!lastTooSmall_) DrawTooSmall();
+    lastTooSmall_ = true;
+    curs_set(0);
+    refresh();
+    return;
+  }
+  if (lastTooSmall_) {
+    lastTooSmall_ = false;
+    ForceRedraw();
+  }
+  if (pc.mode != lastMode_) {
+    ForceRedraw();
+    if (pc.mode == ScreenMode::Graphics) {
+      savedThisScreen_ = false;
+      erase();
+    }
+    lastMode_ = pc.mode;
+  }
+  if (pc.mode == ScreenMode::Text) {
+    if (pc.text.Version() != lastTextVersion_) {
+      DrawText(pc.text);
+      lastTextVersion_ = pc.text.Version();
+    }
+    bool show = pc.text.CursorVisible();
+    if (show) move(pc.text.CursorRow() - 1, pc.text.CursorColumn() - 1);
+    if (show != cursorShown_) {
+      curs_set(show ? 1 : 0);
+      cursorShown_ = show;
+    }
+    refresh();
+    return;
+  }
+  if (cursorShown_) {
+    curs_set(0);
+    cursorShown_ = false;
+  }
+  if (!sixel_) {
+    DrawPngNotice(pc, waiting);
+    refresh();
+    return;
+  }
+  refresh();
+  if (pc.graphics.Version() != lastGraphicsVersion_) {
+    long long now = NowMs();
+    if (waiting || now - lastSixelMs_ >= 200) {
+      DrawSixel(pc);
+      lastSixelMs_ = now;
+      lastGraphicsVersion_ = pc.graphics.Version();
+      sixelPending_ = false;
+    } else {
+      sixelPending_ = true;
+    }
+  }
+}
+
+std::optional<Key> TerminalFrontEnd::Translate(int rc, wint_t ch) {
+  if (rc == KEY_CODE_YES) {
+    switch (ch) {
+      case KEY_UP: return PC_UP;
+      case KEY_DOWN: return PC_DOWN;
+      case KEY_LEFT: return PC_LEFT;
+      case KEY_RIGHT: return PC_RIGHT;
+      case KEY_HOME: return PC_HOME;
+      case KEY_END: return PC_END;
+      case KEY_PPAGE: return PC_PGUP;
+      case KEY_NPAGE: return PC_PGDN;
+      case KEY_IC: return PC_INS;
+      case KEY_DC: return PC_DEL;
+      case KEY_BACKSPACE: return PC_BACKSPACE;
+      case KEY_ENTER: return PC_ENTER;
+      case KEY_BTAB: return PC_TAB;
+      case KEY_RESIZE: ForceRedraw(); return std::nullopt;
+      default:
+        if (ch >= KEY_F(1) && ch <= KEY_F(12)) return PC_F1 + static_cast<int>(ch - KEY_F(1));
+        return std::nullopt;
+    }
+  }
+  switch (ch) {
+    case 3: return PC_CTRL_BREAK;  // Ctrl-C
+    case '\r': case '\n': return PC_ENTER;
+    case 127: case 8: return PC_BACKSPACE;
+    case 27: return PC_ESC;
+    case '\t': return PC_TAB;
+    default: break;
+  }
+  if (ch < 32) return std::nullopt;
+  uint8_t b = UnicodeToCp437(static_cast<char32_t>(ch));
+  if (b == 0) return std::nullopt;
+  return static_cast<Key>(b);
+}
+
+std::optional<Key> TerminalFrontEnd::ReadKey(VirtualPc& pc, int timeoutMs) {
+  if (!pending_.empty()) {
+    Key k = pending_.front();
+    pending_.pop_front();
+    return k;
+  }
+  return ReadTerminalKey(pc, timeoutMs);
+}
+
+std::optional<Key> TerminalFrontEnd::ReadTerminalKey(VirtualPc& pc, int timeoutMs) {
+  long long deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
+  bool readable = false;
+  for (;;) {
+    if (g_signal != 0) return PC_CTRL_BREAK;
+    wint_t ch;
+    int rc = get_wch(&ch);
+    if (rc != ERR) {
+      emptyReads_ = 0;
+      std::optional<Key> key = Translate(rc, ch);
+      if (rc == KEY_CODE_YES && ch == KEY_RESIZE) Present(pc, true);
+      if (key && (*key == PC_CTRL_BREAK || !TooSmall())) return key;
+      continue;
+    }
+    // Readable but no key, again and again: the input has ended.
+    if (readable && ++emptyReads_ > 50) return PC_CTRL_BREAK;
+    long long wait = -1;
+    if (deadline >= 0) {
+      wait = deadline - NowMs();
+      if (wait <= 0) return std::nullopt;
+    }
+    if (sixelPending_) wait = wait < 0 ? 200 : std::min<long long>(wait, 200);
+    pollfd fds[2] = {{0, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0}};
+    int n = poll(fds, 2, static_cast<int>(wait));
+    readable = false;
+    if (n < 0) continue;  // EINTR: a resize; curses reports it on the next read
+    if (n == 0 && sixelPending_) Present(pc, true);
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return PC_CTRL_BREAK;  // the terminal is gone
+    readable = (fds[0].revents & POLLIN) != 0;
+  }
+}
+
+Key TerminalFrontEnd::WaitKey(VirtualPc& pc) {
+  Present(pc, true);
+  for (;;) {
+    std::optional<Key> key = ReadKey(pc, -1);
+    if (key) return *key;
+  }
+}
+
+std::optional<Key> TerminalFrontEnd::PollKey(VirtualPc& pc) {
+  Present(pc, false);
+  return ReadKey(pc, 0);
+}
+
+void TerminalFrontEnd::Delay(VirtualPc& pc, int milliseconds) {
+  Present(pc, false);
+  long long deadline = NowMs() + std::max(0, milliseconds);
+  for (;;) {
+    // Keys typed meanwhile wait for the program; Ctrl-Break stops it at once.
+    if (g_signal != 0) throw CtrlBreak{};
+    long long left = deadline - NowMs();
+    if (left <= 0) return;
+    if (std::optional<Key> key = ReadTerminalKey(pc, static_cast<int>(left))) {
+      if (*key == PC_CTRL_BREAK) throw CtrlBreak{};
+      pending_.push_back(*key);
+    }
+  }
+}
+
+void TerminalFrontEnd::RunShell(VirtualPc& pc) {
+  const char* shell = getenv("SHELL");
+  if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
+  def_prog_mode();
+  endwin();
+  std::fprintf(stdout, "Type exit to return to Miradone.\n");
+  std::fflush(stdout);
+  struct sigaction ignore{}, savedInt{}, savedQuit{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &savedInt);
+  sigaction(SIGQUIT, &ignore, &savedQuit);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  sigaddset(&defaults, SIGTERM);
+  sigaddset(&defaults, SIGHUP);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  char* argv[] = {const_cast<char*>(shell), nullptr};
+  pid_t pid;
+  int rc = posix_spawnp(&pid, shell, nullptr, &attr, argv, environ);
+  if (rc == 0) {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  } else {
+    std::fprintf(stderr, "miradone: cannot start %s: %s\n", shell, std::strerror(rc));
+    sleep(2);
+  }
+  posix_spawnattr_destroy(&attr);
+  sigaction(SIGINT, &savedInt, nullptr);
+  sigaction(SIGQUIT, &savedQuit, nullptr);
+  reset_prog_mode();
+  ForceRedraw();
+  Present(pc, true);
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) { return TerminalFrontEnd::Create(error); }
+
+int TerminalEndingSignal() { return g_signal; }
+
+bool GraphicalDisplayAvailable() {
+  const char* x = getenv("DISPLAY");
+  const char* w = getenv("WAYLAND_DISPLAY");
+  return (x != nullptr && *x != '\0') || (w != nullptr && *w != '\0');
+}
+
+}  // namespace miradone

@@ -1,0 +1,336 @@
+// The window front end: the PC screen in an SDL2 window, integer-scaled with square pixels.
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+
+#include "platform/front_ends.h"
+#include "platform/screen_image.h"
+#include "platform/virtual_pc.h"
+
+extern char** environ;
+
+namespace miradone {
+
+namespace {
+
+constexpr Uint32 BLINK_MS = 267;  // half period of the PC's blink
+
+class WindowFrontEnd : public FrontEnd {
+ public:
+  static std::unique_ptr<FrontEnd> Create(std::string& error);
+  ~WindowFrontEnd() override;
+  Key WaitKey(VirtualPc& pc) override;
+  std::optional<Key> PollKey(VirtualPc& pc) override;
+  void Delay(VirtualPc& pc, int milliseconds) override;
+  void Bell(VirtualPc&) override;
+  void RunShell(VirtualPc& pc) override;
+
+ private:
+  WindowFrontEnd() = default;
+  bool Start(std::string& error);
+  void Present(VirtualPc& pc);
+  void Handle(const SDL_Event& event, VirtualPc& pc);
+  void Pump(VirtualPc& pc, int timeoutMs);
+  bool NeedsBlink(const VirtualPc& pc) const;
+  void SaveScreenshot(VirtualPc& pc);
+  void ThrowOnBreak() {
+    for (Key k : keys_)
+      if (k == KEY_CTRL_BREAK) throw CtrlBreak{};
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<uint32_t> argb_;
+  std::deque<Key> keys_;
+  bool dirty_ = true;
+  bool drawnBlink_ = true;
+  uint64_t drawnText_ = ~0ull, drawnGraphics_ = ~0ull;
+  ScreenMode drawnMode_ = ScreenMode::Text;
+  int logicalHeight_ = 0;
+  int shots_ = 0;
+  bool inShell_ = false;
+};
+
+std::unique_ptr<FrontEnd> WindowFrontEnd::Create(std::string& error) {
+  std::unique_ptr<WindowFrontEnd> fe(new WindowFrontEnd());
+  if (!fe->Start(error)) return nullptr;
+  return fe;
+}
+
+bool WindowFrontEnd::Start(std::string& error) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  int scale = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    while (640 * (scale + 1) <= usable.w * 9 / 10 && 480 * (scale + 1) <= usable.h * 9 / 10 && scale < 4) ++scale;
+  }
+  window_ = SDL_CreateWindow("Miradone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 400 * scale,
+                             SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 640, 400);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    return false;
+  }
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, GraphicsScreen::WIDTH,
+                               GraphicsScreen::HEIGHT);
+  if (texture_ == nullptr) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    return false;
+  }
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  SDL_StartTextInput();
+  return true;
+}
+
+WindowFrontEnd::~WindowFrontEnd() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool WindowFrontEnd::NeedsBlink(const VirtualPc& pc) const {
+  if (pc.mode != ScreenMode::Text) return false;
+  if (pc.text.CursorVisible()) return true;
+  for (int r = 1; r <= TextScreen::ROWS; ++r)
+    for (int c = 1; c <= TextScreen::COLUMNS; ++c)
+      if (pc.text.CellAt(r, c).attribute & 0x80) return true;
+  return false;
+}
+
+void WindowFrontEnd::Present(VirtualPc& pc) {
+  bool blink = (SDL_GetTicks() / BLINK_MS) % 2 == 0;
+  bool changed = dirty_ || pc.mode != drawnMode_ ||
+                 (pc.mode == ScreenMode::Text ? pc.text.Version() != drawnText_ : pc.graphics.Version() != drawnGraphics_) ||
+                 (blink != drawnBlink_ && NeedsBlink(pc));
+  if (!changed) return;
+  IndexedImage image = RenderCurrentScreen(pc, blink, true);
+  argb_.resize(image.pixels.size());
+  for (size_t i = 0; i < image.pixels.size(); ++i) argb_[i] = 0xFF000000u | PC_PALETTE[image.pixels[i] & 15];
+  SDL_Rect area{0, 0, image.width, image.height};
+  SDL_UpdateTexture(texture_, &area, argb_.data(), image.width * 4);
+  if (logicalHeight_ != image.height) {
+    SDL_RenderSetLogicalSize(renderer_, image.width, image.height);
+    logicalHeight_ = image.height;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, &area, nullptr);
+  SDL_RenderPresent(renderer_);
+  dirty_ = false;
+  drawnBlink_ = blink;
+  drawnMode_ = pc.mode;
+  drawnText_ = pc.text.Version();
+  drawnGraphics_ = pc.graphics.Version();
+}
+
+void WindowFrontEnd::SaveScreenshot(VirtualPc& pc) {
+  std::string name;
+  std::error_code ec;
+  do {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "miradone-screen-%02d.png", ++shots_);
+    name = buffer;
+  } while (std::filesystem::exists(name, ec) && shots_ < 9999);
+  std::string error;
+  std::string title = WritePng(name, RenderCurrentScreen(pc, true, false), error)
+                          ? "Miradone - screen saved as " + std::filesystem::absolute(name, ec).string()
+                          : "Miradone - screen not saved: " + error;
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
+  switch (event.type) {
+    case SDL_QUIT:
+      keys_.push_back(KEY_CTRL_BREAK);
+      return;
+    case SDL_WINDOWEVENT:
+      dirty_ = true;
+      return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      dirty_ = true;
+      return;
+    case SDL_TEXTINPUT: {
+      if (inShell_) return;
+      std::string_view text(event.text.text);
+      for (size_t i = 0; i < text.size();) {
+        uint8_t b = UnicodeToCp437(DecodeUtf8(text, i));
+        if (b >= 32) keys_.push_back(b);
+      }
+      return;
+    }
+    case SDL_KEYDOWN: {
+      SDL_Keycode sym = event.key.keysym.sym;
+      Uint16 mod = event.key.keysym.mod;
+      bool ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT;
+      if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt) {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        dirty_ = true;
+        return;
+      }
+      if (sym == SDLK_PRINTSCREEN) {
+        SaveScreenshot(pc);
+        return;
+      }
+      if (ctrl && (sym == SDLK_c || sym == SDLK_PAUSE || sym == SDLK_SCROLLLOCK || sym == SDLK_CANCEL)) {
+        keys_.push_back(KEY_CTRL_BREAK);
+        return;
+      }
+      if (inShell_) return;
+      Key key = 0;
+      switch (sym) {
+        case SDLK_RETURN: case SDLK_KP_ENTER: key = KEY_ENTER; break;
+        case SDLK_ESCAPE: key = KEY_ESC; break;
+        case SDLK_BACKSPACE: key = KEY_BACKSPACE; break;
+        case SDLK_TAB: key = KEY_TAB; break;
+        case SDLK_UP: key = KEY_UP; break;
+        case SDLK_DOWN: key = KEY_DOWN; break;
+        case SDLK_LEFT: key = KEY_LEFT; break;
+        case SDLK_RIGHT: key = KEY_RIGHT; break;
+        case SDLK_HOME: key = KEY_HOME; break;
+        case SDLK_END: key = KEY_END; break;
+        case SDLK_PAGEUP: key = KEY_PGUP; break;
+        case SDLK_PAGEDOWN: key = KEY_PGDN; break;
+        case SDLK_INSERT: key = KEY_INS; break;
+        case SDLK_DELETE: key = KEY_DEL; break;
+        default:
+          if (sym >= SDLK_F1 && sym <= SDLK_F12) key = KEY_F1 + (sym - SDLK_F1);
+          break;
+      }
+      if (key != 0) keys_.push_back(key);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+// Handles events for up to timeoutMs (0: only those waiting), sleeping in between.
+void WindowFrontEnd::Pump(VirtualPc& pc, int timeoutMs) {
+  SDL_Event event;
+  if (timeoutMs > 0 ? SDL_WaitEventTimeout(&event, timeoutMs) : SDL_PollEvent(&event)) {
+    Handle(event, pc);
+    while (SDL_PollEvent(&event)) Handle(event, pc);
+  }
+}
+
+Key WindowFrontEnd::WaitKey(VirtualPc& pc) {
+  for (;;) {
+    Present(pc);
+    if (!keys_.empty()) {
+      Key k = keys_.front();
+      keys_.pop_front();
+      return k;
+    }
+    int timeout = 1000;
+    if (NeedsBlink(pc)) timeout = static_cast<int>(BLINK_MS - SDL_GetTicks() % BLINK_MS) + 1;
+    Pump(pc, timeout);
+  }
+}
+
+std::optional<Key> WindowFrontEnd::PollKey(VirtualPc& pc) {
+  Pump(pc, 0);
+  Present(pc);
+  if (keys_.empty()) return std::nullopt;
+  Key k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+void WindowFrontEnd::Delay(VirtualPc& pc, int milliseconds) {
+  Uint32 end = SDL_GetTicks() + static_cast<Uint32>(std::max(0, milliseconds));
+  for (;;) {
+    Present(pc);
+    ThrowOnBreak();
+    Sint64 left = static_cast<Sint64>(end) - static_cast<Sint64>(SDL_GetTicks());
+    if (left <= 0) return;
+    Pump(pc, static_cast<int>(left));
+  }
+}
+
+void WindowFrontEnd::Bell(VirtualPc&) {
+  // No sound device is used: the window flashes its title instead.
+  SDL_SetWindowTitle(window_, "Miradone *");
+  SDL_Delay(60);
+  SDL_SetWindowTitle(window_, "Miradone");
+}
+
+void WindowFrontEnd::RunShell(VirtualPc& pc) {
+  const char* shell = getenv("SHELL");
+  if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
+  // The shell runs in a terminal window of its own; without one, in the terminal Miradone was
+  // started from.
+  std::vector<std::vector<std::string>> commands;
+  if (const char* t = getenv("TERMINAL"); t != nullptr && *t != '\0') commands.push_back({t, "-e", shell});
+  commands.push_back({"x-terminal-emulator", "-e", shell});
+  commands.push_back({"xterm", "-e", shell});
+  pid_t pid = -1;
+  for (auto& cmd : commands) {
+    std::vector<char*> argv;
+    for (auto& a : cmd) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) break;
+    pid = -1;
+  }
+  bool inTerminal = false;
+  if (pid < 0 && isatty(0)) {
+    char* argv[] = {const_cast<char*>(shell), nullptr};
+    if (posix_spawnp(&pid, shell, nullptr, nullptr, argv, environ) != 0) pid = -1;
+    inTerminal = pid >= 0;
+  }
+  if (pid < 0) {
+    SDL_SetWindowTitle(window_, "Miradone - no terminal window for the command shell was found");
+    return;
+  }
+  SDL_SetWindowTitle(window_, inTerminal ? "Miradone - the command shell runs in the terminal; type exit there"
+                                         : "Miradone - the command shell runs in its own window; type exit there");
+  inShell_ = true;
+  for (;;) {
+    int status;
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) break;
+    Pump(pc, 100);
+    Present(pc);
+    bool quit = false;
+    for (Key k : keys_) quit |= k == KEY_CTRL_BREAK;
+    keys_.clear();
+    if (quit) {
+      keys_.push_back(KEY_CTRL_BREAK);  // the program ends after the shell
+    }
+  }
+  inShell_ = false;
+  SDL_SetWindowTitle(window_, "Miradone");
+  dirty_ = true;
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(std::string& error) { return WindowFrontEnd::Create(error); }
+
+}  // namespace miradone
