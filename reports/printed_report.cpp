@@ -12,6 +12,8 @@ namespace miradone {
 
 namespace {
 
+constexpr std::size_t PROBLEM_WIDTH = 66;
+
 // A problem with the printer or the file, on a cleared screen, until a key is pressed.
 void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string& why) {
   TextScreen& text = pc.text;
@@ -22,12 +24,24 @@ void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string
   text.Locate(5, 10);
   text.SetColor(14, 1);
   text.Print(what);
-  if (!why.empty()) {
-    text.Locate(7, 10);
-    text.SetColor(15, 1);
-    text.Print(why.substr(0, TextScreen::COLUMNS - 10));
+  // The reason, broken into lines at blanks; control characters shown as blanks.
+  std::string reason = why;
+  for (char& c : reason)
+    if (static_cast<unsigned char>(c) < ' ') c = ' ';
+  text.SetColor(15, 1);
+  int row = 7;
+  std::string_view rest = TrimLeadingBlanks(reason);
+  while (!rest.empty() && row <= 12) {
+    std::size_t cut = rest.size();
+    if (cut > PROBLEM_WIDTH) {
+      cut = rest.substr(0, PROBLEM_WIDTH + 1).find_last_of(' ');
+      if (cut == std::string_view::npos || cut == 0) cut = PROBLEM_WIDTH;
+    }
+    text.Locate(row++, 10);
+    text.Print(TrimTrailingBlanks(rest.substr(0, cut)));
+    rest = TrimLeadingBlanks(rest.substr(cut));
   }
-  text.Locate(10, 10);
+  text.Locate(row + 1, 10);
   text.SetColor(11, 1);
   text.Print("Press any key to return to the menu.");
   WaitForKey(pc);
