@@ -1,10 +1,199 @@
 #include "wheels/chart_screens.h"
 
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/virtual_pc.h"
+#include "reports/reports.h"
+#include "wheels/aspect_list.h"
+#include "wheels/frame.h"
+#include "wheels/glyphs.h"
+#include "wheels/rings.h"
+
 namespace miradone {
 
-// The screens are filled in as the frame, rings and aspect list land.
-void ShowChartWheel(ProgramState&, VirtualPc&) {}
-void ShowDualWheel(ProgramState&, VirtualPc&) {}
-void WaitAndLeaveGraphics(ProgramState&, VirtualPc&) {}
+namespace {
+
+constexpr std::size_t WHEEL_NAME_LIMIT = 26;
+constexpr int TEXT_ROWS = 60, TEXT_COLUMNS = 80;
+
+// A number right-aligned in a field of `integerDigits` digits, a point and `decimals` decimals,
+// rounded to the decimals shown; a number too wide for the field is written whole after a "%".
+std::string FormatFixed(double value, int integerDigits, int decimals) {
+  const int width = integerDigits + 1 + decimals;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
+  std::string text = buffer;
+  if (static_cast<int>(text.size()) > width) text = "%" + text;
+  return text;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string_view FirstLetter(const std::string& s) { return std::string_view(s).substr(0, 1); }
+
+void EnterGraphics(VirtualPc& pc) {
+  pc.text.ResetActiveArea();
+  pc.text.Clear();
+  pc.ShowGraphicsScreen();
+  pc.graphics.Clear();
+}
+
+void PrepareGlyphsOnce(ProgramState& state, VirtualPc& pc) {
+  if (state.glyphsReady != 0) return;
+  pc.graphics.SetColor(14);
+  PrepareGlyphs(state, pc);
+}
+
+// One line typed on the graphics screen after "? " at text row `row`: echoed in the current
+// colour, Backspace edits, Enter ends. The line stops growing at the screen's right edge.
+std::string ReadGraphicsLine(VirtualPc& pc, int row) {
+  pc.graphics.Text8(row, 1, "? ");
+  std::string line;
+  const std::size_t room = TEXT_COLUMNS - 2;
+  for (;;) {
+    const Key key = pc.keyboard.ReadKey();
+    if (key == KEY_ENTER) break;
+    if (key == KEY_BACKSPACE) {
+      if (!line.empty()) {
+        line.pop_back();
+        pc.graphics.Text8(row, static_cast<int>(line.size()) + 3, " ");
+      }
+      continue;
+    }
+    if (key >= 32 && key <= 255 && line.size() < room) {
+      line.push_back(static_cast<char>(key));
+      pc.graphics.Text8(row, static_cast<int>(line.size()) + 2, std::string(1, static_cast<char>(key)));
+    }
+  }
+  return line;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Asks for the name until an answer of 26 characters or fewer; an answer with a comma is
+// refused with "Redo from start" as the standard line reader does.
+void AskWheelName(ProgramState& state, VirtualPc& pc) {
+  for (;;) {
+    pc.graphics.SetColor(14);
+    pc.graphics.Text8(25, 10, "Enter person's NAME using 26 letters or less");
+    pc.graphics.SetColor(12);
+    int row = 27;
+    std::string answer;
+    for (;;) {
+      answer = std::string(Trim(ReadGraphicsLine(pc, row)));
+      if (answer.find(',') == std::string::npos) break;
+      row = row + 1 < TEXT_ROWS ? row + 1 : 27;
+      pc.graphics.Text8(row, 1, "Redo from start");
+      row = row + 1 < TEXT_ROWS ? row + 1 : 27;
+    }
+    if (answer.size() <= WHEEL_NAME_LIMIT) {
+      state.wheelName = answer;
+      return;
+    }
+    pc.graphics.Clear();
+  }
+}
+
+void WriteSingleWheelHeader(ProgramState& state, VirtualPc& pc) {
+  GraphicsScreen& g = pc.graphics;
+  const BirthData& birth = state.birthData;
+
+  g.SetColor(11);
+  const int length = static_cast<int>(state.wheelName.size());
+  g.Text8(25, 41 - static_cast<int>(length / 2.0 + 0.5), state.wheelName);
+
+  g.SetColor(14);
+  if (state.chartKind == CHART_TRANSIT) {
+    state.transitDateText = JulianDayToDateText(state.interestJulianDay);
+    g.Text8(28, 35, "  " + state.transitDateText);
+  } else {
+    g.Text8(28, 35, state.wheelDateText);
+  }
+
+  g.SetColor(12);
+  g.Text8(30, 33, FormatFixed(birth.birthTime, 2, 2) + " " + Lower(birth.birthAmPm));
+  g.Text8(30, 35, ":");
+  g.Text8(30, 43, "(" + FormatFixed(birth.timeZone, 2, 1) + ")");
+
+  g.SetColor(10);
+  g.Text8(32, 34, state.currentChart.siderealTimeText);
+
+  g.SetColor(13);
+  const bool wide = state.absLongitude >= 100;
+  const std::string longitude =
+      wide ? FormatFixed(state.absLongitude, 3, 2) + "," : FormatFixed(state.absLongitude, 2, 2) + ", ";
+  g.Text8(34, 35, longitude + FormatFixed(state.absLatitude, 2, 2));
+  g.Text8(34, wide ? 38 : 37, FirstLetter(birth.geoLongitudeSide));
+  g.Text8(34, 44, FirstLetter(birth.geoLatitudeSide));
+
+  g.SetColor(11);
+  g.Text8(36, 32, "Tropical  Placidus");
+}
+
+void WriteDualWheelTexts(ProgramState& state, VirtualPc& pc) {
+  GraphicsScreen& g = pc.graphics;
+  g.SetColor(15);
+  g.Text8(1, 20, "Outer = " + state.outerRingLabel);
+  g.Text8(1, 50, "Inner = " + state.innerRingLabel);
+  state.transitDateText = JulianDayToDateText(state.interestJulianDay);
+  g.Text8(3, 55, "for " + state.transitDateText);
+  // The name ends at the screen edge: the row holds 29 characters from column 52.
+  g.Text8(59, 52, std::string_view(state.wheelName).substr(0, TEXT_COLUMNS - 52 + 1));
+}
+
+}  // namespace
+
+void ShowChartWheel(ProgramState& state, VirtualPc& pc) {
+  EnterGraphics(pc);
+  state.wheelMode = 0;
+  PrepareGlyphsOnce(state, pc);
+  pc.graphics.Clear();
+  state.wheelName = state.birthData.personName;
+  if (state.wheelName.empty() || state.wheelName.size() > WHEEL_NAME_LIMIT) AskWheelName(state, pc);
+  pc.graphics.Clear();
+  state.glyphsReady = 1;
+  if (state.menuChoice == 1 && state.chartKind == CHART_TRANSIT) state.wheelName = "TRANSITS";
+  WriteSingleWheelHeader(state, pc);
+  pc.graphics.SetColor(15);
+  DrawSingleFrame(state, pc);
+  ComputeHouseWidths(state);
+  DrawCuspLabels(state, pc);
+  PlaceRing(state, pc);
+  DrawAspectList(state, pc);
+  WaitAndLeaveGraphics(state, pc);
+}
+
+void ShowDualWheel(ProgramState& state, VirtualPc& pc) {
+  EnterGraphics(pc);
+  PrepareGlyphsOnce(state, pc);
+  pc.graphics.Clear();
+  state.wheelName = state.birthData.personName;
+  pc.graphics.SetColor(15);
+  state.glyphsReady = 1;
+  PrepareDualWheel(state, pc);
+  PlaceRing(state, pc);
+  state.ringSelector = 0;
+  PlaceRing(state, pc);
+  WriteDualWheelTexts(state, pc);
+  DrawAspectList(state, pc);
+  WaitAndLeaveGraphics(state, pc);
+}
+
+void WaitAndLeaveGraphics(ProgramState&, VirtualPc& pc) {
+  pc.keyboard.ReadKey();
+  pc.ShowTextScreen();
+  pc.text.Clear();
+}
 
 }  // namespace miradone

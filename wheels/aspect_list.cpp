@@ -1,0 +1,80 @@
+#include "wheels/aspect_list.h"
+
+#include <cmath>
+
+#include "platform/virtual_pc.h"
+#include "wheels/glyphs.h"
+
+namespace miradone {
+
+namespace {
+
+constexpr int LEFT_COLUMN_X = 14, RIGHT_COLUMN_X = 591, COLUMN_TOP = 14;
+constexpr int LINE_HEIGHT = 10, TRIPLE_WIDTH = 27;
+constexpr int TRIPLE_LINES_PER_COLUMN = 46;  // a triple that fills this many lines starts column 2
+constexpr int BLANK_LINES_PER_COLUMN = 44;   // a blank line that fills this many lines starts column 2
+
+void NextLine(ProgramState& state, VirtualPc& pc, int limit) {
+  ++state.columnLine;
+  if (state.columnLine >= limit) {
+    state.columnLine = 0;
+    MovePen(pc, RIGHT_COLUMN_X, COLUMN_TOP);
+  }
+}
+
+}  // namespace
+
+int ClassifyAspect(const ProgramState& state, double x) {
+  const double o = state.wheelOrb;
+  if (x >= 60 - o && x <= 60 + o) return SEXTILE;
+  if (x >= 90 - o && x <= 90 + o) return SQUARE;
+  if (x >= 120 - o && x <= 120 + o) return TRINE;
+  if (x >= 180 - o) return OPPOSITE;
+  if (x <= o) return CONJUNCT;
+  return NO_ASPECT;
+}
+
+void DrawAspectList(ProgramState& state, VirtualPc& pc) {
+  const bool dual = state.wheelMode == 1;
+  state.wheelOrb = state.menuChoice < 2 ? static_cast<double>(state.settingsTable[WHEEL_ASPECT_ORB]) : 1.0;
+
+  pc.graphics.SetColor(13);
+  if (!dual) {
+    pc.graphics.Text8(1, 1, "ASPECTS");
+    pc.graphics.Text8(1, 73, "ASPECTS");
+  } else if (state.innerRingLabel == "Transits") {
+    pc.graphics.Text8(1, 1, "T. ASPECTS TO N.");
+  }
+
+  MovePen(pc, LEFT_COLUMN_X, COLUMN_TOP);
+  state.columnLine = 0;
+  state.aspectCount = 0;
+  const auto& natal = state.currentChart.longitude;
+  for (int a = 1; a <= BODY_COUNT; ++a) {
+    bool listFull = false;
+    for (int b = 1; b <= BODY_COUNT; ++b) {
+      if (!dual && a == b) continue;
+      if (state.aspectCount > ASPECT_LIST_LIMIT - 1) {
+        listFull = true;
+        break;
+      }
+      double separation = dual ? std::fabs(natal[static_cast<std::size_t>(b)] -
+                                           state.wheelTransitLongitude[static_cast<std::size_t>(a)])
+                               : std::fabs(natal[static_cast<std::size_t>(a)] - natal[static_cast<std::size_t>(b)]);
+      if (separation > 180) separation = 360 - separation;
+      const int aspect = ClassifyAspect(state, separation);
+      if (aspect < CONJUNCT || aspect > OPPOSITE) continue;
+      PutPointAtPen(state, pc, a);
+      PutAspectAtPen(state, pc, aspect);
+      PutPointAtPen(state, pc, b);
+      MovePenBy(pc, -TRIPLE_WIDTH, LINE_HEIGHT);
+      ++state.aspectCount;
+      NextLine(state, pc, TRIPLE_LINES_PER_COLUMN);
+    }
+    if (listFull) continue;
+    MovePenBy(pc, 0, LINE_HEIGHT);
+    NextLine(state, pc, BLANK_LINES_PER_COLUMN);
+  }
+}
+
+}  // namespace miradone

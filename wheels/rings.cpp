@@ -1,0 +1,209 @@
+#include "wheels/rings.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "platform/virtual_pc.h"
+#include "timehouses/angles.h"
+#include "timehouses/placement.h"
+#include "wheels/frame.h"
+#include "wheels/glyphs.h"
+#include "wheels/sign_split.h"
+
+namespace miradone {
+
+const RingLayout OUTER_RING = {
+    {0, 181, 211, 241, 272, 303, 334, 4, 35, 65, 94, 123, 152},
+    {0, 212, 209, 206, 204, 204, 206, 207, 209, 211, 213, 214, 214},
+    {0, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10},
+    9,
+    3.0,
+};
+
+const RingLayout INNER_RING = {
+    {0, 181, 211, 242, 273, 305, 337, 8, 39, 68, 96, 124, 152},
+    {0, 134, 131, 127, 126, 126, 128, 129, 131, 133, 135, 136, 136},
+    {0, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10},
+    5,
+    5.3,
+};
+
+namespace {
+
+bool ValidHouse(int h) { return h >= 1 && h <= 12; }
+
+// The numeric value of the first two characters of a house slot (" 1ST" gives 1, "10TH" 10);
+// 0 when they hold no number.
+int HouseOfSlot(std::string_view slot) {
+  int value = 0;
+  bool digits = false;
+  for (std::size_t i = 0; i < 2 && i < slot.size(); ++i) {
+    const char c = slot[i];
+    if (c == ' ' && !digits) continue;
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    digits = true;
+  }
+  return value;
+}
+
+// Entry 10 becomes entry 1, entries 1..9 become 2..10.
+void RotateEntries(std::array<RingEntry, 11>& e) {
+  const RingEntry last = e[10];
+  for (int i = 10; i >= 2; --i) e[static_cast<std::size_t>(i)] = e[static_cast<std::size_t>(i - 1)];
+  e[1] = last;
+}
+
+}  // namespace
+
+int AssignSlots(std::array<RingEntry, 11>& e, const ProgramState& state, const RingLayout& ring,
+                std::array<SlotAssignment, 10>& out) {
+  std::array<int, 13> bodiesInHouse{};
+  for (int i = 1; i <= 9; ++i) {
+    for (int j = i + 1; j <= 10; ++j) {
+      if (e[static_cast<std::size_t>(j)].longitude > e[static_cast<std::size_t>(i)].longitude) {
+        std::swap(e[static_cast<std::size_t>(i)], e[static_cast<std::size_t>(j)]);
+      }
+    }
+  }
+  for (int i = 1; i <= 10; ++i) {
+    const int h = e[static_cast<std::size_t>(i)].house;
+    if (ValidHouse(h)) ++bodiesInHouse[static_cast<std::size_t>(h)];
+  }
+
+  // Bring the bodies of a house that spans 0 degrees together at the low end of the list. When
+  // all ten share one house the plain rule never ends; then the bodies below that house's cusp
+  // go to the front, so that they are handled after those above it, in order within the house.
+  bool allInOneHouse = true;
+  for (int i = 2; i <= 10; ++i) allInOneHouse = allInOneHouse && e[static_cast<std::size_t>(i)].house == e[1].house;
+  if (allInOneHouse) {
+    int below = 0;
+    if (ValidHouse(e[1].house)) {
+      const double cusp = state.wheelCusp[static_cast<std::size_t>(CuspIndexOfHouse(e[1].house))];
+      for (int i = 1; i <= 10; ++i) below += e[static_cast<std::size_t>(i)].longitude < cusp ? 1 : 0;
+    }
+    for (int n = 0; n < below; ++n) RotateEntries(e);
+  } else {
+    for (int n = 0; n < 10 && e[1].house == e[10].house; ++n) RotateEntries(e);
+  }
+
+  std::array<int16_t, SLOT_TABLE_SIZE> slotOccupied{};
+  const int S = ring.slotsPerHouse;
+  int previousHouse = 0;
+  int k = 1;
+  int count = 0;
+  for (int i = 10; i >= 1; --i) {
+    const RingEntry& entry = e[static_cast<std::size_t>(i)];
+    const int h = entry.house;
+    if (!ValidHouse(h)) continue;  // a body without a house has no sector to sit in
+    const int n = bodiesInHouse[static_cast<std::size_t>(h)];
+    if (h != previousHouse) {
+      k = 1;
+      previousHouse = h;
+    }
+    const int c = CuspIndexOfHouse(h);
+    const double d = Normalize360(entry.longitude - state.wheelCusp[static_cast<std::size_t>(c)]);
+    const double width = state.houseWidth[static_cast<std::size_t>(c)];
+    // A house of width 0 has no inside to measure: its bodies start from slot 0.
+    const double position = width > 0 ? S * d / width : 0;
+    int s = position >= 0 && position < S ? static_cast<int>(position) : (position >= S ? S : 0);
+
+    const int r = n - k;
+    const int base = S * (h - 1);
+    auto occupied = [&](int slot) { return slotOccupied[static_cast<std::size_t>(base + slot)] != 0; };
+    if (s >= S - r) {
+      if (s - r >= 0 && !occupied(s - r)) {
+        s = S - r - 1;
+      } else {
+        s = S - n;
+      }
+    }
+    if (s < 0) s = 0;
+    while (base + s < SLOT_TABLE_SIZE - 1 && occupied(s)) ++s;
+    ++k;
+    slotOccupied[static_cast<std::size_t>(base + s)] = 1;
+    out[static_cast<std::size_t>(count++)] = {entry.pointNumber, h, s};
+  }
+  return count;
+}
+
+void PlaceRing(ProgramState& state, VirtualPc& pc) {
+  const bool inner = state.wheelMode == 1 && state.ringSelector == 0;
+  const RingLayout& ring = inner ? INNER_RING : OUTER_RING;
+  ChartSet& chart = state.currentChart;
+
+  std::array<RingEntry, 11> entries{};
+  if (inner) {
+    std::array<double, BODY_COUNT + 1> savedLongitude{};
+    for (int i = 1; i <= BODY_COUNT; ++i) {
+      savedLongitude[static_cast<std::size_t>(i)] = chart.longitude[static_cast<std::size_t>(i)];
+      chart.longitude[static_cast<std::size_t>(i)] = state.wheelTransitLongitude[static_cast<std::size_t>(i)];
+    }
+    PlaceBodiesInHouses(state);
+    chart.retrogradeMarks = state.innerRingRetrogradeMarks;
+    for (int i = 1; i <= BODY_COUNT; ++i) chart.longitude[static_cast<std::size_t>(i)] = savedLongitude[static_cast<std::size_t>(i)];
+  }
+  for (int i = 1; i <= BODY_COUNT; ++i) {
+    RingEntry& entry = entries[static_cast<std::size_t>(i)];
+    entry.longitude = inner ? state.wheelTransitLongitude[static_cast<std::size_t>(i)] : chart.longitude[static_cast<std::size_t>(i)];
+    entry.pointNumber = i;
+    entry.house = HouseOfSlot(chart.HouseSlot(i));
+  }
+
+  std::array<SlotAssignment, 10> slots{};
+  const int count = AssignSlots(entries, state, ring, slots);
+  for (int i = 0; i < count; ++i) {
+    const SlotAssignment& a = slots[static_cast<std::size_t>(i)];
+    RingEntry entry{};
+    for (int j = 1; j <= 10; ++j) {
+      if (entries[static_cast<std::size_t>(j)].pointNumber == a.pointNumber) entry = entries[static_cast<std::size_t>(j)];
+    }
+    const double theta = ring.baseAngle[static_cast<std::size_t>(a.house)] + a.slot * ring.slotAngle;
+    DrawBodyOnRing(state, pc, entry, a.house, theta, ring.ringRadius[static_cast<std::size_t>(a.house)],
+                   ring.labelStep[static_cast<std::size_t>(a.house)]);
+  }
+}
+
+void DrawBodyOnRing(ProgramState& state, VirtualPc& pc, const RingEntry& entry, int house, double theta,
+                    double radius, double step) {
+  const WheelSignPosition pos = SplitForWheel(entry.longitude);
+  LabelPoint p{WHEEL_CENTRE_X + radius * CosDeg(theta), WHEEL_CENTRE_Y - radius * SinDeg(theta)};
+  MovePen(pc, p.x, p.y);
+  PutPointAtPen(state, pc, entry.pointNumber);
+  if (house >= 4 && house <= 9) {
+    StepInward(p, theta, step);
+    PutDimUnitsAt(state, pc, pos.signMinute, p.x, p.y);
+    StepInward(p, theta, step);
+    PutDimTensAt(state, pc, pos.signMinute, p.x, p.y);
+    StepInward(p, theta, step);
+    PutSignAt(state, pc, pos.signNumber, p.x, p.y);
+    StepInward(p, theta, step);
+    PutSmallUnitsAt(state, pc, pos.signDegree, p.x, p.y);
+    StepInward(p, theta, step);
+    PutSmallTensAt(state, pc, pos.signDegree, p.x, p.y);
+  } else {
+    StepInward(p, theta, step);
+    PutSmallTensAt(state, pc, pos.signDegree, p.x, p.y);
+    StepInward(p, theta, step);
+    PutSmallUnitsAt(state, pc, pos.signDegree, p.x, p.y);
+    StepInward(p, theta, step);
+    PutSignAt(state, pc, pos.signNumber, p.x, p.y);
+    StepInward(p, theta, step);
+    PutDimTensAt(state, pc, pos.signMinute, p.x, p.y);
+    StepInward(p, theta, step);
+    PutDimUnitsAt(state, pc, pos.signMinute, p.x, p.y);
+  }
+  StepInward(p, theta, step);
+  const std::string& marks = state.currentChart.retrogradeMarks;
+  const auto index = static_cast<std::size_t>(entry.pointNumber - 1);
+  if (index < marks.size() && marks[index] == 'R') {
+    PutGlyph(pc, state.glyphImages[RETROGRADE_GLYPH], p.x, p.y);
+  }
+}
+
+void StepInward(LabelPoint& p, double theta, double step) {
+  p.x = p.x - step * CosDeg(theta);
+  p.y = p.y + step * SinDeg(theta);
+}
+
+}  // namespace miradone
