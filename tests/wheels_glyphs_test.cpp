@@ -1,6 +1,8 @@
 // Glyph images: the stored words against the pixel table, and the digit rules.
 #include <gtest/gtest.h>
 
+#include "platform/test_pc.h"
+#include "tests/wheels_test_support.h"
 #include "wheels/glyphs.h"
 
 namespace miradone {
@@ -160,6 +162,123 @@ TEST(WheelsGlyphs, TensAndUnitsOfWholeNumbers) {
     EXPECT_EQ(TensDigit(c.value), c.tens) << c.value;
     EXPECT_EQ(UnitsDigit(c.value), c.units) << c.value;
   }
+}
+
+
+// Glyphs on the screen.
+struct GlyphScreen : ::testing::Test {
+  void SetUp() override { PrepareGlyphs(state, pc); pc.graphics.Clear(); }
+  ProgramState state;
+  TestPc test;
+  VirtualPc& pc = test.pc;
+  GraphicsScreen& g = pc.graphics;
+};
+
+TEST_F(GlyphScreen, PreparationFillsEveryImageAndWritesItsMessage) {
+  ProgramState fresh;
+  TestPc other;
+  other.pc.graphics.SetColor(14);
+  PrepareGlyphs(fresh, other.pc);
+  for (int k = 1; k <= GLYPH_COUNT; ++k) EXPECT_EQ(fresh.glyphImages[k], GLYPH_DATA[k]) << k;
+  if (SharedPcFonts() == nullptr) GTEST_SKIP() << "console fonts not installed";
+  // "I am preparing the astrological glyphs": 38 cells from row 19, column 21, in yellow.
+  GraphicsScreen expected;
+  expected.SetFonts(&SharedPcFonts()->font8, nullptr);
+  expected.Text8(19, 21, "I am preparing the astrological glyphs", 14);
+  EXPECT_EQ(other.pc.graphics.Pixels(), expected.Pixels());
+  EXPECT_GT(wheels_test::LitPixels(expected), 0);
+}
+
+TEST_F(GlyphScreen, GlyphShowsItsPixelsAndTwoPutsRestoreTheScreen) {
+  g.Circle(100, 100, 6, 9);
+  g.Line(90, 104, 120, 104, 3);
+  const std::vector<uint8_t> before = g.Pixels();
+  PutGlyph(pc, state.glyphImages[SIGN_GLYPHS + 4], 97.5, 99.4);  // rounds to (98, 99)
+  EXPECT_EQ(g.PenX(), 98);
+  EXPECT_EQ(g.PenY(), 99);
+  EXPECT_NE(g.Pixels(), before);
+  PutGlyph(pc, state.glyphImages[SIGN_GLYPHS + 4], 98, 99);
+  EXPECT_EQ(g.Pixels(), before);
+
+  g.Clear();
+  PutGlyph(pc, state.glyphImages[POINT_GLYPHS + SUN], 200, 50);
+  EXPECT_EQ(wheels_test::CellDiff(g, 200, 50, POINT_GLYPHS + SUN), "");
+}
+
+TEST_F(GlyphScreen, GlyphMixesWithWhatLiesBeneath) {
+  // Aries row 1 (mask 0C6) sets pixel 1 of that row; light cyan over light green leaves blue.
+  g.PSet(51, 41, 10);
+  PutGlyph(pc, state.glyphImages[SIGN_GLYPHS + 1], 50, 40);
+  EXPECT_EQ(g.Pixel(51, 41), 1);
+  EXPECT_EQ(g.Pixel(50, 40), 0);  // top-left pixel of a cell is never set
+}
+
+TEST_F(GlyphScreen, PenRoutinesDrawTheirDigitAndStepThePen) {
+  struct Case {
+    const char* name;
+    void (*put)(ProgramState&, VirtualPc&, int);
+    int value;
+    int image;  // 0: nothing drawn
+    int step;
+  };
+  const Case cases[] = {
+      {"tens blank of 7", PutTensBlankAtPen, 7, 0, 9},
+      {"tens zero of 7", PutTensZeroAtPen, 7, DIGIT_GLYPHS + 0, 9},
+      {"tens blank of 42", PutTensBlankAtPen, 42, DIGIT_GLYPHS + 4, 9},
+      {"units of 59", PutUnitsAtPen, 59, DIGIT_GLYPHS + 9, 9},
+      {"units of 0", PutUnitsAtPen, 0, DIGIT_GLYPHS + 0, 9},
+      {"point Moon", PutPointAtPen, MOON, POINT_GLYPHS + MOON, 9},
+      {"point 16", PutPointAtPen, 16, 0, 9},
+      {"aspect trine", PutAspectAtPen, TRINE, ASPECT_GLYPHS + TRINE, 9},
+      {"no aspect", PutAspectAtPen, NO_ASPECT, 0, 9},
+      {"sign Pisces", PutSignAtPen, 12, SIGN_GLYPHS + 12, 10},
+      {"sign 13", PutSignAtPen, 13, 0, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g.Clear();
+    MovePen(pc, 300, 200);
+    c.put(state, pc, c.value);
+    EXPECT_EQ(g.PenX(), 300 + c.step);
+    EXPECT_EQ(g.PenY(), 200);
+    if (c.image == 0) {
+      EXPECT_EQ(wheels_test::LitPixels(g), 0);
+    } else {
+      EXPECT_EQ(wheels_test::CellDiff(g, 300, 200, c.image), "");
+      EXPECT_EQ(wheels_test::LitPixels(g), wheels_test::GlyphPixels(c.image));
+    }
+  }
+}
+
+TEST_F(GlyphScreen, PointRoutinesDrawSmallAndDimDigitsAndLeaveThePenAtThePoint) {
+  struct Case {
+    void (*put)(ProgramState&, VirtualPc&, int, double, double);
+    int value;
+    int image;
+  };
+  const Case cases[] = {
+      {PutSmallTensAt, 7, SMALL_DIGIT_GLYPHS + 0}, {PutSmallUnitsAt, 7, SMALL_DIGIT_GLYPHS + 7},
+      {PutDimTensAt, 59, DIM_DIGIT_GLYPHS + 5},    {PutDimUnitsAt, 59, DIM_DIGIT_GLYPHS + 9},
+      {PutSignAt, 5, SIGN_GLYPHS + 5},
+  };
+  for (const Case& c : cases) {
+    g.Clear();
+    MovePen(pc, 10, 10);
+    c.put(state, pc, c.value, 400.4, 300.6);
+    EXPECT_EQ(wheels_test::CellDiff(g, 400, 301, c.image), "");
+    EXPECT_EQ(g.PenX(), 400);
+    EXPECT_EQ(g.PenY(), 301);
+  }
+}
+
+TEST_F(GlyphScreen, PenMovesPlotABackgroundPixel) {
+  g.Line(0, 60, 100, 60, 14);
+  MovePen(pc, 30, 60);
+  EXPECT_EQ(g.Pixel(30, 60), 0);
+  MovePenBy(pc, 5, 0);
+  EXPECT_EQ(g.Pixel(35, 60), 0);
+  EXPECT_EQ(g.Pixel(34, 60), 14);
+  EXPECT_EQ(g.PenX(), 35);
 }
 
 }  // namespace

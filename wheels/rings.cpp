@@ -110,7 +110,10 @@ int AssignSlots(std::array<RingEntry, 11>& e, const ProgramState& state, const R
 
     const int r = n - k;
     const int base = S * (h - 1);
-    auto occupied = [&](int slot) { return slotOccupied[static_cast<std::size_t>(base + slot)] != 0; };
+    auto occupied = [&](int slot) {
+      const int index = base + slot;
+      return index >= 0 && index < SLOT_TABLE_SIZE && slotOccupied[static_cast<std::size_t>(index)] != 0;
+    };
     if (s >= S - r) {
       if (s - r >= 0 && !occupied(s - r)) {
         s = S - r - 1;

@@ -1,0 +1,157 @@
+// The aspect list beside the wheel: classification under the orb, triples, blank lines, the
+// change to the right column and the limit of 75 triples.
+#include <gtest/gtest.h>
+
+#include "platform/test_pc.h"
+#include "tests/wheels_test_support.h"
+#include "wheels/aspect_list.h"
+#include "wheels/glyphs.h"
+
+namespace miradone {
+namespace {
+
+using wheels_test::CellDiff;
+using wheels_test::Dark;
+
+TEST(AspectClassification, BoundsAreInclusiveUnderTheOrb) {
+  struct Case { double orb, separation; int aspect; };
+  const Case cases[] = {
+      {8, 68, SEXTILE},   {8, 68.01, NO_ASPECT}, {8, 52, SEXTILE},  {8, 51.99, NO_ASPECT},
+      {8, 82, SQUARE},    {8, 98, SQUARE},       {8, 112, TRINE},   {8, 128, TRINE},
+      {8, 172, OPPOSITE}, {8, 171.9, NO_ASPECT}, {8, 180, OPPOSITE}, {8, 8, CONJUNCT},
+      {8, 0, CONJUNCT},   {8, 8.01, NO_ASPECT},  {8, 30, NO_ASPECT}, {1, 90.5, SQUARE},
+      {1, 91.5, NO_ASPECT}, {1, 179, OPPOSITE},  {1, 1, CONJUNCT},  {1, 61, SEXTILE},
+  };
+  ProgramState state;
+  for (const Case& c : cases) {
+    state.wheelOrb = c.orb;
+    EXPECT_EQ(ClassifyAspect(state, c.separation), c.aspect) << c.separation << " with orb " << c.orb;
+  }
+}
+
+struct AspectList : ::testing::Test {
+  void SetUp() override {
+    PrepareGlyphs(state, pc);
+    g.Clear();
+    LoadSettings(state);
+    state.innerRingLabel = "Transits";
+  }
+  void Single(std::array<double, 11> longitudes) {
+    state.wheelMode = 0;
+    state.menuChoice = 0;
+    for (int i = 1; i <= 10; ++i) state.currentChart.longitude[i] = longitudes[i];
+  }
+  void Dual(std::array<double, 11> natal, std::array<double, 11> transit) {
+    state.wheelMode = 1;
+    state.menuChoice = 2;
+    for (int i = 1; i <= 10; ++i) {
+      state.currentChart.longitude[i] = natal[i];
+      state.wheelTransitLongitude[i] = transit[i];
+    }
+  }
+  // The triple (a, aspect, b) with its left edge at (x, y).
+  std::string Triple(int x, int y, int a, int aspect, int b) {
+    return CellDiff(g, x, y, POINT_GLYPHS + a) + CellDiff(g, x + 9, y, ASPECT_GLYPHS + aspect) +
+           CellDiff(g, x + 18, y, POINT_GLYPHS + b);
+  }
+  ProgramState state;
+  TestPc test;
+  VirtualPc& pc = test.pc;
+  GraphicsScreen& g = pc.graphics;
+};
+
+std::array<double, 11> All(double longitude) {
+  std::array<double, 11> a{};
+  for (int i = 1; i <= 10; ++i) a[i] = longitude;
+  return a;
+}
+
+TEST_F(AspectList, SeparationsAcrossZeroAriesFoldBelow180) {
+  // Sun at 355: Mercury at 3 is 8 away, a conjunction; the others make no aspect with the Sun.
+  Single({0, 355, 3, 25, 35, 70, 100, 135, 145, 325, 315});
+  DrawAspectList(state, pc);
+  EXPECT_EQ(state.wheelOrb, 8);
+  EXPECT_EQ(Triple(14, 14, SUN, CONJUNCT, MERCURY), "");
+  EXPECT_TRUE(Dark(g, 14, 24, 27, 10));  // the blank line that ends the Sun's group
+  EXPECT_EQ(Triple(14, 34, MERCURY, CONJUNCT, SUN), "");
+
+  g.Clear();
+  Single({0, 350, 10, 25, 35, 70, 100, 135, 145, 325, 315});
+  DrawAspectList(state, pc);
+  EXPECT_NE(CellDiff(g, 14, 14, POINT_GLYPHS + SUN), "");  // 340 folds to 20: no aspect
+}
+
+TEST_F(AspectList, DualWheelTestsTransitingAgainstNatalWithOneDegree) {
+  auto natal = All(30);
+  natal[MOON] = 10;
+  auto transit = All(200);
+  transit[SUN] = 100.5;
+  Dual(natal, transit);
+  DrawAspectList(state, pc);
+  EXPECT_EQ(state.wheelOrb, 1);
+  EXPECT_EQ(Triple(14, 14, SUN, SQUARE, MOON), "");
+  EXPECT_TRUE(Dark(g, 14, 24, 27, 10));
+
+  g.Clear();
+  transit[SUN] = 101.5;
+  Dual(natal, transit);
+  DrawAspectList(state, pc);
+  EXPECT_TRUE(Dark(g, 0, 10, 640, 470));
+}
+
+TEST_F(AspectList, NoAspectLeavesTenBlankLinesAndTheTitle) {
+  Dual(All(0), All(30));
+  DrawAspectList(state, pc);
+  EXPECT_EQ(state.aspectCount, 0);
+  EXPECT_EQ(g.PenX(), 14);
+  EXPECT_EQ(g.PenY(), 14 + 10 * 10);
+  EXPECT_TRUE(Dark(g, 0, 8, 640, 472));
+  if (SharedPcFonts() == nullptr) GTEST_SKIP() << "console fonts not installed";
+  EXPECT_EQ(wheels_test::TextDiff(g, 1, 1, "T. ASPECTS TO N.", 13), "");
+}
+
+TEST_F(AspectList, SingleWheelTitleOverBothColumns) {
+  Single(All(100));
+  DrawAspectList(state, pc);
+  if (SharedPcFonts() == nullptr) GTEST_SKIP() << "console fonts not installed";
+  EXPECT_EQ(wheels_test::TextDiff(g, 1, 1, "ASPECTS", 13), "");
+  EXPECT_EQ(wheels_test::TextDiff(g, 1, 73, "ASPECTS", 13), "");
+}
+
+// All ten bodies together: nine conjunctions per body. Left column: groups of nine and a blank
+// line; the sixth triple of Jupiter's group fills line 46 and the list goes on at (591, 14).
+TEST_F(AspectList, TripleThatFillsTheLeftColumnContinuesRightAndTheListStopsAt75) {
+  Single(All(100));
+  DrawAspectList(state, pc);
+  EXPECT_EQ(state.aspectCount, 75);
+  EXPECT_EQ(Triple(14, 14, SUN, CONJUNCT, MERCURY), "");
+  EXPECT_EQ(Triple(14, 14 + 10 * 8, SUN, CONJUNCT, MOON), "");
+  EXPECT_TRUE(Dark(g, 14, 14 + 10 * 9, 27, 10));
+  EXPECT_EQ(Triple(14, 14 + 10 * 10, MERCURY, CONJUNCT, SUN), "");
+  EXPECT_EQ(Triple(14, 14 + 10 * 45, JUPITER, CONJUNCT, URANUS), "");
+  EXPECT_EQ(Triple(591, 14, JUPITER, CONJUNCT, NEPTUNE), "");
+  EXPECT_EQ(Triple(591, 14 + 10 * 2, JUPITER, CONJUNCT, MOON), "");
+  EXPECT_TRUE(Dark(g, 591, 14 + 10 * 3, 27, 10));
+  EXPECT_EQ(Triple(591, 14 + 10 * 4, SATURN, CONJUNCT, SUN), "");
+  // The 75th triple is Pluto with Venus; the 76th (Pluto with Mars) is not drawn.
+  EXPECT_EQ(Triple(591, 14 + 10 * 36, PLUTO, CONJUNCT, VENUS), "");
+  EXPECT_TRUE(Dark(g, 591, 14 + 10 * 37, 27, 480 - 14 - 370));
+}
+
+// Dual wheel, every pair a conjunction: ten triples and a blank line per transiting body. The
+// blank line after the fourth group brings the left column to 44 lines: the right column starts.
+TEST_F(AspectList, BlankLineThatReaches44StartsTheRightColumn) {
+  Dual(All(100), All(100.5));
+  DrawAspectList(state, pc);
+  EXPECT_EQ(state.aspectCount, 75);
+  EXPECT_EQ(Triple(14, 14, SUN, CONJUNCT, SUN), "");
+  EXPECT_EQ(Triple(14, 14 + 10 * 42, MARS, CONJUNCT, MOON), "");
+  EXPECT_TRUE(Dark(g, 14, 14 + 10 * 43, 27, 480 - 14 - 430));
+  EXPECT_EQ(Triple(591, 14, JUPITER, CONJUNCT, SUN), "");
+  EXPECT_EQ(Triple(591, 14 + 10 * 33, NEPTUNE, CONJUNCT, SUN), "");
+  EXPECT_EQ(Triple(591, 14 + 10 * 37, NEPTUNE, CONJUNCT, JUPITER), "");
+  EXPECT_TRUE(Dark(g, 591, 14 + 10 * 38, 27, 480 - 14 - 380));
+}
+
+}  // namespace
+}  // namespace miradone
