@@ -1,0 +1,244 @@
+// The chart screens: headers, name prompt, dual wheel texts, the key that ends a screen, and the
+// whole natal and dual wheels of a fixed chart against golden images.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/screen_image.h"
+#include "platform/test_pc.h"
+#include "tests/wheels_fixture.h"
+#include "tests/wheels_test_support.h"
+#include "wheels/chart_screens.h"
+#include "wheels/glyphs.h"
+
+namespace miradone {
+namespace {
+
+using wheels_test::TextDiff;
+
+struct Screens : ::testing::Test {
+  void SetUp() override {
+    if (SharedPcFonts() == nullptr) GTEST_SKIP() << "console fonts not installed";
+    wheels_test::LoadFixedCharts(state);
+  }
+  void Show(int choice, std::string_view keys = "x") {
+    wheels_test::PrepareChoice(state, choice);
+    test.fe.AddKeys(keys);
+    if (choice == 2) {
+      ShowDualWheel(state, pc);
+    } else {
+      ShowChartWheel(state, pc);
+    }
+  }
+  ProgramState state;
+  TestPc test;
+  VirtualPc& pc = test.pc;
+  GraphicsScreen& g = pc.graphics;
+};
+
+TEST_F(Screens, NatalHeaderInTheMiddleOfTheWheel) {
+  Show(0);
+  EXPECT_EQ(TextDiff(g, 25, 35, "Jane Example", 11), "");  // 41 - INT(6 + 0.5)
+  EXPECT_EQ(TextDiff(g, 28, 35, "14 FEB 1961", 14), "");
+  EXPECT_EQ(TextDiff(g, 30, 33, " 9:05 a.m.", 12), "");
+  EXPECT_EQ(TextDiff(g, 30, 43, "( 8.0)", 12), "");
+  EXPECT_EQ(TextDiff(g, 32, 34, "17H  42M  09S ", 10), "");
+  EXPECT_EQ(TextDiff(g, 34, 35, "122W25,47N36", 13), "");
+  EXPECT_EQ(TextDiff(g, 36, 32, "Tropical  Placidus", 11), "");
+  EXPECT_EQ(state.wheelMode, 0);
+  EXPECT_EQ(state.glyphsReady, 1);
+  EXPECT_EQ(pc.mode, ScreenMode::Text);
+  EXPECT_EQ(test.fe.KeysLeft(), 0u);
+  EXPECT_EQ(state.birthData.personName, "Jane Example");
+}
+
+TEST_F(Screens, TransitHeaderShowsTransitsAndTheTransitDate) {
+  Show(1);
+  EXPECT_EQ(TextDiff(g, 25, 37, "TRANSITS", 11), "");
+  EXPECT_EQ(TextDiff(g, 28, 35, "  01/01/00", 14), "");
+  EXPECT_EQ(TextDiff(g, 32, 34, "08H  05M  51S ", 10), "");
+  EXPECT_EQ(TextDiff(g, 30, 33, " 9:05 a.m.", 12), "");  // the birth data on both wheels
+}
+
+TEST_F(Screens, EasternPlaceAndSouthernLatitudeBelowTen) {
+  state.birthData.geoLongitudeSide = "EAST";
+  state.birthData.geoLatitudeSide = "SOUTH";
+  state.absLongitude = 87.39;
+  state.absLatitude = 9.5;
+  state.birthData.timeZone = -5.5f;
+  state.birthData.birthTime = 12.3f;
+  state.birthData.birthAmPm = "P.M.";
+  Show(0);
+  EXPECT_EQ(TextDiff(g, 34, 35, "87E39,  9S50", 13), "");
+  EXPECT_EQ(TextDiff(g, 30, 33, "12:30 p.m.", 12), "");
+  EXPECT_EQ(TextDiff(g, 30, 43, "(-5.5)", 12), "");
+}
+
+TEST_F(Screens, NameCentredOnColumn41) {
+  struct Case { std::string name; int column; };
+  const Case cases[] = {{"Abcde", 38}, {"Al", 40}, {"Jo Smith", 37}};
+  for (const Case& c : cases) {
+    state.birthData.personName = c.name;
+    Show(0);
+    EXPECT_EQ(TextDiff(g, 25, c.column, c.name, 11), "") << c.name;
+    EXPECT_TRUE(wheels_test::Dark(g, 8 * (c.column - 2), 8 * 24, 8, 8)) << c.name;
+  }
+  // 26 characters from column 28: the ends lie under the red double circle drawn afterwards.
+  state.birthData.personName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  Show(0);
+  EXPECT_EQ(TextDiff(g, 25, 29, "BCDEFGHIJKLMNOPQRSTUVWXY", 11), "");
+  EXPECT_EQ(state.wheelName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+}
+
+TEST_F(Screens, NamePromptForAMissingOrLongName) {
+  struct Case { std::string personName; std::string keys; std::string shown; int waits; };
+  const Case cases[] = {
+      {"", "Ann Lee\nx", "Ann Lee", 9},
+      {std::string(27, 'a'), "  Bob  \nx", "Bob", 9},
+      {std::string(27, 'a'), std::string(27, 'b') + "\nBob\nx", "Bob", 28 + 4 + 1},
+      {"", "\nx", "", 2},
+      {"", "Mia{Backspace}x\nx", "Mix", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestPc local;
+    ProgramState s;
+    wheels_test::LoadFixedCharts(s);
+    s.birthData.personName = c.personName;
+    wheels_test::PrepareChoice(s, 0);
+    local.fe.AddKeys(c.keys);
+    ShowChartWheel(s, local.pc);
+    EXPECT_EQ(s.wheelName, c.shown);
+    EXPECT_EQ(local.fe.KeysLeft(), 0u);
+    EXPECT_EQ(local.fe.Waits(), c.waits);
+    EXPECT_EQ(s.birthData.personName, c.personName);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(TextDiff(local.pc.graphics, 25, 41 - static_cast<int>(c.shown.size() / 2.0 + 0.5), c.shown, 11), "");
+    }
+  }
+}
+
+TEST_F(Screens, PromptTextAndAnswerLine) {
+  state.birthData.personName = "";
+  wheels_test::PrepareChoice(state, 0);
+  test.fe.AddKeys("Zo");
+  // The headless front end breaks off when the keys run out: the prompt is then on the screen.
+  EXPECT_THROW(ShowChartWheel(state, pc), CtrlBreak);
+  EXPECT_EQ(TextDiff(g, 25, 10, "Enter person's NAME using 26 letters or less", 14), "");
+  EXPECT_EQ(TextDiff(g, 27, 1, "? Zo", 12), "");
+}
+
+TEST_F(Screens, TransitWheelShowsTransitsAlsoAfterATypedName) {
+  state.birthData.personName = "";
+  Show(1, "Someone\nx");
+  EXPECT_EQ(state.wheelName, "TRANSITS");
+  EXPECT_EQ(TextDiff(g, 25, 37, "TRANSITS", 11), "");
+}
+
+TEST_F(Screens, AnyKeyEndsTheScreen) {
+  for (const char* key : {"{F1}", "{Up}", "{Esc}", " "}) {
+    Show(0, key);
+    EXPECT_EQ(test.fe.KeysLeft(), 0u) << key;
+    EXPECT_EQ(pc.mode, ScreenMode::Text) << key;
+  }
+}
+
+TEST_F(Screens, GlyphsArePreparedOnlyOnce) {
+  Show(0);
+  ASSERT_EQ(state.glyphsReady, 1);
+  state.glyphImages[POINT_GLYPHS + SUN] = GlyphImage{};  // a second preparation would restore it
+  Show(2);
+  EXPECT_EQ(state.glyphImages[POINT_GLYPHS + SUN], GlyphImage{});
+}
+
+TEST_F(Screens, DualWheelTexts) {
+  Show(2);
+  EXPECT_EQ(TextDiff(g, 1, 20, "Outer = Natal", 15), "");
+  EXPECT_EQ(TextDiff(g, 1, 50, "Inner = Transits", 15), "");
+  EXPECT_EQ(TextDiff(g, 3, 55, "for 01/01/00", 15), "");
+  EXPECT_EQ(TextDiff(g, 59, 52, "Jane Example", 15), "");
+  EXPECT_EQ(TextDiff(g, 1, 1, "T. ASPECTS TO N.", 13), "");
+  EXPECT_NE(TextDiff(g, 36, 32, "Tropical  Placidus", 11), "");  // no birth-data header
+  EXPECT_EQ(state.ringSelector, 0);
+  EXPECT_EQ(state.currentChart.retrogradeMarks, state.innerRingRetrogradeMarks);
+}
+
+TEST_F(Screens, DualWheelNameRunsToTheScreenEdge) {
+  state.birthData.personName = std::string(40, 'W');
+  Show(2);
+  EXPECT_EQ(TextDiff(g, 59, 52, std::string(29, 'W'), 15), "");
+  EXPECT_EQ(TextDiff(g, 1, 20, "Outer = Natal", 15), "");  // nothing scrolled
+}
+
+// Golden images: regenerate on purpose with MIRADONE_UPDATE_GOLDEN=1.
+bool ReadPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_read_info(png, info);
+  width = static_cast<int>(png_get_image_width(png, info));
+  height = static_cast<int>(png_get_image_height(png, info));
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
+  png_read_update_info(png, info);
+  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * width;
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+void ExpectGolden(const GraphicsScreen& g, const std::string& name) {
+  const std::string golden = std::string(MIRADONE_SOURCE_DIR) + "/tests/golden/" + name + ".png";
+  const IndexedImage actual{GraphicsScreen::WIDTH, GraphicsScreen::HEIGHT, g.Pixels()};
+  std::string error;
+  if (const char* update = std::getenv("MIRADONE_UPDATE_GOLDEN"); update != nullptr && *update == '1') {
+    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+    ASSERT_TRUE(WritePng(golden, actual, error)) << error;
+    return;
+  }
+  std::vector<uint8_t> expected;
+  int width = 0, height = 0;
+  ASSERT_TRUE(ReadPng(golden, expected, width, height)) << "cannot read " << golden;
+  ASSERT_EQ(width, GraphicsScreen::WIDTH);
+  ASSERT_EQ(height, GraphicsScreen::HEIGHT);
+  int differing = 0, firstX = -1, firstY = -1;
+  for (int i = 0; i < width * height; ++i) {
+    if (expected[static_cast<std::size_t>(i)] != actual.pixels[static_cast<std::size_t>(i)]) {
+      if (differing++ == 0) {
+        firstX = i % width;
+        firstY = i / width;
+      }
+    }
+  }
+  if (differing > 0) WritePng(name + ".actual.png", actual, error);
+  EXPECT_EQ(differing, 0) << name << ": first difference at (" << firstX << "," << firstY << "); the screen is in "
+                          << name << ".actual.png";
+}
+
+TEST_F(Screens, NatalWheelMatchesItsGoldenImage) {
+  Show(0);
+  ExpectGolden(g, "wheels_natal");
+}
+
+TEST_F(Screens, DualWheelMatchesItsGoldenImage) {
+  Show(2);
+  ExpectGolden(g, "wheels_dual");
+}
+
+}  // namespace
+}  // namespace miradone
