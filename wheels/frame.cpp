@@ -2,8 +2,8 @@
 
 #include "platform/virtual_pc.h"
 #include "timehouses/angles.h"
+#include "timehouses/placement.h"
 #include "wheels/glyphs.h"
-#include "wheels/sign_split.h"
 
 namespace miradone {
 
@@ -123,25 +123,27 @@ void DrawCuspLabels(ProgramState& state, VirtualPc& pc) {
   pc.graphics.SetColor(15);
   for (int k = 1; k <= 12; ++k) {
     const CuspLabelLayout& layout = CUSP_LABEL_LAYOUT[static_cast<std::size_t>(k)];
-    const WheelSignPosition pos = SplitForWheel(state.wheelCusp[static_cast<std::size_t>(k)]);
+    const SignPosition pos = SplitLongitude(state.wheelCusp[static_cast<std::size_t>(k)]);
+    const int sign = static_cast<int>(pos.signNumber), degree = static_cast<int>(pos.signDegree),
+              minute = static_cast<int>(pos.signMinute);
     PenTo(pc, layout.degreeTens);
     if (layout.zeroTens) {
-      PutTensZeroAtPen(state, pc, pos.signDegree);
+      PutTensZeroAtPen(state, pc, degree);
     } else {
-      PutTensBlankAtPen(state, pc, pos.signDegree);
+      PutTensBlankAtPen(state, pc, degree);
     }
     PenTo(pc, layout.degreeUnits);
-    PutUnitsAtPen(state, pc, pos.signDegree);
+    PutUnitsAtPen(state, pc, degree);
     if (layout.degreeMark.x >= 0) {
       PenTo(pc, layout.degreeMark);
       PutGlyphAtPen(pc, state.glyphImages[DEGREE_MARK_GLYPH], 0, 0);
     }
     PenTo(pc, layout.sign);
-    PutSignAtPen(state, pc, pos.signNumber);
+    PutSignAtPen(state, pc, sign);
     PenTo(pc, layout.minuteTens);
-    PutTensZeroAtPen(state, pc, pos.signMinute);
+    PutTensZeroAtPen(state, pc, minute);
     PenTo(pc, layout.minuteUnits);
-    PutUnitsAtPen(state, pc, pos.signMinute);
+    PutUnitsAtPen(state, pc, minute);
     if (layout.minuteMark.x >= 0) {
       PenTo(pc, layout.minuteMark);
       PutGlyphAtPen(pc, state.glyphImages[MINUTE_MARK_GLYPH], 0, 0);

@@ -8,7 +8,6 @@
 #include "timehouses/placement.h"
 #include "wheels/frame.h"
 #include "wheels/glyphs.h"
-#include "wheels/sign_split.h"
 
 namespace miradone {
 
@@ -169,32 +168,34 @@ void PlaceRing(ProgramState& state, VirtualPc& pc) {
 
 void DrawBodyOnRing(ProgramState& state, VirtualPc& pc, const RingEntry& entry, int house, double theta,
                     double radius, double step) {
-  const WheelSignPosition pos = SplitForWheel(entry.longitude);
+  const SignPosition pos = SplitLongitude(entry.longitude);
+  const int sign = static_cast<int>(pos.signNumber), degree = static_cast<int>(pos.signDegree),
+            minute = static_cast<int>(pos.signMinute);
   LabelPoint p{WHEEL_CENTRE_X + radius * CosDeg(theta), WHEEL_CENTRE_Y - radius * SinDeg(theta)};
   MovePen(pc, p.x, p.y);
   PutPointAtPen(state, pc, entry.pointNumber);
   if (house >= 4 && house <= 9) {
     StepInward(p, theta, step);
-    PutDimUnitsAt(state, pc, pos.signMinute, p.x, p.y);
+    PutDimUnitsAt(state, pc, minute, p.x, p.y);
     StepInward(p, theta, step);
-    PutDimTensAt(state, pc, pos.signMinute, p.x, p.y);
+    PutDimTensAt(state, pc, minute, p.x, p.y);
     StepInward(p, theta, step);
-    PutSignAt(state, pc, pos.signNumber, p.x, p.y);
+    PutSignAt(state, pc, sign, p.x, p.y);
     StepInward(p, theta, step);
-    PutSmallUnitsAt(state, pc, pos.signDegree, p.x, p.y);
+    PutSmallUnitsAt(state, pc, degree, p.x, p.y);
     StepInward(p, theta, step);
-    PutSmallTensAt(state, pc, pos.signDegree, p.x, p.y);
+    PutSmallTensAt(state, pc, degree, p.x, p.y);
   } else {
     StepInward(p, theta, step);
-    PutSmallTensAt(state, pc, pos.signDegree, p.x, p.y);
+    PutSmallTensAt(state, pc, degree, p.x, p.y);
     StepInward(p, theta, step);
-    PutSmallUnitsAt(state, pc, pos.signDegree, p.x, p.y);
+    PutSmallUnitsAt(state, pc, degree, p.x, p.y);
     StepInward(p, theta, step);
-    PutSignAt(state, pc, pos.signNumber, p.x, p.y);
+    PutSignAt(state, pc, sign, p.x, p.y);
     StepInward(p, theta, step);
-    PutDimTensAt(state, pc, pos.signMinute, p.x, p.y);
+    PutDimTensAt(state, pc, minute, p.x, p.y);
     StepInward(p, theta, step);
-    PutDimUnitsAt(state, pc, pos.signMinute, p.x, p.y);
+    PutDimUnitsAt(state, pc, minute, p.x, p.y);
   }
   StepInward(p, theta, step);
   const std::string& marks = state.currentChart.retrogradeMarks;
