@@ -203,7 +203,12 @@ GreenwichTime ComputeGreenwichTime(float birthTime, float zone, std::string_view
   float t = birthTime;
   if (Int(birthTime) == 12) t = t - 12;
   int k = 0;
-  float g = static_cast<float>(DecimalToDm(DmToDecimal(t) + zone));
+  // Times and zones are typed in whole minutes. Rounding the sum to the minute keeps a value held
+  // a little low in binary (1.30 as 1.2999999) from borrowing a whole hour in the floor of
+  // DecimalToDm and showing 7.60 for 8.00.
+  double hours = DmToDecimal(t) + zone;
+  hours = std::nearbyint(hours * 60) / 60;
+  float g = static_cast<float>(DecimalToDm(hours));
   if (g >= 12) k = 1;
   if (g < 0) {
     g = g + 12;
@@ -223,10 +228,11 @@ GreenwichTime ComputeGreenwichTime(float birthTime, float zone, std::string_view
 }
 
 std::string PersonsFileField(std::string_view text) {
-  std::string field(text);
+  std::string field(text.substr(0, PERSONS_FILE_FIELD_MAX));
   for (char& c : field) {
     if (c == ',') c = ';';
     else if (c == '"') c = '\'';
+    else if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';  // line ends and the end-of-file mark
   }
   return field;
 }

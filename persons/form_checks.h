@@ -58,8 +58,12 @@ struct GreenwichTime {
 };
 GreenwichTime ComputeGreenwichTime(float birthTime, float zone, std::string_view amPmLetter);
 
-// A text made fit for one field of the persons file: every comma becomes ";" and every double
-// quote "'", so that the field can neither split its record nor start a quoted field.
+// The longest field the persons file keeps whole: the reader ends a field after 255 characters
+// and would take the separator after it for an empty field of its own.
+inline constexpr std::size_t PERSONS_FILE_FIELD_MAX = 254;
+// A text made fit for one field of the persons file: cut to PERSONS_FILE_FIELD_MAX characters,
+// every comma becomes ";" and every double quote "'", so that the field can neither split its
+// record nor start a quoted field; a line end or the end-of-file mark (Ctrl-Z) becomes a blank.
 std::string PersonsFileField(std::string_view text);
 
 }  // namespace miradone

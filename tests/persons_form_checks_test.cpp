@@ -140,6 +140,9 @@ TEST(PersonsFormChecks, GreenwichDisplay) {
       {2.00f, "A", -5.5f, 8.30f, "PM-PREV DAY"},  // 2 A.M. in India: 8:30 P.M. the evening before
       {11.50f, "P", 2, 1.50f, "AM-NEXT DAY"},
       {6.40f, "A", 0, 6.40f, "AM"},
+      {1.30f, "A", -5.5f, 8.00f, "PM-PREV DAY"},  // 1.30 is held as 1.2999999: no hour lost
+      {4.30f, "P", -10, 6.30f, "AM"},             // 4:30 P.M. in Sydney: 6:30 A.M. the same day
+      {12.59f, "P", -0.5f, 12.29f, "PM"},
   };
   for (const GreenwichCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.time) + c.amPm + " zone " + std::to_string(c.zone));
@@ -168,6 +171,8 @@ TEST(PersonsFormChecks, FieldsCannotSplitARecord) {
   EXPECT_EQ(PersonsFileField("SMITH, JOHN"), "SMITH; JOHN");
   EXPECT_EQ(PersonsFileField("\"AL\" O\"BRIEN"), "'AL' O'BRIEN");
   EXPECT_EQ(PersonsFileField("JOHN SMITH"), "JOHN SMITH");
+  EXPECT_EQ(PersonsFileField("A\x1A" "B\rC\nD"), "A B C D");
+  EXPECT_EQ(PersonsFileField(std::string(300, 'N')), std::string(254, 'N'));
 }
 
 }  // namespace

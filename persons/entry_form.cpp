@@ -1,0 +1,461 @@
+#include "persons/entry_form.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "persons/form_checks.h"
+#include "persons/number_text.h"
+#include "persons/persons_file.h"
+#include "persons/screen_text.h"
+#include "platform/line_input.h"
+#include "platform/virtual_pc.h"
+
+namespace miradone {
+
+using persons_detail::Colour;
+using persons_detail::Line;
+using persons_detail::PrintNumber;
+using persons_detail::Text;
+
+namespace {
+
+// One piece of help text: a colour to set first (KEEP for none), the text, and whether the line ends.
+constexpr int KEEP = -1;
+struct HelpPiece {
+  int colour;
+  std::string_view text;
+  bool endsLine = true;
+};
+
+constexpr HelpPiece NAME_HELP[] = {
+    {KEEP, " Type in the name."},
+    {KEEP, ""},
+    {KEEP, ""},
+};
+constexpr HelpPiece NAME_LIST_HINT = {15, "Hit <ENTER> or '0', then <ENTER> to see a list of names on file."};
+
+constexpr HelpPiece BIRTH_DATE_HELP[] = {
+    {KEEP, " Type in the birthdate."},
+    {KEEP, ""},
+    {KEEP, "Enter the date as in this example:  02 SEP 1990"},
+    {KEEP, ""},
+    {KEEP, "Don't forget the leading zero in the day. Your entry must have exactly 11"},
+    {KEEP, "      characters in it, including 2 spaces."},
+    {KEEP, ""},
+    {13, "Alternately: ", false},
+    {11, "You may enter your birthdate as in these examples:"},
+    {KEEP, ""},
+    {KEEP, "              9.26.1936 or 3.4.1957 OR 12.6.1967 or 11.29.1981"},
+    {KEEP, "              (Sep 26)     (Mar 4)      (Dec 6)      (Nov 29)"},
+};
+
+constexpr HelpPiece INTEREST_DATE_HEAD[] = {
+    {KEEP, " Type in the date of interest", false},
+    {15, " OR ", false},
+    {10, "hit <ENTER> for today's date."},
+    {11, "", false},
+};
+
+constexpr HelpPiece TIME_HELP[] = {
+    {KEEP, " Type in the birthtime. "},
+    {11, ""},
+    {KEEP, "Enter the time like this:  2:45, either A.M. or P.M., =  2.45"},
+    {KEEP, "                      OR  12:17, either A.M. or P.M., = 12.17"},
+    {KEEP, ""},
+    {KEEP, "Do not use 24 hour time. Do not enter A.M. or P.M."},
+};
+
+constexpr HelpPiece AM_PM_HELP[] = {
+    {KEEP, " Type in 'A' for an A.M. birth or 'P' for a P.M. birth"},
+};
+
+constexpr HelpPiece TIME_ZONE_HELP[] = {
+    {KEEP, " Enter the time zone of the birthtime."},
+    {KEEP, ""},
+    {KEEP, "Enter the time zone accordingly:"},
+    {KEEP, "GMT = '0.00' or '0'     EST = CDT = '5.00' or '5'    CST = MDT = '6.00' or '6'"},
+    {KEEP, "MST = PDT = '7.00' or '7'     PST = '8.00' or '8'"},
+    {KEEP, ""},
+    {KEEP, "In other words, enter the number of hours behind GMT your time is."},
+    {KEEP, ""},
+    {KEEP, "For a time zone EAST of Greenwich:"},
+    {KEEP, "Enter a '-' before the time zone data entry (e.g. '-1.00' or '-1')."},
+};
+
+constexpr HelpPiece LONGITUDE_HELP[] = {
+    {KEEP, " Type in the geographical longitude."},
+    {KEEP, ""},
+    {KEEP, "Enter the longitude using this information:"},
+    {KEEP, "For WEST longitude, enter such as '122.07' OR '74.20'"},
+    {KEEP, "For EAST longitude, enter such as '-14.40' OR '-00.37' OR '-113.45'"},
+    {KEEP, ""},
+    {KEEP, "Don't forget to enter leading or trailing zeroes."},
+    {KEEP, ""},
+    {KEEP, "Your entry, if W longitude, must have either 5 OR 6 characters in it."},
+    {KEEP, ""},
+    {KEEP, "Your entry, if E longitude, must have either 6 OR 7 characters in it."},
+};
+
+constexpr HelpPiece LATITUDE_HELP[] = {
+    {KEEP, " Type in the geographical latitude."},
+    {KEEP, ""},
+    {KEEP, "Enter the latitude using this information:"},
+    {KEEP, "For NORTH latitude, enter such as '41.52' OR '52.10' or '06.40'"},
+    {KEEP, "For SOUTH latitude, enter such as '-26.40' OR '-37.58' OR '-03.42'"},
+    {KEEP, ""},
+    {KEEP, "Don't forget to enter leading or trailing zeroes."},
+    {KEEP, ""},
+    {KEEP, "Your entry, if N latitude, must have exactly 5 characters in it."},
+    {KEEP, "Your entry, if S latitude, must have exactly 6 characters in it."},
+    {KEEP, "Your entry must be no greater than 90 nor less than -90."},
+};
+
+constexpr HelpPiece REVIEW_MENU[] = {
+    {KEEP, " Type the number of any entry you wish to change", false},
+    {13, " OR ", false},
+    {11, "        <ENTER> if no changes are required."},
+    {KEEP, ""},
+    {KEEP, "Type (1) if you want to change the name."},
+    {KEEP, "Type (2) if you want to change the date."},
+    {KEEP, "Type (3) if you want to change the time, a.m. or p.m., or time zone."},
+    {KEEP, "Type (6) if you want to change the longitude."},
+    {KEEP, "Type (7) if you want to change the latitude."},
+    {KEEP, "Type (8) if you want to change the date."},
+    {KEEP, "Type (9) if you want to start over with a new name."},
+    {15, "Type (5) if you want to SAVE natal data to names file."},
+};
+
+constexpr HelpPiece UNCHECKED_WARNING[] = {
+    {13, "Please double check the data because it was taken exactly as it appears in your"},
+    {KEEP, "NAMES.FIL file and it was NOT checked for typing errors.", false},
+};
+
+// The field rows: marker and label.
+struct FieldRow {
+  int row;
+  std::string_view marker;
+  std::string_view label;
+};
+constexpr FieldRow NAME_ROW = {1, "*1*", "  NAME:                "};
+constexpr FieldRow BIRTH_DATE_ROW = {2, "*2*", "  DATE: DD MON YEAR=   "};
+constexpr FieldRow TIME_ROW = {3, "*3*", "  TIME: HH.MM=         "};
+constexpr FieldRow AM_PM_ROW = {4, "   ", "  A.M. (A) OR P.M. (P) "};
+constexpr FieldRow TIME_ZONE_ROW = {5, "   ", "  TIME ZONE (IN HOURS) "};
+constexpr FieldRow LONGITUDE_ROW = {6, "*6*", "  LONGITUDE: DDD.MM=   "};
+constexpr FieldRow LATITUDE_ROW = {7, "*7*", "  LATITUDE: DD.MM=     "};
+constexpr FieldRow INTEREST_DATE_ROW = {8, "*8*", "  DATE: DD MON YEAR=   "};
+
+enum class Step { Name, BirthDate, Time, Longitude, Latitude, InterestDate, Review, End };
+
+void ShowHelp(VirtualPc& pc, std::span<const HelpPiece> pieces) {
+  for (const HelpPiece& piece : pieces) {
+    if (piece.colour != KEEP) Colour(pc, piece.colour);
+    if (piece.endsLine) {
+      Line(pc, piece.text);
+    } else {
+      Text(pc, piece.text);
+    }
+  }
+}
+
+// Clears the field's row and writes its marker and label; the answer follows in colour 15.
+void DrawFieldRow(VirtualPc& pc, const FieldRow& field) {
+  Colour(pc, 10);
+  pc.text.Locate(field.row, 1);
+  Text(pc, std::string(field.row == 1 ? 80 : 79, ' '));
+  pc.text.Locate(field.row, 1);
+  Text(pc, field.marker);
+  Colour(pc, 14);
+  Text(pc, field.label);
+  Colour(pc, 15);
+}
+
+// Steps 1 to 3 of every field: help in the detail area, the hint, the field's row.
+void BeginField(VirtualPc& pc, const FieldRow& field, std::span<const HelpPiece> help) {
+  ShowDetailHeader(pc);
+  ShowHelp(pc, help);
+  ShowEnterHint(pc);
+  DrawFieldRow(pc, field);
+}
+
+// A value taken from the chosen record, shown after the prompt.
+void ShowLoaded(VirtualPc& pc, std::string_view text) { Line(pc, "? " + std::string(text)); }
+
+class EntryForm {
+ public:
+  EntryForm(ProgramState& state, VirtualPc& pc) : state_(state), pc_(pc), data_(state.birthData) {}
+
+  void Run() {
+    state_.reviewChoice = 0;
+    state_.fromPersonsFile = false;
+    state_.typedNameAllowed = false;
+    state_.listAnswer.clear();
+    Step step = Step::Name;
+    while (step != Step::End) {
+      switch (step) {
+        case Step::Name: step = EnterName(); break;
+        case Step::BirthDate: step = EnterBirthDate(); break;
+        case Step::Time: step = EnterTimeGroup(); break;
+        case Step::Longitude: step = EnterLongitude(); break;
+        case Step::Latitude: step = EnterLatitude(); break;
+        case Step::InterestDate: step = EnterInterestDate(); break;
+        case Step::Review: step = Review(); break;
+        case Step::End: break;
+      }
+    }
+    EndForm();
+  }
+
+ private:
+  bool PassGoesOn() const { return state_.reviewChoice == 0 || state_.reviewChoice == 9; }
+  Step NextOr(Step next) const { return PassGoesOn() ? next : Step::Review; }
+  const PersonRecord& Chosen() const { return state_.personsList[0]; }
+
+  Step EnterName() {
+    for (;;) {
+      pc_.text.ResetActiveArea();
+      pc_.text.Clear();
+      ShowDetailHeader(pc_);
+      ShowHelp(pc_, NAME_HELP);
+      if (!state_.typedNameAllowed || state_.reviewChoice == 9) ShowHelp(pc_, {&NAME_LIST_HINT, 1});
+      ShowEnterHint(pc_);
+      DrawFieldRow(pc_, NAME_ROW);
+      std::string answer;
+      if (state_.reviewChoice != 0 || state_.typedNameAllowed) answer = InputText(pc_);
+      if (state_.reviewChoice == 1) {
+        data_.personName = answer;
+        return Step::Review;
+      }
+      if (answer.empty()) answer = "0";
+      if (answer != "0") {
+        data_.personName = answer;
+        return Step::BirthDate;
+      }
+      state_.fromPersonsFile = true;
+      ChoosePerson(state_, pc_);
+      if (state_.listAnswer == "REDO" || state_.personsFileError == 1) {
+        state_.listAnswer.clear();
+        state_.personsFileError = 0;
+        state_.fromPersonsFile = false;
+        state_.typedNameAllowed = true;
+        continue;
+      }
+      DrawFieldRow(pc_, NAME_ROW);
+      ShowLoaded(pc_, Chosen().nameText);
+      data_.personName = Chosen().nameText;
+      state_.reviewChoice = 0;
+      return Step::BirthDate;
+    }
+  }
+
+  Step EnterBirthDate() {
+    // A loaded date without month letters cannot be taken; the user types it instead.
+    bool loaded = state_.fromPersonsFile;
+    for (;;) {
+      BeginField(pc_, BIRTH_DATE_ROW, BIRTH_DATE_HELP);
+      std::optional<DateAnswer> date;
+      if (loaded) {
+        ShowLoaded(pc_, Chosen().dateText);
+        date = SplitDateText(Chosen().dateText);
+        if (!date) {
+          loaded = false;
+          continue;
+        }
+      } else {
+        date = CheckDateAnswer(InputText(pc_));
+        if (!date) continue;
+      }
+      data_.birthDateText = date->text;
+      data_.birthDay = date->day;
+      data_.birthMonth = date->month;
+      data_.birthYear = date->year;
+      return PassGoesOn() ? Step::Time : Step::InterestDate;
+    }
+  }
+
+  Step EnterTimeGroup() {
+    EnterTime();
+    EnterAmPm();
+    EnterTimeZone();
+    return NextOr(Step::Longitude);
+  }
+
+  void EnterTime() {
+    for (;;) {
+      BeginField(pc_, TIME_ROW, TIME_HELP);
+      if (state_.fromPersonsFile) {
+        ShowLoaded(pc_, Chosen().timeText);
+        data_.birthTime = SingleValue(Chosen().timeText);
+        return;
+      }
+      if (auto time = CheckTimeAnswer(InputText(pc_))) {
+        data_.birthTime = *time;
+        return;
+      }
+    }
+  }
+
+  void EnterAmPm() {
+    for (;;) {
+      BeginField(pc_, AM_PM_ROW, AM_PM_HELP);
+      std::optional<std::string> letter;
+      if (state_.fromPersonsFile) {
+        ShowLoaded(pc_, Chosen().amPmText);
+        letter = UpperCase(Chosen().amPmText);
+      } else {
+        letter = CheckAmPmAnswer(InputText(pc_));
+      }
+      if (!letter) continue;
+      data_.amPmLetter = *letter;
+      data_.birthAmPm = *letter == "A" ? "A.M." : "P.M.";
+      return;
+    }
+  }
+
+  void EnterTimeZone() {
+    for (;;) {
+      BeginField(pc_, TIME_ZONE_ROW, TIME_ZONE_HELP);
+      float zone;
+      if (state_.fromPersonsFile) {
+        zone = SingleValue(Chosen().zoneText);
+        Line(pc_, "?" + PrintNumber(zone));
+      } else {
+        zone = InputNumber(pc_);
+        if (!TimeZoneAccepted(zone)) continue;
+      }
+      data_.timeZone = zone;
+      GreenwichTime gmt = ComputeGreenwichTime(data_.birthTime, zone, data_.amPmLetter);
+      data_.gmtTime = gmt.time;
+      data_.gmtAmPm = gmt.amPm;
+      return;
+    }
+  }
+
+  Step EnterLongitude() {
+    for (;;) {
+      BeginField(pc_, LONGITUDE_ROW, LONGITUDE_HELP);
+      std::string entry;
+      float longitude;
+      if (state_.fromPersonsFile) {
+        entry = Chosen().longitudeText;
+        ShowLoaded(pc_, entry);
+        longitude = SingleValue(entry);
+      } else {
+        entry = InputText(pc_);
+        auto checked = CheckLongitudeAnswer(entry);
+        if (!checked) continue;
+        longitude = *checked;
+      }
+      data_.geoLongitude = longitude;
+      data_.longitudeEntry = entry;
+      data_.geoLongitudeSide = longitude < 0 ? "EAST" : "WEST";
+      return NextOr(Step::Latitude);
+    }
+  }
+
+  Step EnterLatitude() {
+    for (;;) {
+      BeginField(pc_, LATITUDE_ROW, LATITUDE_HELP);
+      std::string entry;
+      float latitude;
+      if (state_.fromPersonsFile) {
+        entry = Chosen().latitudeText;
+        ShowLoaded(pc_, entry);
+        latitude = SingleValue(entry);
+      } else {
+        entry = InputText(pc_);
+        auto checked = CheckLatitudeAnswer(entry);
+        if (!checked) continue;
+        latitude = *checked;
+      }
+      data_.geoLatitude = latitude;
+      data_.latitudeEntry = entry;
+      data_.geoLatitudeSide = latitude < 0 ? "SOUTH" : "NORTH";
+      if (!PassGoesOn()) return Step::Review;
+      data_.houseSystemLetter = "P";
+      return Step::InterestDate;
+    }
+  }
+
+  Step EnterInterestDate() {
+    for (;;) {
+      ShowDetailHeader(pc_);
+      ShowHelp(pc_, INTEREST_DATE_HEAD);
+      ShowHelp(pc_, std::span(BIRTH_DATE_HELP).subspan(1));
+      ShowEnterHint(pc_);
+      DrawFieldRow(pc_, INTEREST_DATE_ROW);
+      std::string answer = InputText(pc_);
+      if (TextValue(answer) == 0) {
+        std::string today = pc_.clock.DateText();
+        pc_.text.Locate(INTEREST_DATE_ROW.row, 29);
+        Line(pc_, today);
+        answer = TodayDateAnswer(today);
+      }
+      auto date = CheckDateAnswer(answer);
+      if (!date) continue;
+      data_.interestDateText = date->text;
+      data_.interestDay = date->day;
+      data_.interestMonth = date->month;
+      data_.interestYear = date->year;
+      return Step::Review;
+    }
+  }
+
+  Step Review() {
+    ShowDetailHeader(pc_);
+    ShowHelp(pc_, REVIEW_MENU);
+    if (state_.fromPersonsFile) ShowHelp(pc_, UNCHECKED_WARNING);
+    state_.fromPersonsFile = false;
+    Key key = pc_.keyboard.ReadKey();
+    state_.reviewChoice = static_cast<int16_t>(key >= '0' && key <= '9' ? key - '0' : 0);
+    switch (state_.reviewChoice) {
+      case 0: return Step::End;
+      case 1: return Step::Name;
+      case 2: return Step::BirthDate;
+      case 3: return Step::Time;
+      case 4: pc_.Bell(); return Step::Review;
+      case 5: SavePerson(state_, pc_); return Step::Review;
+      case 6: return Step::Longitude;
+      case 7: return Step::Latitude;
+      case 8: return Step::InterestDate;
+      default:
+        state_.typedNameAllowed = true;
+        return Step::Name;
+    }
+  }
+
+  void EndForm() {
+    pc_.text.Locate(14, 1);
+    Line(pc_, std::string(160, ' '));
+    pc_.text.SetActiveArea(12, 25);
+    pc_.text.Clear();
+  }
+
+  ProgramState& state_;
+  VirtualPc& pc_;
+  BirthData& data_;
+};
+
+}  // namespace
+
+void ShowDetailHeader(VirtualPc& pc) {
+  pc.text.SetActiveArea(12, 24);
+  pc.text.Clear();
+  pc.text.Locate(12, 1);
+  Colour(pc, 12);
+  Text(pc, "DETAIL:");
+  Colour(pc, 11);
+}
+
+void ShowEnterHint(VirtualPc& pc) {
+  pc.text.Locate(24, 1);
+  Colour(pc, 9);
+  Text(pc, "Hit 'ENTER' when you are finished entering your data.");
+  Colour(pc, 10);
+  pc.text.SetActiveArea(1, 11);
+}
+
+void EnterBirthData(ProgramState& state, VirtualPc& pc) { EntryForm(state, pc).Run(); }
+
+}  // namespace miradone

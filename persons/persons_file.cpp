@@ -1,0 +1,239 @@
+#include "persons/persons_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "persons/form_checks.h"
+#include "persons/number_text.h"
+#include "persons/screen_text.h"
+#include "platform/line_input.h"
+#include "platform/virtual_pc.h"
+
+namespace miradone {
+
+using persons_detail::Colour;
+using persons_detail::Line;
+using persons_detail::PrintNumber;
+using persons_detail::Tab;
+using persons_detail::Text;
+using persons_detail::WriteNumber;
+
+namespace {
+
+constexpr int PERSONS_CHANNEL = 2;
+constexpr int PAGE_LINES = 20;
+constexpr float ALWAYS_ASK = -99;
+
+void ClosePersonsChannel(VirtualPc& pc) {
+  if (pc.channels.IsOpen(PERSONS_CHANNEL)) pc.channels.Close(PERSONS_CHANNEL);
+}
+
+// One record; false when the file ended inside it or reading failed.
+bool ReadRecord(VirtualPc& pc, PersonRecord& record) {
+  std::string* fields[] = {&record.nameText,  &record.dateText,      &record.timeText,    &record.amPmText,
+                           &record.zoneText,  &record.longitudeText, &record.latitudeText};
+  for (std::string* field : fields) {
+    std::optional<std::string> text = pc.channels.ReadField(PERSONS_CHANNEL);
+    if (!text) return false;
+    *field = std::move(*text);
+  }
+  return true;
+}
+
+// A directory opens like a file but reads as an empty one; it counts as a file that cannot be read.
+bool OpenPersonsFile(const ProgramState& state, VirtualPc& pc) {
+  std::error_code error;
+  if (std::filesystem::is_directory(state.personsFileName, error)) return false;
+  return pc.channels.Open(PERSONS_CHANNEL, state.personsFileName, ChannelMode::Input);
+}
+
+void ShowListHeading(VirtualPc& pc) {
+  Colour(pc, 12);
+  pc.text.Locate(2, 1);
+  Line(pc, "Choose the number of the name you want to view:");
+  Line(pc);
+  Colour(pc, 14);
+}
+
+// The value of a list answer when it names a record 1..personsCount.
+bool NamesRecord(const ProgramState& state, double value) { return !(value > state.personsCount || value < 1); }
+
+}  // namespace
+
+void ReportPersonsFileError(ProgramState& state, VirtualPc& pc) {
+  Colour(pc, 28);
+  pc.text.Locate(12, 26);
+  Line(pc, "ERROR in file called NAMES.FIL");
+  Colour(pc, 11);
+  pc.text.Locate(14, 18);
+  Line(pc, "Please fix this file before using this option.");
+  Colour(pc, 14);
+  pc.text.Locate(20, 18);
+  Line(pc, "Press any key  when you are ready to continue.");
+  persons_detail::WaitKey(pc);
+  state.personsFileError = 1;
+}
+
+void ReadPersonsRecords(ProgramState& state, VirtualPc& pc) {
+  while (!pc.channels.AtEnd(PERSONS_CHANNEL)) {
+    PersonRecord& record = state.personsList[state.personsCount];
+    record = PersonRecord{};
+    bool read = false;
+    try {
+      read = ReadRecord(pc, record);
+    } catch (const std::exception&) {
+      read = false;  // out of memory on a monstrous field: a failed read like any other
+    }
+    if (!read) ReportPersonsFileError(state, pc);
+    state.personsCount = static_cast<int16_t>(state.personsCount + 1);
+    if (state.personsCount > PERSONS_LIST_CAPACITY) break;
+  }
+  state.personsCount = static_cast<int16_t>(state.personsCount - 1);
+}
+
+void ChoosePerson(ProgramState& state, VirtualPc& pc) {
+  state.personsFileError = 0;
+  pc.text.ResetActiveArea();
+  pc.text.Clear();
+  state.personsList[0] = PersonRecord{};
+  state.personsCount = 1;
+  ClosePersonsChannel(pc);
+  if (!OpenPersonsFile(state, pc)) {
+    ReportPersonsFileError(state, pc);
+  }
+  if (state.personsFileError == 1) {
+    state.personsCount = 0;
+    ClosePersonsChannel(pc);
+    return;
+  }
+  ReadPersonsRecords(state, pc);
+  ClosePersonsChannel(pc);
+
+  float defaultRecord = state.settingsTable[DEFAULT_PERSON_RECORD];
+  for (;;) {
+    // The list, 20 names a page.
+    ShowListHeading(pc);
+    bool answered = false;
+    int lineCounter = 0;
+    for (int i = 1; i <= state.personsCount; ++i) {
+      ++lineCounter;
+      const PersonRecord& record = state.personsList[i];
+      Text(pc, PrintNumber(static_cast<float>(i)));
+      Tab(pc, 7);
+      Text(pc, record.nameText);
+      Tab(pc, 30);
+      Line(pc, record.dateText);
+      if (lineCounter == PAGE_LINES) {
+        lineCounter = 0;
+        Line(pc);
+        Colour(pc, 11);
+        Line(pc, "Enter the number of the name you want to view OR hit <ENTER> to see more names.");
+        state.listAnswer = InputText(pc);
+        pc.text.Clear();
+        ShowListHeading(pc);
+        if (!state.listAnswer.empty()) {
+          answered = true;
+          break;
+        }
+      }
+    }
+    if (!answered) {
+      Line(pc);
+      Colour(pc, 11);
+      Line(pc, "Enter the number of the name you want to view OR hit <ENTER> to exit.");
+      // The default record is taken only when the file holds it; otherwise the list waits.
+      if (defaultRecord != ALWAYS_ASK && state.reviewChoice != 9 && NamesRecord(state, defaultRecord)) {
+        state.listAnswer = WriteNumber(defaultRecord);
+      } else {
+        state.listAnswer = InputText(pc);
+      }
+      if (state.listAnswer.empty()) {
+        state.listAnswer = "REDO";
+        break;
+      }
+    }
+    double value = TextValue(state.listAnswer);
+    if (!NamesRecord(state, value)) {
+      pc.text.Clear();
+      continue;
+    }
+    state.personsList[0] = state.personsList[static_cast<int>(std::nearbyint(value))];
+    pc.text.Clear();
+    break;
+  }
+  ClosePersonsChannel(pc);
+}
+
+std::string PersonRecordLine(const BirthData& birthData) {
+  // The reader skips line ends before a field, so an empty last field (possible only for data
+  // taken from a damaged file) is written as an empty quoted field to keep the record whole.
+  std::string latitude = PersonsFileField(birthData.latitudeEntry);
+  if (latitude.find_first_not_of(" \t") == std::string::npos) latitude = "\"\"";
+  return PersonsFileField(birthData.personName) + "," + PersonsFileField(birthData.birthDateText) + "," +
+         WriteNumber(birthData.birthTime) + "," + PersonsFileField(birthData.amPmLetter) + "," +
+         WriteNumber(birthData.timeZone) + "," + PersonsFileField(birthData.longitudeEntry) + "," + latitude;
+}
+
+namespace {
+
+// True when the file exists, is not empty and its last byte ends no line: a file edited by hand
+// whose last record would otherwise run into the one appended.
+bool LastLineOpen(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  bool open = false;
+  if (std::fseek(file, -1, SEEK_END) == 0) {
+    int last = std::fgetc(file);
+    open = last != EOF && last != '\n' && last != '\r';
+  }
+  std::fclose(file);
+  return open;
+}
+
+void ShowSaveFailure(VirtualPc& pc, const std::string& reason) {
+  pc.text.SetActiveArea(12, 24);
+  Colour(pc, 11);
+  pc.text.Clear();
+  pc.text.Locate(12, 1);
+  Colour(pc, 12);
+  Text(pc, "DETAIL:");
+  Colour(pc, 28);
+  Line(pc, " The natal data could NOT be saved to NAMES.FIL.");
+  Line(pc);
+  Colour(pc, 11);
+  Line(pc, reason.substr(0, 79));
+  Line(pc);
+  Colour(pc, 14);
+  Line(pc, "Press any key  when you are ready to continue.");
+  persons_detail::WaitKey(pc);
+}
+
+}  // namespace
+
+bool SavePerson(ProgramState& state, VirtualPc& pc) {
+  ClosePersonsChannel(pc);
+  bool endOpenLine = LastLineOpen(state.personsFileName);
+  if (!pc.channels.Open(PERSONS_CHANNEL, state.personsFileName, ChannelMode::Append)) {
+    ShowSaveFailure(pc, pc.channels.LastError());
+    return false;
+  }
+  if (endOpenLine) pc.channels.EndLine(PERSONS_CHANNEL);
+  pc.channels.Write(PERSONS_CHANNEL, PersonRecordLine(state.birthData));
+  pc.channels.EndLine(PERSONS_CHANNEL);
+  bool good = pc.channels.Good(PERSONS_CHANNEL);
+  std::string reason = good ? std::string() : pc.channels.LastError();
+  if (!pc.channels.Close(PERSONS_CHANNEL) && good) {
+    good = false;
+    reason = pc.channels.LastError();
+  }
+  if (!good) {
+    ShowSaveFailure(pc, reason.empty() ? std::string("The file could not be written.") : reason);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace miradone

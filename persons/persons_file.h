@@ -1,0 +1,38 @@
+// The persons file NAMES.FIL: the persons list, saving a person, and the file's error screen.
+//
+// NAMES.FIL holds one record of seven comma-separated fields per line (name, DD MON YYYY date,
+// time, A or P, zone, longitude, latitude), ending in CR LF. All three procedures use file
+// channel 2 and leave it closed.
+#pragma once
+
+#include <string>
+
+#include "core/chart_state.h"
+
+namespace miradone {
+
+struct VirtualPc;
+
+// Reads state.personsFileName, lists the names 20 lines a page and copies the record the user
+// picks into personsList[0]. Leaves listAnswer "REDO" when the user chose nothing and
+// personsFileError 1 when the file could not be opened or read. The record number
+// defaultPersonRecord (settingsTable) is taken without asking, unless reviewChoice is 9 or the
+// file holds no such record. Lets only CtrlBreak escape.
+void ChoosePerson(ProgramState& state, VirtualPc& pc);
+
+// Reads up to PERSONS_LIST_CAPACITY records from channel 2 (open for input) into personsList
+// 1..personsCount, fields across line ends; each record whose reading fails is reported by
+// ReportPersonsFileError and reading goes on with the next record.
+void ReadPersonsRecords(ProgramState& state, VirtualPc& pc);
+
+// Appends the current natal data as one record. A failure to write is shown in the detail area
+// until a key is pressed; returns false then. Records already in the file are left as they are.
+bool SavePerson(ProgramState& state, VirtualPc& pc);
+
+// The record line SavePerson writes, without its line end.
+std::string PersonRecordLine(const BirthData& birthData);
+
+// The error screen of the persons file: waits for a key and sets personsFileError to 1.
+void ReportPersonsFileError(ProgramState& state, VirtualPc& pc);
+
+}  // namespace miradone

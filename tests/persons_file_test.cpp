@@ -1,0 +1,440 @@
+// The persons list and NAMES.FIL: reading, the list pages, the error screen, and saving.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "persons/persons_file.h"
+#include "persons_test_support.h"
+#include "platform/text_screen.h"
+
+namespace miradone {
+namespace {
+
+using persons_test::Placed;
+using persons_test::RecordLine;
+using persons_test::Row;
+using persons_test::ScreenHas;
+using persons_test::ScreenRow;
+
+const std::string ELENA = "ELENA VARGAS,14 JUL 1972,3.2,P,3,58.27,-34.36";
+const std::string KENJI = "KENJI NAKAMURA,03 NOV 1975,10.05,A,-9,-139.46,35.41";
+const std::string GRACE = "GRACE WHITFIELD,27 JUN 1990,4.3,P,-10,-151.12,-33.52";
+
+// n records PERSON 1 .. PERSON n, day k of January.
+std::string NumberedRecords(int n) {
+  std::string content;
+  for (int k = 1; k <= n; ++k) {
+    std::string day = (k < 10 ? "0" : "") + std::to_string(k % 31 == 0 ? 1 : k % 31);
+    content += RecordLine("PERSON " + std::to_string(k) + "," + day + " JAN 1950,1.3,A,5,74.00,40.43");
+  }
+  return content;
+}
+
+const char* const EXIT_PROMPT = "Enter the number of the name you want to view OR hit <ENTER> to exit.";
+const char* const MORE_PROMPT = "Enter the number of the name you want to view OR hit <ENTER> to see more names.";
+const char* const HEADING = "Choose the number of the name you want to view:";
+const char* const FILE_ERROR = "ERROR in file called NAMES.FIL";
+
+class PersonsList : public persons_test::PersonsFileTest {
+ protected:
+  // Runs the list with the given keys; the default record as given (-99: always ask).
+  void Choose(const std::string& keys, float defaultRecord = -99, int reviewChoice = 0) {
+    t_ = std::make_unique<TestPc>(keys);
+    state_ = FreshState();
+    state_.settingsTable[DEFAULT_PERSON_RECORD] = defaultRecord;
+    state_.reviewChoice = static_cast<int16_t>(reviewChoice);
+    ASSERT_NO_THROW(ChoosePerson(state_, t_->pc));
+    EXPECT_EQ(t_->fe.KeysLeft(), 0u);
+    EXPECT_FALSE(t_->pc.channels.IsOpen(2));
+  }
+  // Screens recorded at the waits for a key that showed `text`.
+  int ScreensShowing(const std::string& text) const {
+    int count = 0;
+    for (const std::string& screen : t_->fe.TextScreens()) count += ScreenHas(screen, text);
+    return count;
+  }
+  // Waits at the error screen: while the file is read, before the list is drawn.
+  int ErrorScreens() const {
+    int count = 0;
+    for (const std::string& screen : t_->fe.TextScreens()) {
+      count += ScreenHas(screen, FILE_ERROR) && !ScreenHas(screen, HEADING);
+    }
+    return count;
+  }
+  // Times the list asked with `prompt`.
+  int Asked(const std::string& prompt) const {
+    int count = 0;
+    for (const std::string& screen : t_->fe.TextScreens()) count += persons_test::WaitsFreshlyAfter(screen, prompt);
+    return count;
+  }
+  std::unique_ptr<TestPc> t_;
+  ProgramState state_;
+};
+
+
+TEST_F(PersonsList, ShowsNamesAndDatesInTheirColumns) {
+  WritePersons(RecordLine(ELENA) + RecordLine(KENJI) + RecordLine(GRACE));
+  Choose("2\n");
+  const std::string& screen = t_->fe.TextScreens().front();
+  EXPECT_EQ(ScreenRow(screen, 2), HEADING);
+  EXPECT_EQ(ScreenRow(screen, 3), "");
+  EXPECT_EQ(ScreenRow(screen, 4), Placed({{1, " 1"}, {7, "ELENA VARGAS"}, {30, "14 JUL 1972"}}));
+  EXPECT_EQ(ScreenRow(screen, 5), Placed({{1, " 2"}, {7, "KENJI NAKAMURA"}, {30, "03 NOV 1975"}}));
+  EXPECT_EQ(ScreenRow(screen, 6), Placed({{1, " 3"}, {7, "GRACE WHITFIELD"}, {30, "27 JUN 1990"}}));
+  EXPECT_EQ(ScreenRow(screen, 7), "");
+  EXPECT_EQ(ScreenRow(screen, 8), EXIT_PROMPT);
+  EXPECT_EQ(ScreenRow(screen, 9), "?");
+  EXPECT_EQ(state_.personsCount, 3);
+  EXPECT_EQ(state_.personsList[0], (PersonRecord{"KENJI NAKAMURA", "03 NOV 1975", "10.05", "A", "-9", "-139.46", "35.41"}));
+  EXPECT_EQ(state_.personsFileError, 0);
+  // Whole screen cleared on the way out.
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(Row(t_->pc, r), "") << r;
+}
+
+TEST_F(PersonsList, ColoursOfTheList) {
+  WritePersons(RecordLine(ELENA));
+  TestPc t("");
+  ProgramState state = FreshState();
+  state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
+  EXPECT_THROW(ChoosePerson(state, t.pc), CtrlBreak);  // no keys: the wait ends the run
+  EXPECT_EQ(t.pc.text.CellAt(2, 1).attribute, MakeAttribute(12, 0));
+  EXPECT_EQ(t.pc.text.CellAt(4, 7).attribute, MakeAttribute(14, 0));
+  EXPECT_EQ(t.pc.text.CellAt(6, 1).attribute, MakeAttribute(11, 0));
+}
+
+struct AnswerCase {
+  const char* keys;
+  int chosen;  // 0: none ("REDO")
+  int listsShown;
+};
+
+TEST_F(PersonsList, AnswersOutsideTheListShowItAgain) {
+  const AnswerCase cases[] = {
+      {"3\n", 3, 1}, {"0\n3\n", 3, 2}, {"21\n4\n", 4, 2}, {"-1\n2.4\n", 2, 2}, {"abc\n\n", 0, 2},
+      {"\n", 0, 1},  {"2.6\n", 3, 1},  {"1\n", 1, 1},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WritePersons(NumberedRecords(5));
+    Choose(c.keys);
+    EXPECT_EQ(Asked(EXIT_PROMPT), c.listsShown);
+    if (c.chosen == 0) {
+      EXPECT_EQ(state_.listAnswer, "REDO");
+      EXPECT_EQ(state_.personsList[0], PersonRecord{});
+    } else {
+      EXPECT_EQ(state_.personsList[0].nameText, "PERSON " + std::to_string(c.chosen));
+    }
+  }
+}
+
+TEST_F(PersonsList, EmptyFileShowsTheHeadingOnly) {
+  WritePersons("");
+  Choose("1\n0\n\n", 1);  // the default record is not in the file: the list waits
+  EXPECT_EQ(state_.personsCount, 0);
+  EXPECT_EQ(state_.listAnswer, "REDO");
+  EXPECT_EQ(state_.personsFileError, 0);
+  EXPECT_EQ(Asked(EXIT_PROMPT), 3);
+  const std::string& screen = t_->fe.TextScreens().front();
+  EXPECT_EQ(ScreenRow(screen, 2), HEADING);
+  EXPECT_EQ(ScreenRow(screen, 4), "");
+  EXPECT_EQ(ScreenRow(screen, 5), EXIT_PROMPT);
+}
+
+TEST_F(PersonsList, TwentyFiveRecordsShowTheFirstTwenty) {
+  WritePersons(NumberedRecords(25));
+  Choose("\n20\n");
+  EXPECT_EQ(state_.personsCount, 20);
+  EXPECT_EQ(state_.personsList[0].nameText, "PERSON 20");
+  ASSERT_GE(t_->fe.TextScreens().size(), 2u);
+  const std::string& first = t_->fe.TextScreens()[0];
+  EXPECT_TRUE(ScreenHas(first, MORE_PROMPT));
+  EXPECT_TRUE(ScreenHas(first, "PERSON 20"));
+  EXPECT_FALSE(ScreenHas(first, "PERSON 21"));
+  // After Enter: the heading again, no names, the exit prompt.
+  const std::string& second = t_->fe.TextScreens()[1];
+  EXPECT_EQ(ScreenRow(second, 2), HEADING);
+  EXPECT_EQ(ScreenRow(second, 4), "");
+  EXPECT_EQ(ScreenRow(second, 5), EXIT_PROMPT);
+  EXPECT_FALSE(ScreenHas(second, "PERSON"));
+}
+
+TEST_F(PersonsList, AnAnswerOnTheFirstPageChooses) {
+  WritePersons(NumberedRecords(20));
+  Choose("7\n", 1);
+  EXPECT_EQ(state_.personsList[0].nameText, "PERSON 7");
+  EXPECT_EQ(Asked(EXIT_PROMPT), 0);
+}
+
+TEST_F(PersonsList, TwentyRecordsWithTheDefaultAskForMoreThenTakeIt) {
+  WritePersons(NumberedRecords(20));
+  Choose("\n", 1);
+  EXPECT_EQ(state_.personsList[0].nameText, "PERSON 1");
+  EXPECT_EQ(t_->fe.TextScreens().size(), 1u);  // only the page prompt waited
+}
+
+struct DefaultCase {
+  float defaultRecord;
+  int reviewChoice;
+  const char* keys;
+  int chosen;
+};
+
+TEST_F(PersonsList, DefaultRecord) {
+  const DefaultCase cases[] = {
+      {1, 0, "", 1},       // taken without waiting
+      {2, 3, "", 2},       // any review choice but 9
+      {1, 9, "3\n", 3},    // start over: the list waits
+      {-99, 0, "2\n", 2},  // always ask
+      {5, 0, "2\n", 2},    // more than the file holds: the list waits instead of repeating itself
+      {0, 0, "\n", 0},
+  };
+  for (const DefaultCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.defaultRecord) + " / " + std::to_string(c.reviewChoice));
+    WritePersons(RecordLine(ELENA) + RecordLine(KENJI) + RecordLine(GRACE));
+    Choose(c.keys, c.defaultRecord, c.reviewChoice);
+    const char* names[] = {"", "ELENA VARGAS", "KENJI NAKAMURA", "GRACE WHITFIELD"};
+    EXPECT_EQ(state_.personsList[0].nameText, names[c.chosen]);
+    EXPECT_EQ(state_.listAnswer == "REDO", c.chosen == 0);
+  }
+}
+
+TEST_F(PersonsList, FieldsAcrossLineEndsAndInQuotes) {
+  WritePersons("\"SMITH, JOHN\",02 SEP 1990\r\n2.45,  P,5\n74.00,\n40.43\r\n" + RecordLine(KENJI));
+  Choose("1\n");
+  EXPECT_EQ(state_.personsCount, 2);
+  EXPECT_EQ(state_.personsList[0], (PersonRecord{"SMITH, JOHN", "02 SEP 1990", "2.45", "P", "5", "74.00", "40.43"}));
+  EXPECT_EQ(state_.personsList[2].nameText, "KENJI NAKAMURA");
+  EXPECT_EQ(state_.personsFileError, 0);
+}
+
+TEST_F(PersonsList, MissingFileShowsTheErrorScreen) {
+  Choose(" ", 1);
+  EXPECT_EQ(state_.personsFileError, 1);
+  EXPECT_EQ(state_.personsList[0], PersonRecord{});
+  ASSERT_EQ(t_->fe.TextScreens().size(), 1u);
+  const std::string& screen = t_->fe.TextScreens()[0];
+  EXPECT_EQ(ScreenRow(screen, 12), Placed({{26, FILE_ERROR}}));
+  EXPECT_EQ(ScreenRow(screen, 14), Placed({{18, "Please fix this file before using this option."}}));
+  EXPECT_EQ(ScreenRow(screen, 20), Placed({{18, "Press any key  when you are ready to continue."}}));
+  EXPECT_FALSE(ScreenHas(screen, HEADING));
+}
+
+TEST_F(PersonsList, ErrorScreenColours) {
+  TestPc t("");
+  ProgramState state = FreshState();
+  EXPECT_THROW(ChoosePerson(state, t.pc), CtrlBreak);  // stops at the error screen's wait
+  EXPECT_EQ(t.pc.text.CellAt(12, 26).attribute, MakeAttribute(28, 0));
+  EXPECT_EQ(t.pc.text.CellAt(12, 26).attribute & 0x80, 0x80);  // blinking
+  EXPECT_EQ(t.pc.text.CellAt(14, 18).attribute, MakeAttribute(11, 0));
+  EXPECT_EQ(t.pc.text.CellAt(20, 18).attribute, MakeAttribute(14, 0));
+}
+
+TEST_F(PersonsList, DirectoryCountsAsUnreadable) {
+  std::filesystem::create_directory(PersonsPath());
+  Choose(" ", 1);
+  EXPECT_EQ(state_.personsFileError, 1);
+  EXPECT_EQ(ScreensShowing(FILE_ERROR), 1);
+}
+
+struct DamagedCase {
+  const char* name;
+  std::string content;
+  int errors;  // error screens shown
+  int count;   // records listed
+};
+
+TEST_F(PersonsList, DamagedFilesAreReportedOncePerFailingRecord) {
+  const DamagedCase cases[] = {
+      {"cut short", RecordLine(ELENA) + "KENJI NAKAMURA,03 NOV 1975,10.05", 1, 2},
+      {"unbalanced quote", RecordLine(ELENA) + "\"KENJI NAKAMURA,03 NOV 1975,10.05,A,-9,-139.46,35.41\r\n", 1, 2},
+      {"extra field", RecordLine(ELENA + ",EXTRA"), 1, 2},
+      {"blank line at the end", RecordLine(ELENA) + "\r\n\r\n", 1, 2},
+      {"two records cut short", "A,B\r\n", 1, 1},
+      {"only blanks", "   \r\n  ", 1, 1},
+  };
+  for (const DamagedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WritePersons(c.content);
+    std::string keys(c.errors, 'x');  // a stray 'x' would spoil the list answer
+    Choose(keys + "1\n");
+    EXPECT_EQ(ErrorScreens(), c.errors);
+    EXPECT_EQ(state_.personsFileError, 1);
+    EXPECT_EQ(state_.personsCount, c.count);
+  }
+}
+
+TEST_F(PersonsList, CtrlZEndsTheFile) {
+  WritePersons(RecordLine(ELENA) + "\x1A" + RecordLine(KENJI));
+  Choose("1\n");
+  EXPECT_EQ(state_.personsCount, 1);
+  EXPECT_EQ(state_.personsFileError, 0);
+}
+
+TEST_F(PersonsList, HugeAndBinaryFilesNeverBreakTheList) {
+  std::mt19937 random(7);
+  std::string binary(4096, '\0');
+  for (char& c : binary) c = static_cast<char>(random());
+  std::string hugeLine(100000, 'X');
+  std::string tenMegabytes;
+  while (tenMegabytes.size() < 10'000'000) tenMegabytes += RecordLine(KENJI);
+  const std::pair<const char*, std::string> cases[] = {
+      {"binary", binary},
+      {"100000-character line", hugeLine + "\r\n" + RecordLine(ELENA)},
+      {"10 MB of records", tenMegabytes},
+      {"10 MB without a line end", std::string(10'000'000, 'Y')},
+  };
+  for (const auto& [name, content] : cases) {
+    SCOPED_TRACE(name);
+    WritePersons(content);
+    // Enough keys for every error screen, then the first record.
+    TestPc t(std::string(PERSONS_LIST_CAPACITY, ' ') + "1\n");
+    ProgramState state = FreshState();
+    state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
+    try {
+      ChoosePerson(state, t.pc);
+    } catch (const CtrlBreak&) {
+      // A damaged file may take every key for its error screens; running out ends the list.
+    }
+    EXPECT_LE(state.personsCount, PERSONS_LIST_CAPACITY);
+    for (int i = 1; i <= state.personsCount; ++i) EXPECT_LE(state.personsList[i].nameText.size(), 255u);
+    EXPECT_FALSE(t.pc.channels.IsOpen(2));
+  }
+}
+
+TEST_F(PersonsList, TenMegabytesReadOnlyTwentyRecords) {
+  std::string tenMegabytes;
+  while (tenMegabytes.size() < 10'000'000) tenMegabytes += RecordLine(KENJI);
+  WritePersons(tenMegabytes);
+  Choose("20\n");
+  EXPECT_EQ(state_.personsCount, 20);
+  EXPECT_EQ(state_.personsFileError, 0);
+  EXPECT_EQ(state_.personsList[0].nameText, "KENJI NAKAMURA");
+}
+
+// Saving.
+
+class SavingPersons : public persons_test::PersonsFileTest {
+ protected:
+  ProgramState TypedPerson() const {
+    ProgramState state = FreshState();
+    BirthData& b = state.birthData;
+    b.personName = "JOHN SMITH";
+    b.birthDateText = "02 SEP 1990";
+    b.birthTime = 2.45f;
+    b.amPmLetter = "P";
+    b.timeZone = 5;
+    b.longitudeEntry = "74.00";
+    b.latitudeEntry = "40.43";
+    return state;
+  }
+};
+
+TEST_F(SavingPersons, RecordLineMatchesTheFileFormat) {
+  ProgramState state = TypedPerson();
+  EXPECT_EQ(PersonRecordLine(state.birthData), "JOHN SMITH,02 SEP 1990,2.45,P,5,74.00,40.43");
+  state.birthData.birthTime = 1.30f;
+  state.birthData.timeZone = -0.5f;
+  EXPECT_EQ(PersonRecordLine(state.birthData), "JOHN SMITH,02 SEP 1990,1.3,P,-.5,74.00,40.43");
+  state.birthData.birthTime = 10.00f;
+  state.birthData.timeZone = -5.5f;
+  state.birthData.personName = "SMITH, \"JOHNNY\" JOHN";
+  EXPECT_EQ(PersonRecordLine(state.birthData), "SMITH; 'JOHNNY' JOHN,02 SEP 1990,10,P,-5.5,74.00,40.43");
+}
+
+TEST_F(SavingPersons, AppendsExactlyOneLine) {
+  struct Case {
+    const char* name;
+    bool fileExists;
+    std::string before;
+  };
+  const Case cases[] = {
+      {"no file", false, ""},
+      {"empty file", true, ""},
+      {"two records", true, RecordLine(ELENA) + RecordLine(KENJI)},
+      {"hand-edited, LF only", true, ELENA + "\n"},
+  };
+  for (const auto& [name, fileExists, before] : cases) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(PersonsPath());
+    if (fileExists) WritePersons(before);
+    TestPc t("");
+    ProgramState state = TypedPerson();
+    EXPECT_TRUE(SavePerson(state, t.pc));
+    EXPECT_EQ(ReadPersons(), before + "JOHN SMITH,02 SEP 1990,2.45,P,5,74.00,40.43\r\n");
+    EXPECT_EQ(t.fe.TextScreens().size(), 0u);  // nothing shown, nothing waited for
+    EXPECT_FALSE(t.pc.channels.IsOpen(2));
+  }
+}
+
+TEST_F(SavingPersons, EveryBirthDataReadsBackAsOneRecord) {
+  struct Case {
+    const char* name;
+    std::function<void(BirthData&)> change;
+  };
+  const Case cases[] = {
+      {"a name of 255 characters", [](BirthData& b) { b.personName = std::string(255, 'N'); }},
+      {"a quoted name with a comma", [](BirthData& b) { b.personName = "SMITH, JOHN"; }},
+      {"a name that starts with a quote", [](BirthData& b) { b.personName = "\"JOHNNY\" SMITH"; }},
+      {"an empty latitude from a damaged file", [](BirthData& b) { b.latitudeEntry = ""; }},
+      {"a blank latitude", [](BirthData& b) { b.latitudeEntry = "   "; }},
+      {"empty texts everywhere", [](BirthData& b) { b = BirthData{}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(PersonsPath());
+    ProgramState state = TypedPerson();
+    c.change(state.birthData);
+    TestPc t("1\n");
+    ASSERT_TRUE(SavePerson(state, t.pc));
+    state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
+    ChoosePerson(state, t.pc);
+    EXPECT_EQ(state.personsFileError, 0);
+    EXPECT_EQ(state.personsCount, 1);
+    EXPECT_EQ(state.personsList[0].dateText, state.birthData.birthDateText);
+    EXPECT_EQ(state.personsList[0].longitudeText, state.birthData.longitudeEntry);
+  }
+}
+
+TEST_F(SavingPersons, LastLineWithoutItsLineEndIsEndedFirst) {
+  WritePersons(RecordLine(ELENA) + KENJI);
+  TestPc t("");
+  ProgramState state = TypedPerson();
+  EXPECT_TRUE(SavePerson(state, t.pc));
+  EXPECT_EQ(ReadPersons(), RecordLine(ELENA) + RecordLine(KENJI) + RecordLine(PersonRecordLine(state.birthData)));
+}
+
+TEST_F(SavingPersons, SavingTwiceWritesTwoRecords) {
+  WritePersons(RecordLine(ELENA));
+  TestPc t("");
+  ProgramState state = TypedPerson();
+  EXPECT_TRUE(SavePerson(state, t.pc));
+  EXPECT_TRUE(SavePerson(state, t.pc));
+  std::string line = RecordLine(PersonRecordLine(state.birthData));
+  EXPECT_EQ(ReadPersons(), RecordLine(ELENA) + line + line);
+}
+
+TEST_F(SavingPersons, WriteFailureIsShownUntilAKey) {
+  TestPc t(" ");
+  ProgramState state = TypedPerson();
+  state.personsFileName = (dir_ / "missing-folder" / "NAMES.FIL").string();
+  EXPECT_FALSE(SavePerson(state, t.pc));
+  ASSERT_EQ(t.fe.TextScreens().size(), 1u);
+  const std::string& screen = t.fe.TextScreens()[0];
+  EXPECT_TRUE(ScreenHas(screen, "could NOT be saved to NAMES.FIL"));
+  EXPECT_EQ(t.fe.KeysLeft(), 0u);
+  EXPECT_FALSE(t.pc.channels.IsOpen(2));
+}
+
+TEST_F(SavingPersons, DirectoryInThePlaceOfTheFile) {
+  std::filesystem::create_directory(PersonsPath());
+  TestPc t(" ");
+  ProgramState state = TypedPerson();
+  EXPECT_FALSE(SavePerson(state, t.pc));
+  EXPECT_TRUE(std::filesystem::is_directory(PersonsPath()));
+  EXPECT_EQ(t.fe.KeysLeft(), 0u);
+}
+
+}  // namespace
+}  // namespace miradone
