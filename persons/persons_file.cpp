@@ -9,6 +9,7 @@
 #include "persons/form_checks.h"
 #include "persons/number_text.h"
 #include "persons/screen_text.h"
+#include "platform/keyboard.h"
 #include "platform/line_input.h"
 #include "platform/virtual_pc.h"
 
@@ -73,7 +74,7 @@ void ReportPersonsFileError(ProgramState& state, VirtualPc& pc) {
   Colour(pc, 14);
   pc.text.Locate(20, 18);
   Line(pc, "Press any key  when you are ready to continue.");
-  persons_detail::WaitKey(pc);
+  WaitForKey(pc);
   state.personsFileError = 1;
 }
 
@@ -208,7 +209,7 @@ void ShowSaveFailure(VirtualPc& pc, const std::string& reason) {
   Line(pc);
   Colour(pc, 14);
   Line(pc, "Press any key  when you are ready to continue.");
-  persons_detail::WaitKey(pc);
+  WaitForKey(pc);
 }
 
 }  // namespace

@@ -16,7 +16,5 @@ inline void Tab(VirtualPc& pc, int column) {
   if (pc.text.CursorColumn() > column) pc.text.NewLine();
   while (pc.text.CursorColumn() < column) pc.text.Print(" ");
 }
-// Reads one key and forgets it.
-inline void WaitKey(VirtualPc& pc) { (void)pc.keyboard.ReadKey(); }
 
 }  // namespace miradone::persons_detail
