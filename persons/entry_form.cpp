@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "persons/form_checks.h"
-#include "persons/number_text.h"
+#include "core/number_format.h"
 #include "persons/persons_file.h"
 #include "persons/screen_text.h"
 #include "platform/line_input.h"
@@ -15,7 +15,6 @@ namespace miradone {
 
 using persons_detail::Colour;
 using persons_detail::Line;
-using persons_detail::PrintNumber;
 using persons_detail::Text;
 
 namespace {
@@ -319,7 +318,7 @@ class EntryForm {
       float zone;
       if (state_.fromPersonsFile) {
         zone = SingleValue(Chosen().zoneText);
-        Line(pc_, "?" + PrintNumber(zone));
+        Line(pc_, "?" + FormatPrintNumber(zone));
       } else {
         zone = InputNumber(pc_);
         if (!TimeZoneAccepted(zone)) continue;

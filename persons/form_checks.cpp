@@ -5,11 +5,10 @@
 #include <cmath>
 
 #include "core/chart_state.h"
-#include "persons/number_text.h"
+#include "core/number_format.h"
 #include "timehouses/angles.h"
 
 namespace miradone {
-using persons_detail::WriteNumber;
 
 double TextValue(std::string_view text) {
   // Gather sign, mantissa and exponent while skipping the blanks BASIC ignores.
@@ -142,9 +141,9 @@ std::optional<DateAnswer> CheckDateAnswer(std::string_view answer) {
   auto day = Round16(dayValue);
   auto year = Round16(yearValue);
   if (!month || !day || !year || *month > 12) return std::nullopt;
-  std::string text = (dayValue < 10 ? "0" : "") + WriteNumber(static_cast<float>(dayValue)) + " " +
+  std::string text = (dayValue < 10 ? "0" : "") + FormatWriteNumber(static_cast<float>(dayValue)) + " " +
                      std::string(MonthAbbreviation(*month)) + " " +
-                     WriteNumber(static_cast<float>(yearValue));
+                     FormatWriteNumber(static_cast<float>(yearValue));
   return DateAnswer{text, *day, *month, *year};
 }
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "persons/form_checks.h"
-#include "persons/number_text.h"
+#include "core/number_format.h"
 #include "persons/screen_text.h"
 #include "platform/keyboard.h"
 #include "platform/line_input.h"
@@ -17,10 +17,8 @@ namespace miradone {
 
 using persons_detail::Colour;
 using persons_detail::Line;
-using persons_detail::PrintNumber;
 using persons_detail::Tab;
 using persons_detail::Text;
-using persons_detail::WriteNumber;
 
 namespace {
 
@@ -122,7 +120,7 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
     for (int i = 1; i <= state.personsCount; ++i) {
       ++lineCounter;
       const PersonRecord& record = state.personsList[i];
-      Text(pc, PrintNumber(static_cast<float>(i)));
+      Text(pc, FormatPrintNumber(static_cast<float>(i)));
       Tab(pc, 7);
       Text(pc, record.nameText);
       Tab(pc, 30);
@@ -147,7 +145,7 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
       Line(pc, "Enter the number of the name you want to view OR hit <ENTER> to exit.");
       // The default record is taken only when the file holds it; otherwise the list waits.
       if (defaultRecord != ALWAYS_ASK && state.reviewChoice != 9 && NamesRecord(state, defaultRecord)) {
-        state.listAnswer = WriteNumber(defaultRecord);
+        state.listAnswer = FormatWriteNumber(defaultRecord);
       } else {
         state.listAnswer = InputText(pc);
       }
@@ -174,8 +172,8 @@ std::string PersonRecordLine(const BirthData& birthData) {
   std::string latitude = PersonsFileField(birthData.latitudeEntry);
   if (latitude.find_first_not_of(" \t") == std::string::npos) latitude = "\"\"";
   return PersonsFileField(birthData.personName) + "," + PersonsFileField(birthData.birthDateText) + "," +
-         WriteNumber(birthData.birthTime) + "," + PersonsFileField(birthData.amPmLetter) + "," +
-         WriteNumber(birthData.timeZone) + "," + PersonsFileField(birthData.longitudeEntry) + "," + latitude;
+         FormatWriteNumber(birthData.birthTime) + "," + PersonsFileField(birthData.amPmLetter) + "," +
+         FormatWriteNumber(birthData.timeZone) + "," + PersonsFileField(birthData.longitudeEntry) + "," + latitude;
 }
 
 namespace {
