@@ -76,6 +76,9 @@ TEST_F(Screens, EasternPlaceAndSouthernLatitudeBelowTen) {
   EXPECT_EQ(TextDiff(g, 34, 35, "87E39,  9S50", 13), "");
   EXPECT_EQ(TextDiff(g, 30, 33, "12:30 p.m.", 12), "");
   EXPECT_EQ(TextDiff(g, 30, 43, "(-5.5)", 12), "");
+  state.birthData.timeZone = -10;
+  Show(0);
+  EXPECT_EQ(TextDiff(g, 30, 43, "(-10.0)", 12), "");
 }
 
 TEST_F(Screens, NameCentredOnColumn41) {

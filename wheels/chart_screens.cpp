@@ -20,14 +20,13 @@ constexpr std::size_t WHEEL_NAME_LIMIT = 26;
 constexpr int TEXT_ROWS = 60, TEXT_COLUMNS = 80;
 
 // A number right-aligned in a field of `integerDigits` digits, a point and `decimals` decimals,
-// rounded to the decimals shown; a number too wide for the field is written whole after a "%".
+// rounded to the decimals shown; a number too wide for the field (a zone of -10 in "##.#") is
+// written whole, one column wider.
 std::string FormatFixed(double value, int integerDigits, int decimals) {
   const int width = integerDigits + 1 + decimals;
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
-  std::string text = buffer;
-  if (static_cast<int>(text.size()) > width) text = "%" + text;
-  return text;
+  return buffer;
 }
 
 std::string Lower(std::string_view s) {
@@ -193,6 +192,7 @@ void ShowDualWheel(ProgramState& state, VirtualPc& pc) {
 void WaitAndLeaveGraphics(ProgramState&, VirtualPc& pc) {
   pc.keyboard.ReadKey();
   pc.ShowTextScreen();
+  pc.text.ResetActiveArea();
   pc.text.Clear();
 }
 
