@@ -1,10 +1,10 @@
 #include "wheels/chart_screens.h"
 
 #include <cctype>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "core/number_format.h"
 #include "platform/virtual_pc.h"
 #include "reports/reports.h"
 #include "wheels/aspect_list.h"
@@ -19,14 +19,12 @@ namespace {
 constexpr std::size_t WHEEL_NAME_LIMIT = 26;
 constexpr int TEXT_ROWS = 60, TEXT_COLUMNS = 80;
 
-// A number right-aligned in a field of `integerDigits` digits, a point and `decimals` decimals,
-// rounded to the decimals shown; a number too wide for the field (a zone of -10 in "##.#") is
-// written whole, one column wider.
-std::string FormatFixed(double value, int integerDigits, int decimals) {
-  const int width = integerDigits + 1 + decimals;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
-  return buffer;
+// A number in a fixed format such as "##.##"; a number too wide for the field (a zone of -10
+// in "##.#") is written whole, one column wider, without the overflow mark.
+std::string Fixed(std::string_view format, double value) {
+  std::string text = FormatFixed(format, value);
+  if (!text.empty() && text.front() == '%') text.erase(0, 1);
+  return text;
 }
 
 std::string Lower(std::string_view s) {
@@ -121,9 +119,9 @@ void WriteSingleWheelHeader(ProgramState& state, VirtualPc& pc) {
   }
 
   g.SetColor(12);
-  g.Text8(30, 33, FormatFixed(birth.birthTime, 2, 2) + " " + Lower(birth.birthAmPm));
+  g.Text8(30, 33, Fixed("##.##", birth.birthTime) + " " + Lower(birth.birthAmPm));
   g.Text8(30, 35, ":");
-  g.Text8(30, 43, "(" + FormatFixed(birth.timeZone, 2, 1) + ")");
+  g.Text8(30, 43, "(" + Fixed("##.#", birth.timeZone) + ")");
 
   g.SetColor(10);
   g.Text8(32, 34, state.currentChart.siderealTimeText);
@@ -131,8 +129,8 @@ void WriteSingleWheelHeader(ProgramState& state, VirtualPc& pc) {
   g.SetColor(13);
   const bool wide = state.absLongitude >= 100;
   const std::string longitude =
-      wide ? FormatFixed(state.absLongitude, 3, 2) + "," : FormatFixed(state.absLongitude, 2, 2) + ", ";
-  g.Text8(34, 35, longitude + FormatFixed(state.absLatitude, 2, 2));
+      wide ? Fixed("###.##", state.absLongitude) + "," : Fixed("##.##", state.absLongitude) + ", ";
+  g.Text8(34, 35, longitude + Fixed("##.##", state.absLatitude));
   g.Text8(34, wide ? 38 : 37, FirstLetter(birth.geoLongitudeSide));
   g.Text8(34, 44, FirstLetter(birth.geoLatitudeSide));
 
