@@ -20,6 +20,7 @@ namespace miradone {
 namespace {
 
 constexpr Uint32 BLINK_MS = 267;  // half period of the PC's blink
+constexpr Uint32 FRAME_MS = 40;
 
 class WindowFrontEnd : public FrontEnd {
  public:
@@ -34,7 +35,7 @@ class WindowFrontEnd : public FrontEnd {
  private:
   WindowFrontEnd() = default;
   bool Start(std::string& error);
-  void Present(VirtualPc& pc);
+  void Present(VirtualPc& pc, bool now);
   void Handle(const SDL_Event& event, VirtualPc& pc);
   void Pump(VirtualPc& pc, int timeoutMs);
   bool NeedsBlink(const VirtualPc& pc) const;
@@ -56,6 +57,7 @@ class WindowFrontEnd : public FrontEnd {
   int logicalHeight_ = 0;
   int shots_ = 0;
   bool inShell_ = false;
+  Uint32 lastPresent_ = 0;
 };
 
 std::unique_ptr<FrontEnd> WindowFrontEnd::Create(std::string& error) {
@@ -75,14 +77,15 @@ bool WindowFrontEnd::Start(std::string& error) {
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     while (640 * (scale + 1) <= usable.w * 9 / 10 && 480 * (scale + 1) <= usable.h * 9 / 10 && scale < 4) ++scale;
   }
-  window_ = SDL_CreateWindow("Miradone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 400 * scale,
+  // Room for the graphics screen; the text screen (640 x 400) shows at the same scale.
+  window_ = SDL_CreateWindow("Miradone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
                              SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_Quit();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 640, 400);
+  SDL_SetWindowMinimumSize(window_, 640, 480);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -122,8 +125,11 @@ bool WindowFrontEnd::NeedsBlink(const VirtualPc& pc) const {
   return false;
 }
 
-void WindowFrontEnd::Present(VirtualPc& pc) {
-  bool blink = (SDL_GetTicks() / BLINK_MS) % 2 == 0;
+void WindowFrontEnd::Present(VirtualPc& pc, bool now) {
+  Uint32 ticks = SDL_GetTicks();
+  // Animations redraw at most 25 times a second; a wait for a key always shows the screen.
+  if (!now && ticks - lastPresent_ < FRAME_MS) return;
+  bool blink = (ticks / BLINK_MS) % 2 == 0;
   bool changed = dirty_ || pc.mode != drawnMode_ ||
                  (pc.mode == ScreenMode::Text ? pc.text.Version() != drawnText_ : pc.graphics.Version() != drawnGraphics_) ||
                  (blink != drawnBlink_ && NeedsBlink(pc));
@@ -141,6 +147,7 @@ void WindowFrontEnd::Present(VirtualPc& pc) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, &area, nullptr);
   SDL_RenderPresent(renderer_);
+  lastPresent_ = ticks;
   dirty_ = false;
   drawnBlink_ = blink;
   drawnMode_ = pc.mode;
@@ -242,7 +249,7 @@ void WindowFrontEnd::Pump(VirtualPc& pc, int timeoutMs) {
 
 Key WindowFrontEnd::WaitKey(VirtualPc& pc) {
   for (;;) {
-    Present(pc);
+    Present(pc, true);
     if (!keys_.empty()) {
       Key k = keys_.front();
       keys_.pop_front();
@@ -256,7 +263,7 @@ Key WindowFrontEnd::WaitKey(VirtualPc& pc) {
 
 std::optional<Key> WindowFrontEnd::PollKey(VirtualPc& pc) {
   Pump(pc, 0);
-  Present(pc);
+  Present(pc, false);
   if (keys_.empty()) return std::nullopt;
   Key k = keys_.front();
   keys_.pop_front();
@@ -265,12 +272,13 @@ std::optional<Key> WindowFrontEnd::PollKey(VirtualPc& pc) {
 
 void WindowFrontEnd::Delay(VirtualPc& pc, int milliseconds) {
   Uint32 end = SDL_GetTicks() + static_cast<Uint32>(std::max(0, milliseconds));
+  Present(pc, false);
   for (;;) {
-    Present(pc);
     ThrowOnBreak();
     Sint64 left = static_cast<Sint64>(end) - static_cast<Sint64>(SDL_GetTicks());
     if (left <= 0) return;
     Pump(pc, static_cast<int>(left));
+    if (dirty_) Present(pc, true);
   }
 }
 
@@ -316,7 +324,7 @@ void WindowFrontEnd::RunShell(VirtualPc& pc) {
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid || (done < 0 && errno != EINTR)) break;
     Pump(pc, 100);
-    Present(pc);
+    Present(pc, true);
     bool quit = false;
     for (Key k : keys_) quit |= k == KEY_CTRL_BREAK;
     keys_.clear();

@@ -152,6 +152,16 @@ TEST(TerminalFrontEnd, CtrlCAndEndOfInputStopTheProgram) {
   run.Send("\x03");
   EXPECT_EQ(run.Wait(), 42);
 
+  PtyRun term = StartInPty(80, 25, [](VirtualPc& pc) {
+    pc.text.Print("READY");
+    pc.keyboard.ReadKey();
+    return 1;
+  });
+  ASSERT_TRUE(term.ReadUntil("READY", 3000));
+  kill(term.pid, SIGTERM);
+  EXPECT_EQ(term.Wait(), 42);
+  EXPECT_NE(term.output.find("\033[?1049l"), std::string::npos);
+
   PtyRun gone = StartInPty(80, 25, [](VirtualPc& pc) {
     pc.text.Print("READY");
     pc.keyboard.ReadKey();
