@@ -26,6 +26,7 @@ void SetWheelPlace(ProgramState& state) {
 void LoadChartForWheel(ProgramState& state, const ChartSet& saved) {
   ChartSet& current = state.currentChart;
   for (int k = 1; k <= CUSP_COUNT; ++k) current.cusp[k] = saved.cusp[k];
+  current.cuspsUndefined = saved.cuspsUndefined;
   for (int k = 1; k <= BODY_COUNT; ++k) current.longitude[k] = saved.longitude[k];
   current.retrogradeMarks = saved.retrogradeMarks;
   current.siderealTimeText = saved.siderealTimeText;

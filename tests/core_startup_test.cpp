@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/menu.h"
 #include "core/startup.h"
 #include "timehouses/angles.h"
 
@@ -68,6 +69,18 @@ TEST(SaveChartTest, TransitCopiesTheSetAndRefreshesTheWheelCopies) {
   ExpectCopied(state.currentChart, state.transitChart);
   EXPECT_EQ(state.wheelTransitLongitude[1], 3001);
   EXPECT_EQ(state.innerRingRetrogradeMarks, std::string(15, ' '));
+}
+
+// A high-latitude chart keeps its mark through the save and the load before a wheel.
+TEST(SaveChartTest, UndefinedCuspsMarkTravelsWithTheCusps) {
+  ProgramState state;
+  InitializeState(state);
+  FillDistinct(state.currentChart, 4000);
+  SaveTransitChart(state);
+  state.currentChart = ChartSet{};
+  LoadChartForWheel(state, state.transitChart);
+  EXPECT_TRUE(state.currentChart.cuspsUndefined);
+  EXPECT_EQ(state.currentChart.cusp[12], 4212);
 }
 
 void SetBirth(ProgramState& state) {
