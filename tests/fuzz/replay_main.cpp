@@ -1,5 +1,5 @@
-// Runs a fuzz target over the files named on the command line (without a fuzzing engine), so
-// that the seed corpus is replayed as an ordinary test.
+// Runs a fuzz target once over each file named on the command line, without a fuzzing engine, so
+// that the seeds are replayed as an ordinary test where clang's libFuzzer is not available.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-// Fuzz target: arbitrary bytes as the interpretation file of the transiting Sun, read by the
+// libFuzzer target: arbitrary bytes as the interpretation file of the transiting Sun, read by the
 // transit list on the screen and into a disk file, and by the record parser. Nothing may crash,
 // hang, leave a window or channel open, or lose an aspect line.
 #include <unistd.h>
