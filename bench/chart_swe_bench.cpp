@@ -1,0 +1,119 @@
+// One complete chart (both instants, houses, placement) by ComputeChart and the same work by the
+// Swiss Ephemeris in Moshier mode (ten bodies at the instant and one day later, Placidus houses),
+// over the same random charts of the years 1800 to 2200. After the run the ratio of the two
+// times is printed.
+#include <benchmark/benchmark.h>
+#include <swephexp.h>
+
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/random_charts.h"
+#include "core/startup.h"
+
+namespace {
+
+using miradone::bench::RandomChart;
+
+constexpr int CHART_COUNT = 4096;
+
+const std::vector<RandomChart>& Charts() {
+  static const std::vector<RandomChart> charts = miradone::bench::MakeRandomCharts(CHART_COUNT, 1800, 2200, 20240611);
+  return charts;
+}
+
+void BM_ComputeChart(benchmark::State& bench) {
+  const std::vector<RandomChart>& charts = Charts();
+  miradone::ProgramState state;
+  miradone::InitializeState(state);
+  state.chartKind = miradone::CHART_NATAL;
+  std::size_t i = 0;
+  for (auto _ : bench) {
+    state.birthData = charts[i].birth;
+    miradone::ComputeChart(state);
+    benchmark::DoNotOptimize(state.currentChart.longitude.data());
+    benchmark::DoNotOptimize(state.currentChart.cusp.data());
+    benchmark::ClobberMemory();
+    if (++i == charts.size()) i = 0;
+  }
+}
+BENCHMARK(BM_ComputeChart);
+
+// The engine's planets are geometric positions on the mean equinox of date, its Sun and Moon
+// apparent: the reference is asked for the same quantities.
+constexpr int32_t SUN_MOON_FLAGS = SEFLG_MOSEPH;
+constexpr int32_t PLANET_FLAGS = SEFLG_MOSEPH | SEFLG_TRUEPOS | SEFLG_NONUT | SEFLG_NOABERR | SEFLG_NOGDEFL;
+
+void BM_SwissEphemerisChart(benchmark::State& bench) {
+  const std::vector<RandomChart>& charts = Charts();
+  double position[6];
+  double cusps[13];
+  double angles[10];
+  char error[AS_MAXCH];
+  std::size_t i = 0;
+  for (auto _ : bench) {
+    const RandomChart& c = charts[i];
+    const double jd = swe_julday(c.year, c.month, c.day, c.universalHours, SE_GREG_CAL);
+    for (double instant : {jd, jd + 1}) {
+      for (int body = SE_SUN; body <= SE_PLUTO; ++body) {
+        const int32_t flags = body == SE_SUN || body == SE_MOON ? SUN_MOON_FLAGS : PLANET_FLAGS;
+        swe_calc_ut(instant, body, flags, position, error);
+        benchmark::DoNotOptimize(position[0]);
+      }
+    }
+    swe_houses(jd, c.latitude, c.eastLongitude, 'P', cusps, angles);
+    benchmark::DoNotOptimize(cusps[1]);
+    benchmark::ClobberMemory();
+    if (++i == charts.size()) i = 0;
+  }
+}
+BENCHMARK(BM_SwissEphemerisChart);
+
+// Passes every run on to the console and keeps the mean CPU time per chart of each benchmark.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      Sum& s = sums_[run.run_name.function_name];
+      s.time += run.GetAdjustedCPUTime();
+      s.count += 1;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // Mean CPU time per iteration in the run's time unit, or 0 when the benchmark did not run.
+  double Mean(const std::string& name) const {
+    auto it = sums_.find(name);
+    return it == sums_.end() || it->second.count == 0 ? 0 : it->second.time / it->second.count;
+  }
+
+ private:
+  struct Sum {
+    double time = 0;
+    int count = 0;
+  };
+  std::map<std::string, Sum> sums_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Charts();  // generated before any timing
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  swe_close();
+
+  const double engine = reporter.Mean("BM_ComputeChart");
+  const double reference = reporter.Mean("BM_SwissEphemerisChart");
+  if (engine > 0 && reference > 0) {
+    std::cout << "Swiss Ephemeris time / ComputeChart time (CPU time per chart, " << CHART_COUNT
+              << " random charts 1800-2200): " << std::fixed << std::setprecision(2) << reference / engine << std::endl;
+  }
+  return 0;
+}
