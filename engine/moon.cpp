@@ -1,3 +1,6 @@
+#include <array>
+#include <cstddef>
+
 #include "engine/sunmoon.h"
 #include "engine/sunmoon_tables.h"
 #include "timehouses/angles.h"
@@ -5,6 +8,46 @@
 namespace miradone {
 
 static_assert(UsesOnlyArguments(MOON_LONGITUDE_TERMS, "DMNF"));
+
+namespace {
+constexpr std::size_t MOON_TERM_COUNT = std::size(MOON_LONGITUDE_TERMS);
+
+constexpr bool SameArgument(const LinearArgument& a, const LinearArgument& b) {
+  if (a.Count() != b.Count()) return false;
+  for (int k = 0; k < a.Count(); ++k) {
+    if (a[k].multiple != b[k].multiple || a[k].name != b[k].name) return false;
+  }
+  return true;
+}
+
+// For each term, the first term with the same argument (itself when it is the first): the sine
+// of a repeated argument is taken from that term.
+constexpr std::array<std::size_t, MOON_TERM_COUNT> FirstWithSameArgument() {
+  std::array<std::size_t, MOON_TERM_COUNT> first{};
+  for (std::size_t i = 0; i < MOON_TERM_COUNT; ++i) {
+    first[i] = i;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (SameArgument(MOON_LONGITUDE_TERMS[i].argument, MOON_LONGITUDE_TERMS[j].argument)) {
+        first[i] = j;
+        break;
+      }
+    }
+  }
+  return first;
+}
+constexpr std::array<std::size_t, MOON_TERM_COUNT> FIRST_WITH_SAME_ARGUMENT = FirstWithSameArgument();
+
+// The term whose argument is the single letter `name`; the nutation shares its sine.
+constexpr std::size_t TermOf(const LinearArgument& argument) {
+  for (std::size_t i = 0; i < MOON_TERM_COUNT; ++i) {
+    if (SameArgument(MOON_LONGITUDE_TERMS[i].argument, argument)) return i;
+  }
+  return MOON_TERM_COUNT;
+}
+constexpr std::size_t TERM_M = TermOf("M");
+constexpr std::size_t TERM_N = TermOf("N");
+static_assert(TERM_M < MOON_TERM_COUNT && TERM_N < MOON_TERM_COUNT);
+}  // namespace
 
 MoonArguments ComputeMoonArguments(double t) {
   MoonArguments a;
@@ -22,9 +65,6 @@ double ComputeMoon(double t) {
   const double d = lm - l;
   const double f = lm - w;
 
-  const double nutation = -17.2 * SinDeg(w) + 0.206 * SinDeg(2 * w) - 1.319 * SinDeg(2 * l) + 0.143 * SinDeg(m) -
-                          0.227 * SinDeg(2 * lm) + 0.071 * SinDeg(n);
-
   auto valueOf = [&](char name) {
     switch (name) {
       case 'D': return d;
@@ -33,8 +73,18 @@ double ComputeMoon(double t) {
       default: return f;  // 'F'
     }
   };
+  double sine[MOON_TERM_COUNT];
   double s = 0;
-  for (const SeriesTerm& term : MOON_LONGITUDE_TERMS) s = s + term.coefficient * SinDeg(term.argument.Evaluate(valueOf));
+  for (std::size_t i = 0; i < MOON_TERM_COUNT; ++i) {
+    const SeriesTerm& term = MOON_LONGITUDE_TERMS[i];
+    const std::size_t first = FIRST_WITH_SAME_ARGUMENT[i];
+    sine[i] = first == i ? SinDeg(term.argument.Evaluate(valueOf)) : sine[first];
+    s = s + term.coefficient * sine[i];
+  }
+
+  // The terms "M" and "N" have the arguments m and n of the nutation's terms.
+  const double nutation = -17.2 * SinDeg(w) + 0.206 * SinDeg(2 * w) - 1.319 * SinDeg(2 * l) + 0.143 * sine[TERM_M] -
+                          0.227 * SinDeg(2 * lm) + 0.071 * sine[TERM_N];
 
   return lm + (s + nutation) / 3600;
 }

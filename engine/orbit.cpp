@@ -19,9 +19,10 @@ KeplerSolution SolveKepler(double meanAnomaly, double eccentricity) {
 
 EclipticDirection HeliocentricDirection(double argumentOfLatitude, double inclination, double ascendingNode) {
   const double u = argumentOfLatitude;
+  const double sinU = SinDeg(u);
   const double x = CosDeg(u);
-  const double y = SinDeg(u) * CosDeg(inclination);
-  const double z = SinDeg(u) * SinDeg(inclination);
+  const double y = sinU * CosDeg(inclination);
+  const double z = sinU * SinDeg(inclination);
   const Spherical s = RectToSpherical(x, y, z);
   return {s.longitude + ascendingNode, s.latitude};
 }
@@ -36,13 +37,23 @@ HeliocentricPosition SolveOrbit(const OrbitalElements& elements) {
   return {d.longitude, d.latitude, r};
 }
 
-double GeocentricLongitude(const HeliocentricPosition& body, const HeliocentricPosition& earth) {
-  const double l = body.longitude, b = body.latitude, r = body.distance;
+EarthVector PrepareEarth(const HeliocentricPosition& earth) {
   const double bigL = earth.longitude, bigB = earth.latitude, bigR = earth.distance;
-  const double x = r * CosDeg(b) * CosDeg(l) - bigR * CosDeg(bigB) * CosDeg(bigL);
-  const double y = r * CosDeg(b) * SinDeg(l) - bigR * CosDeg(bigB) * SinDeg(bigL);
-  const double z = r * SinDeg(b) - bigR * SinDeg(bigB);
+  const double cosB = CosDeg(bigB);
+  return {bigR * cosB * CosDeg(bigL), bigR * cosB * SinDeg(bigL), bigR * SinDeg(bigB)};
+}
+
+double GeocentricLongitude(const HeliocentricPosition& body, const EarthVector& earth) {
+  const double l = body.longitude, b = body.latitude, r = body.distance;
+  const double cosB = CosDeg(b);
+  const double x = r * cosB * CosDeg(l) - earth.x;
+  const double y = r * cosB * SinDeg(l) - earth.y;
+  const double z = r * SinDeg(b) - earth.z;
   return RectToSpherical(x, y, z).longitude;
+}
+
+double GeocentricLongitude(const HeliocentricPosition& body, const HeliocentricPosition& earth) {
+  return GeocentricLongitude(body, PrepareEarth(earth));
 }
 
 OrbitalElements InnerPlanetElements(int k, double centuriesSince2000) {
@@ -60,11 +71,16 @@ OrbitalElements InnerPlanetElements(int k, double centuriesSince2000) {
   return el;
 }
 
-PlanetPosition ComputeInnerPlanet(int k, double centuriesSince2000, const HeliocentricPosition& earth) {
+PlanetPosition ComputeInnerPlanet(int k, double centuriesSince2000, const EarthVector& earth) {
   PlanetPosition result;
   result.heliocentric = SolveOrbit(InnerPlanetElements(k, centuriesSince2000));
   if (k != 1) result.geocentricLongitude = GeocentricLongitude(result.heliocentric, earth);
   return result;
+}
+
+PlanetPosition ComputeInnerPlanet(int k, double centuriesSince2000, const HeliocentricPosition& earth) {
+  if (k == 1) return ComputeInnerPlanet(k, centuriesSince2000, EarthVector{});
+  return ComputeInnerPlanet(k, centuriesSince2000, PrepareEarth(earth));
 }
 
 }  // namespace miradone

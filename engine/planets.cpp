@@ -31,16 +31,17 @@ namespace {
 using Longitudes = std::array<double, BODY_COUNT + 1>;
 
 void InnerPass(double centuriesSince2000, Longitudes& longitude) {
-  const HeliocentricPosition earth = ComputeInnerPlanet(1, centuriesSince2000).heliocentric;
+  const EarthVector earth = PrepareEarth(ComputeInnerPlanet(1, centuriesSince2000).heliocentric);
   for (int k = MERCURY; k <= MARS; ++k) {
     longitude[k] = Normalize360(ComputeInnerPlanet(k, centuriesSince2000, earth).geocentricLongitude);
   }
 }
 
 void OuterPass(double t, double julianDayNumber, Longitudes& longitude) {
-  const HeliocentricPosition earth = ComputeOuterPlanet(1, t).heliocentric;
+  const PerturbationTrig trig = PreparePerturbations(t);
+  const EarthVector earth = PrepareEarth(ComputeOuterPlanet(1, trig, EarthVector{}).heliocentric);
   for (int k = JUPITER; k <= PLUTO; ++k) {
-    const PlanetPosition body = ComputeOuterPlanet(k, t, earth);
+    const PlanetPosition body = ComputeOuterPlanet(k, trig, earth);
     double v = body.geocentricLongitude;
     if (k == URANUS || k == NEPTUNE) v = v + body.longitudeCorrection;
     if (k == PLUTO) v = v + PlutoPrecession(julianDayNumber);

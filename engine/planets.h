@@ -63,8 +63,15 @@ struct EclipticDirection {
 EclipticDirection HeliocentricDirection(double argumentOfLatitude, double inclination, double ascendingNode);
 // Kepler's equation, radius vector, true anomaly and direction for one body.
 HeliocentricPosition SolveOrbit(const OrbitalElements& elements);
+// The Earth of one pass as every body of the pass uses it: its rectangular ecliptic
+// coordinates, computed once.
+struct EarthVector {
+  double x, y, z;  // kilometres
+};
+EarthVector PrepareEarth(const HeliocentricPosition& earth);
 // Geocentric longitude, 0 <= value < 360, of a body seen from the Earth.
 double GeocentricLongitude(const HeliocentricPosition& body, const HeliocentricPosition& earth);
+double GeocentricLongitude(const HeliocentricPosition& body, const EarthVector& earth);
 
 // Result of one body of a planet pass. For k = 1 (the Earth) only `heliocentric` is set.
 struct PlanetPosition {
@@ -79,6 +86,7 @@ struct PlanetPosition {
 OrbitalElements InnerPlanetElements(int k, double centuriesSince2000);
 // k = 1 gives the Earth of the inner pass; k = 2..4 the body seen from `earth`.
 PlanetPosition ComputeInnerPlanet(int k, double centuriesSince2000, const HeliocentricPosition& earth = {});
+PlanetPosition ComputeInnerPlanet(int k, double centuriesSince2000, const EarthVector& earth);
 
 // ---- Outer planets and perturbations ----------------------------------------------------------
 
@@ -87,6 +95,24 @@ struct PerturbationArgumentSet {
   double nu, p, q, s, v, w, zeta, psi;
 };
 PerturbationArgumentSet PerturbationArguments(double t);
+
+// Sines and cosines of the multiples 0..5 of V, W, zeta, psi and Q (in this order) that the
+// Jupiter and Saturn tables use; those beyond the tables' highest multiples stay 0.
+struct PerturbationMultiples {
+  double sine[5][6], cosine[5][6];
+};
+PerturbationMultiples PrepareMultiples(const PerturbationArgumentSet& arguments);
+
+// What the perturbations of Jupiter, Saturn, Uranus and Neptune at one instant have in common,
+// each sine and cosine computed once.
+struct PerturbationTrig {
+  double t;
+  PerturbationArgumentSet arguments;
+  PerturbationMultiples multiples;
+  double g, h, theta;  // Uranus and Neptune: G, H = 2G - S, theta = G - S
+  double sinH, cosH, sin2H, cos2H, sin2Theta;
+};
+PerturbationTrig PreparePerturbations(double t);
 
 // A and B in degrees, deltaE dimensionless, deltaA in astronomical units (sums already scaled).
 // Uranus and Neptune also give their own mean anomaly M0 and the longitudeCorrection.
@@ -101,6 +127,10 @@ Perturbation JupiterPerturbations(double t);
 Perturbation SaturnPerturbations(double t);
 Perturbation UranusPerturbations(double t);
 Perturbation NeptunePerturbations(double t);
+Perturbation JupiterPerturbations(const PerturbationTrig& trig);
+Perturbation SaturnPerturbations(const PerturbationTrig& trig);
+Perturbation UranusPerturbations(const PerturbationTrig& trig);
+Perturbation NeptunePerturbations(const PerturbationTrig& trig);
 
 // Applies A, B, deltaE and deltaA to elements whose mean anomaly before perturbation is m0.
 OrbitalElements ApplyPerturbation(OrbitalElements elements, double m0, const Perturbation& perturbation);
@@ -108,8 +138,11 @@ OrbitalElements ApplyPerturbation(OrbitalElements elements, double m0, const Per
 // Elements of body k (1 Earth, 5 Jupiter, 6 Saturn, 7 Uranus, 8 Neptune) at T, perturbations
 // applied; `longitudeCorrection` receives that of Uranus or Neptune (0 otherwise) when given.
 OrbitalElements OuterPlanetElements(int k, double t, double* longitudeCorrection = nullptr);
+OrbitalElements OuterPlanetElements(int k, const PerturbationTrig& trig, double* longitudeCorrection = nullptr);
 // k = 1 gives the Earth of the outer pass; k = 5..9 the body seen from `earth`.
 PlanetPosition ComputeOuterPlanet(int k, double t, const HeliocentricPosition& earth = {});
+// The same within a pass: the perturbations' shared values and the pass's Earth prepared once.
+PlanetPosition ComputeOuterPlanet(int k, const PerturbationTrig& trig, const EarthVector& earth);
 
 // ---- Pluto ------------------------------------------------------------------------------------
 
