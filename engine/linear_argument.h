@@ -108,6 +108,42 @@ class LinearArgument {
 
 namespace miradone {
 
+// A LinearArgument resolved at compile time against a list of argument letters: part k is
+// multiple[k] times values[index[k]], where the values follow the letters and one more entry
+// holds 1 for a constant part. Multiplying by 1 or -1 is exact, so the sum is the one that
+// LinearArgument::Evaluate gives, bit for bit.
+struct ResolvedArgument {
+  int count = 0;
+  std::array<double, LinearArgument::CAPACITY> multiple{};
+  std::array<uint8_t, LinearArgument::CAPACITY> index{};
+
+  double Evaluate(const double* values) const {
+    double sum = multiple[0] * values[index[0]];
+    for (int k = 1; k < count; ++k) sum = sum + multiple[k] * values[index[k]];
+    return sum;
+  }
+};
+
+// `names` lists the letters in the order of the value array; a letter outside it stops the build.
+consteval ResolvedArgument Resolve(const LinearArgument& argument, const char* names) {
+  int constantIndex = 0;
+  while (names[constantIndex] != 0) ++constantIndex;
+  ResolvedArgument r;
+  r.count = argument.Count();
+  for (int k = 0; k < argument.Count(); ++k) {
+    const LinearArgument::Part& part = argument[k];
+    r.multiple[k] = part.multiple;
+    int index = constantIndex;
+    if (part.name != 0) {
+      index = 0;
+      while (names[index] != 0 && names[index] != part.name) ++index;
+      if (names[index] == 0) linear_argument_detail::MalformedArgumentText();
+    }
+    r.index[k] = static_cast<uint8_t>(index);
+  }
+  return r;
+}
+
 // True when every argument of the table uses only the letters of `names`.
 template <class Table>
 constexpr bool UsesOnlyArguments(const Table& table, const char* names) {

@@ -47,6 +47,14 @@ constexpr std::size_t TermOf(const LinearArgument& argument) {
 constexpr std::size_t TERM_M = TermOf("M");
 constexpr std::size_t TERM_N = TermOf("N");
 static_assert(TERM_M < MOON_TERM_COUNT && TERM_N < MOON_TERM_COUNT);
+
+// The arguments resolved against the value array {D, M, N, F, 1}.
+consteval std::array<ResolvedArgument, MOON_TERM_COUNT> ResolveMoonArguments() {
+  std::array<ResolvedArgument, MOON_TERM_COUNT> resolved{};
+  for (std::size_t i = 0; i < MOON_TERM_COUNT; ++i) resolved[i] = Resolve(MOON_LONGITUDE_TERMS[i].argument, "DMNF");
+  return resolved;
+}
+constexpr std::array<ResolvedArgument, MOON_TERM_COUNT> MOON_ARGUMENTS = ResolveMoonArguments();
 }  // namespace
 
 MoonArguments ComputeMoonArguments(double t) {
@@ -65,21 +73,13 @@ double ComputeMoon(double t) {
   const double d = lm - l;
   const double f = lm - w;
 
-  auto valueOf = [&](char name) {
-    switch (name) {
-      case 'D': return d;
-      case 'M': return m;
-      case 'N': return n;
-      default: return f;  // 'F'
-    }
-  };
+  const double values[] = {d, m, n, f, 1};
   double sine[MOON_TERM_COUNT];
   double s = 0;
   for (std::size_t i = 0; i < MOON_TERM_COUNT; ++i) {
-    const SeriesTerm& term = MOON_LONGITUDE_TERMS[i];
     const std::size_t first = FIRST_WITH_SAME_ARGUMENT[i];
-    sine[i] = first == i ? SinDeg(term.argument.Evaluate(valueOf)) : sine[first];
-    s = s + term.coefficient * sine[i];
+    sine[i] = first == i ? SinDeg(MOON_ARGUMENTS[i].Evaluate(values)) : sine[first];
+    s = s + MOON_LONGITUDE_TERMS[i].coefficient * sine[i];
   }
 
   // The terms "M" and "N" have the arguments m and n of the nutation's terms.

@@ -15,40 +15,71 @@ static_assert(WithinPreparedMultiples(JUPITER_A) && WithinPreparedMultiples(JUPI
               WithinPreparedMultiples(SATURN_A) && WithinPreparedMultiples(SATURN_B) &&
               WithinPreparedMultiples(SATURN_DELTA_E) && WithinPreparedMultiples(SATURN_DELTA_A));
 constexpr bool MultiplesFit() {
-  if (ARGUMENT_COUNT != std::size(PerturbationMultiples{}.sine)) return false;
+  if (ARGUMENT_COUNT != PerturbationMultiples::ARGUMENTS) return false;
   for (int m : MAX_MULTIPLE) {
-    if (m >= static_cast<int>(std::size(PerturbationMultiples{}.sine[0]))) return false;
+    if (m >= PerturbationMultiples::SLOTS) return false;
   }
   return true;
 }
 static_assert(MultiplesFit());
 
-// The prepared sine or cosine of one factor of a term.
-double Of(const PerturbationMultiples& m, const perturbation_terms::Trig& trig) {
-  return trig.cosine ? m.cosine[trig.of.argument][trig.of.multiple] : m.sine[trig.of.argument][trig.of.multiple];
+// A term with its factors resolved to positions in PerturbationMultiples; a missing second
+// factor is the cosine of multiple 0, the value 1, and multiplying by it is exact.
+struct ResolvedTerm {
+  perturbation_terms::Coefficient coefficient;
+  uint8_t first, second;
+};
+template <std::size_t N>
+consteval std::array<ResolvedTerm, N> Resolve(const PerturbationTerm (&table)[N]) {
+  std::array<ResolvedTerm, N> resolved{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const perturbation_terms::Factor& f = table[i].factor;
+    const perturbation_terms::Trig second = f.second.of.multiple != 0 ? f.second : perturbation_terms::Trig{true, {}};
+    resolved[i] = {table[i].coefficient,
+                   static_cast<uint8_t>(PerturbationMultiples::Position(f.first.cosine, f.first.of.argument,
+                                                                        f.first.of.multiple)),
+                   static_cast<uint8_t>(PerturbationMultiples::Position(second.cosine, second.of.argument,
+                                                                        second.of.multiple))};
+  }
+  return resolved;
 }
 
 template <std::size_t N>
-double Sum(const PerturbationTerm (&table)[N], double nu, const PerturbationMultiples& trig) {
+double Sum(const std::array<ResolvedTerm, N>& table, double nu, const PerturbationMultiples& trig) {
   double sum = 0;
-  for (const PerturbationTerm& term : table) {
-    double value = EvaluateCoefficient(term.coefficient, nu) * Of(trig, term.factor.first);
-    if (term.factor.second.of.multiple != 0) value = value * Of(trig, term.factor.second);
+  for (const ResolvedTerm& term : table) {
+    const double value = EvaluateCoefficient(term.coefficient, nu) * trig.value[term.first] * trig.value[term.second];
     sum = sum + value;
   }
   return sum;
 }
 
 template <std::size_t NA, std::size_t NB, std::size_t NE, std::size_t ND>
-Perturbation Evaluate(const PerturbationMultiples& trig, double nu, const PerturbationTerm (&a)[NA],
-                      const PerturbationTerm (&b)[NB], const PerturbationTerm (&deltaE)[NE],
-                      const PerturbationTerm (&deltaA)[ND]) {
+Perturbation Evaluate(const PerturbationMultiples& trig, double nu, const std::array<ResolvedTerm, NA>& a,
+                      const std::array<ResolvedTerm, NB>& b, const std::array<ResolvedTerm, NE>& deltaE,
+                      const std::array<ResolvedTerm, ND>& deltaA) {
   Perturbation p;
   p.a = Sum(a, nu, trig);
   p.b = Sum(b, nu, trig);
   p.deltaE = Sum(deltaE, nu, trig) / 1e7;
   p.deltaA = Sum(deltaA, nu, trig) / 1e6;
   return p;
+}
+
+constexpr auto JUPITER_A_TERMS = Resolve(JUPITER_A);
+constexpr auto JUPITER_B_TERMS = Resolve(JUPITER_B);
+constexpr auto JUPITER_DELTA_E_TERMS = Resolve(JUPITER_DELTA_E);
+constexpr auto JUPITER_DELTA_A_TERMS = Resolve(JUPITER_DELTA_A);
+constexpr auto SATURN_A_TERMS = Resolve(SATURN_A);
+constexpr auto SATURN_B_TERMS = Resolve(SATURN_B);
+constexpr auto SATURN_DELTA_E_TERMS = Resolve(SATURN_DELTA_E);
+constexpr auto SATURN_DELTA_A_TERMS = Resolve(SATURN_DELTA_A);
+
+Perturbation EvaluateJupiter(const PerturbationMultiples& trig, double nu) {
+  return Evaluate(trig, nu, JUPITER_A_TERMS, JUPITER_B_TERMS, JUPITER_DELTA_E_TERMS, JUPITER_DELTA_A_TERMS);
+}
+Perturbation EvaluateSaturn(const PerturbationMultiples& trig, double nu) {
+  return Evaluate(trig, nu, SATURN_A_TERMS, SATURN_B_TERMS, SATURN_DELTA_E_TERMS, SATURN_DELTA_A_TERMS);
 }
 }  // namespace
 
@@ -69,11 +100,11 @@ PerturbationMultiples PrepareMultiples(const PerturbationArgumentSet& a) {
   PerturbationMultiples m{};
   const std::array<double, ARGUMENT_COUNT> value = {a.v, a.w, a.zeta, a.psi, a.q};
   for (int arg = 0; arg < ARGUMENT_COUNT; ++arg) {
-    m.sine[arg][0] = 0;
-    m.cosine[arg][0] = 1;
+    m.value[PerturbationMultiples::Position(false, arg, 0)] = 0;
+    m.value[PerturbationMultiples::Position(true, arg, 0)] = 1;
     for (int k = 1; k <= MAX_MULTIPLE[arg]; ++k) {
-      m.sine[arg][k] = SinDeg(k * value[arg]);
-      m.cosine[arg][k] = CosDeg(k * value[arg]);
+      m.value[PerturbationMultiples::Position(false, arg, k)] = SinDeg(k * value[arg]);
+      m.value[PerturbationMultiples::Position(true, arg, k)] = CosDeg(k * value[arg]);
     }
   }
   return m;
@@ -97,16 +128,16 @@ PerturbationTrig PreparePerturbations(double t) {
 }
 
 Perturbation JupiterPerturbations(const PerturbationArgumentSet& arguments) {
-  return Evaluate(PrepareMultiples(arguments), arguments.nu, JUPITER_A, JUPITER_B, JUPITER_DELTA_E, JUPITER_DELTA_A);
+  return EvaluateJupiter(PrepareMultiples(arguments), arguments.nu);
 }
 Perturbation SaturnPerturbations(const PerturbationArgumentSet& arguments) {
-  return Evaluate(PrepareMultiples(arguments), arguments.nu, SATURN_A, SATURN_B, SATURN_DELTA_E, SATURN_DELTA_A);
+  return EvaluateSaturn(PrepareMultiples(arguments), arguments.nu);
 }
 Perturbation JupiterPerturbations(const PerturbationTrig& trig) {
-  return Evaluate(trig.multiples, trig.arguments.nu, JUPITER_A, JUPITER_B, JUPITER_DELTA_E, JUPITER_DELTA_A);
+  return EvaluateJupiter(trig.multiples, trig.arguments.nu);
 }
 Perturbation SaturnPerturbations(const PerturbationTrig& trig) {
-  return Evaluate(trig.multiples, trig.arguments.nu, SATURN_A, SATURN_B, SATURN_DELTA_E, SATURN_DELTA_A);
+  return EvaluateSaturn(trig.multiples, trig.arguments.nu);
 }
 Perturbation JupiterPerturbations(double t) { return JupiterPerturbations(PerturbationArguments(t)); }
 Perturbation SaturnPerturbations(double t) { return SaturnPerturbations(PerturbationArguments(t)); }
@@ -121,7 +152,7 @@ Perturbation UranusPerturbations(const PerturbationTrig& trig) {
   const double eta = s - arg.q;
   const double theta = trig.theta;
   const double sinH = trig.sinH, cosH = trig.cosH, sin2H = trig.sin2H, cos2H = trig.cos2H;
-  const double sinW = trig.multiples.sine[perturbation_terms::W][1];  // SinDeg(1 * W), the same value
+  const double sinW = trig.multiples.Sine(perturbation_terms::W, 1);  // SinDeg(1 * W), the same value
 
   Perturbation p;
   p.a = (0.864319 - 0.001583 * nu) * sinH + (0.082222 - 0.006833 * nu) * cosH + 0.036017 * sin2H -

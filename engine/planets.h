@@ -6,6 +6,8 @@
 // kilometres unless a name says otherwise. Nothing here allocates or keeps state.
 #pragma once
 
+#include <array>
+
 #include "core/chart_state.h"
 
 namespace miradone {
@@ -96,10 +98,17 @@ struct PerturbationArgumentSet {
 };
 PerturbationArgumentSet PerturbationArguments(double t);
 
-// Sines and cosines of the multiples 0..5 of V, W, zeta, psi and Q (in this order) that the
-// Jupiter and Saturn tables use; those beyond the tables' highest multiples stay 0.
+// Sines and cosines of the multiples 0..5 of V, W, zeta, psi and Q (arguments 0..4 in this
+// order) that the Jupiter and Saturn tables use; those beyond the tables' highest multiples
+// stay 0. One flat array, so that a table term can name its factors by position.
 struct PerturbationMultiples {
-  double sine[5][6], cosine[5][6];
+  static constexpr int ARGUMENTS = 5, SLOTS = 6;
+  static constexpr int Position(bool cosine, int argument, int multiple) {
+    return ((cosine ? ARGUMENTS : 0) + argument) * SLOTS + multiple;
+  }
+  std::array<double, 2 * ARGUMENTS * SLOTS> value;
+  double Sine(int argument, int multiple) const { return value[Position(false, argument, multiple)]; }
+  double Cosine(int argument, int multiple) const { return value[Position(true, argument, multiple)]; }
 };
 PerturbationMultiples PrepareMultiples(const PerturbationArgumentSet& arguments);
 

@@ -1,3 +1,6 @@
+#include <array>
+#include <cstddef>
+
 #include "engine/sunmoon.h"
 #include "engine/sunmoon_tables.h"
 #include "timehouses/angles.h"
@@ -16,14 +19,28 @@ double LongPeriodTerms(double t) {
          0.266 * SinDeg(31.8 + 119 * t);
 }
 
+struct ResolvedTerm {
+  double coefficient;
+  ResolvedArgument argument;
+};
+// One planet's terms with the arguments resolved against the planet's letter and M.
+template <std::size_t N>
+consteval std::array<ResolvedTerm, N> ResolveTerms(const SeriesTerm (&terms)[N], const char* names) {
+  std::array<ResolvedTerm, N> resolved{};
+  for (std::size_t i = 0; i < N; ++i) resolved[i] = {terms[i].coefficient, Resolve(terms[i].argument, names)};
+  return resolved;
+}
+constexpr auto VENUS_TERMS = ResolveTerms(SUN_VENUS_TERMS, "VM");
+constexpr auto MARS_TERMS = ResolveTerms(SUN_MARS_TERMS, "AM");
+constexpr auto JUPITER_TERMS = ResolveTerms(SUN_JUPITER_TERMS, "JM");
+constexpr auto SATURN_TERMS = ResolveTerms(SUN_SATURN_TERMS, "SM");
+
 // Sum of c * cos(argument) over one planet's terms, in seconds of arc.
 template <std::size_t N>
-double PlanetSum(const SeriesTerm (&terms)[N], char planet, double planetAnomaly, double m) {
+double PlanetSum(const std::array<ResolvedTerm, N>& terms, double planetAnomaly, double m) {
+  const double values[] = {planetAnomaly, m, 1};
   double sum = 0;
-  for (const SeriesTerm& term : terms) {
-    double argument = term.argument.Evaluate([&](char name) { return name == planet ? planetAnomaly : m; });
-    sum = sum + term.coefficient * CosDeg(argument);
-  }
+  for (const ResolvedTerm& term : terms) sum = sum + term.coefficient * CosDeg(term.argument.Evaluate(values));
   return sum;
 }
 }  // namespace
@@ -50,8 +67,8 @@ double ComputeSun(double t) {
 
   const double centre =
       (6910.057 - 17.24 * t) * SinDeg(m) + (72.338 - 0.361 * t) * SinDeg(2 * m) + 1.054 * SinDeg(3 * m);
-  const double planets = PlanetSum(SUN_VENUS_TERMS, 'V', v, m) + PlanetSum(SUN_MARS_TERMS, 'A', a, m) +
-                         PlanetSum(SUN_JUPITER_TERMS, 'J', j, m) + PlanetSum(SUN_SATURN_TERMS, 'S', s, m);
+  const double planets = PlanetSum(VENUS_TERMS, v, m) + PlanetSum(MARS_TERMS, a, m) + PlanetSum(JUPITER_TERMS, j, m) +
+                         PlanetSum(SATURN_TERMS, s, m);
   const double moon = 6.454 * SinDeg(d) + 0.177 * SinDeg(d + n) - 0.424 * SinDeg(d - n) + 0.172 * SinDeg(d - m);
 
   const double trueLongitude = l + (centre + planets + moon) / 3600;
