@@ -72,37 +72,52 @@ void BM_SwissEphemerisChart(benchmark::State& bench) {
 }
 BENCHMARK(BM_SwissEphemerisChart);
 
-// Passes every run on to the console and keeps the mean CPU time per chart of each benchmark.
+// Passes every run on to the console and keeps the mean CPU time per chart of each benchmark:
+// the mean of the repetitions when they are aggregated, else the mean of the runs.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      Sum& s = sums_[run.run_name.function_name];
-      s.time += run.GetAdjustedCPUTime();
-      s.count += 1;
+      if (run.error_occurred) continue;
+      Times& times = times_[run.run_name.function_name];
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+        times.aggregateMean = run.GetAdjustedCPUTime();
+      } else if (run.run_type == Run::RT_Iteration) {
+        times.sum += run.GetAdjustedCPUTime();
+        times.count += 1;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  // Mean CPU time per iteration in the run's time unit, or 0 when the benchmark did not run.
+  // Mean CPU time per chart in the run's time unit, or 0 when the benchmark did not run.
   double Mean(const std::string& name) const {
-    auto it = sums_.find(name);
-    return it == sums_.end() || it->second.count == 0 ? 0 : it->second.time / it->second.count;
+    auto it = times_.find(name);
+    if (it == times_.end()) return 0;
+    if (it->second.aggregateMean > 0) return it->second.aggregateMean;
+    return it->second.count == 0 ? 0 : it->second.sum / it->second.count;
   }
 
  private:
-  struct Sum {
-    double time = 0;
+  struct Times {
+    double aggregateMean = 0, sum = 0;
     int count = 0;
   };
-  std::map<std::string, Sum> sums_;
+  std::map<std::string, Times> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Interleaved repetitions, so that a change of the machine's load falls on both benchmarks;
+  // options given on the command line come later and take precedence.
+  std::vector<char*> args = {argv[0]};
+  std::string defaults[] = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+                            "--benchmark_display_aggregates_only=true"};
+  for (std::string& d : defaults) args.push_back(d.data());
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   Charts();  // generated before any timing
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
