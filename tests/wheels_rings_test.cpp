@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/test_pc.h"
+#include "tests/wheels_fixture.h"
 #include "tests/wheels_test_support.h"
 #include "wheels/frame.h"
 #include "wheels/glyphs.h"
@@ -184,17 +185,48 @@ struct BodyDrawing : ::testing::Test {
 // inward per item, rounded.
 TEST_F(BodyDrawing, LeftHalfReadsDegreeSignMinuteFromTheGlyphInward) {
   // Outer ring, house 1, slot 4: 181 + 4 * 3 = 193 degrees at radius 212; 15 Taurus 30.
-  DrawBodyOnRing(state, pc, {45.5, SUN, 1}, 1, 193, 212, 10);
   struct Item { int x, y, image; };
-  const Item items[] = {{112, 287, POINT_GLYPHS + SUN}, {122, 284, SMALL_DIGIT_GLYPHS + 1},
+  const Item items[] = {{112, 287, POINT_GLYPHS + MERCURY}, {122, 284, SMALL_DIGIT_GLYPHS + 1},
                         {132, 282, SMALL_DIGIT_GLYPHS + 5}, {142, 280, SIGN_GLYPHS + 2},
                         {151, 278, DIM_DIGIT_GLYPHS + 3}, {161, 275, DIM_DIGIT_GLYPHS + 0}};
-  int lit = 0;
-  for (const Item& i : items) {
-    EXPECT_EQ(CellDiff(g, i.x, i.y, i.image), "");
-    lit += wheels_test::GlyphPixels(i.image);
+  for (bool retrograde : {false, true}) {
+    g.Clear();
+    state.currentChart.retrogradeMarks[MERCURY - 1] = retrograde ? 'R' : ' ';
+    DrawBodyOnRing(state, pc, {45.5, MERCURY, 1}, 1, 193, 212, 10);
+    int lit = 0;
+    for (const Item& i : items) {
+      EXPECT_EQ(CellDiff(g, i.x, i.y, i.image), "");
+      lit += wheels_test::GlyphPixels(i.image);
+    }
+    if (retrograde) {
+      EXPECT_EQ(CellDiff(g, 171, 273, RETROGRADE_GLYPH), "");  // one step beyond the minutes
+      lit += wheels_test::GlyphPixels(RETROGRADE_GLYPH);
+    }
+    EXPECT_EQ(wheels_test::LitPixels(g), lit);
   }
-  EXPECT_EQ(wheels_test::LitPixels(g), lit);  // no retrograde mark
+}
+
+// The fixed chart: natal Mars at 15.75 in house 1 (12.08 to 41.50) takes slot 1 (9 * 3.67 / 29.42
+// = 1.12), 184 degrees at radius 212. In the dual wheel the transiting Moon (342.18) and Saturn
+// (5.30) share the natal 12th house (339.75 across 0 to 12.08): slots 0 and 3 of the inner ring.
+TEST_F(BodyDrawing, RingsOfTheFixedChart) {
+  wheels_test::LoadFixedCharts(state);
+  PrepareGlyphs(state, pc);
+  ComputeHouseWidths(state);
+  state.wheelMode = 0;
+  PlaceRing(state, pc);
+  EXPECT_EQ(CellDiff(g, 108, 254, POINT_GLYPHS + MARS), "");
+
+  g.Clear();
+  state.wheelMode = 1;
+  state.ringSelector = 0;
+  PlaceRing(state, pc);
+  EXPECT_EQ(state.currentChart.HouseSlot(SATURN), "12TH HOUSE");
+  EXPECT_EQ(state.currentChart.HouseSlot(MOON), "12TH HOUSE");
+  EXPECT_EQ(state.currentChart.HouseSlot(URANUS), " 1ST HOUSE");
+  EXPECT_EQ(state.currentChart.longitude, state.natalChart.longitude);
+  EXPECT_EQ(CellDiff(g, 199, 175, POINT_GLYPHS + MOON), "");    // 152 degrees at radius 136
+  EXPECT_EQ(CellDiff(g, 186, 210, POINT_GLYPHS + SATURN), "");  // 152 + 3 * 5.3 degrees
 }
 
 TEST_F(BodyDrawing, RightHalfReadsDegreeSignMinuteTowardTheGlyphWithTheMarkInnermost) {
