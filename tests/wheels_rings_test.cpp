@@ -169,6 +169,29 @@ TEST(RingSlots, BodiesFarOutsideTheirLabelledHouseStayInsideTheSlotTable) {
   }
 }
 
+// Arbitrary cusps (also out of order, as a chart far north gives them) and arbitrary house labels:
+// every body gets a distinct slot inside the table, and the placement ends.
+TEST(RingSlots, ArbitraryChartsStayInsideTheSlotTable) {
+  uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::array<double, 13> cusps{};
+    for (int k = 1; k <= 12; ++k) cusps[k] = next(4) == 0 ? cusps[k > 1 ? k - 1 : 1] : next(36000) / 100.0;
+    std::array<Body, 11> bodies{};
+    const int crowd = 1 + next(12);
+    for (int i = 1; i <= 10; ++i) bodies[i] = {next(3) == 0 ? crowd : 1 + next(12), 0, next(36000) / 100.0};
+    for (const RingLayout* ring : {&OUTER_RING, &INNER_RING}) {
+      const Placement p = Assign(cusps, bodies, *ring);
+      ASSERT_EQ(p.handled.size(), 10u);
+      ExpectDistinctSlots(p, *ring);
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
 struct BodyDrawing : ::testing::Test {
   void SetUp() override {
     PrepareGlyphs(state, pc);
