@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <random>
+#include <unistd.h>
 #include <string>
 
 #include "persons/persons_file.h"
@@ -229,6 +230,15 @@ TEST_F(PersonsList, ErrorScreenColours) {
   EXPECT_EQ(t.pc.text.CellAt(12, 26).attribute & 0x80, 0x80);  // blinking
   EXPECT_EQ(t.pc.text.CellAt(14, 18).attribute, MakeAttribute(11, 0));
   EXPECT_EQ(t.pc.text.CellAt(20, 18).attribute, MakeAttribute(14, 0));
+}
+
+TEST_F(PersonsList, UnreadableFileShowsTheErrorScreen) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  WritePersons(RecordLine(ELENA));
+  std::filesystem::permissions(PersonsPath(), std::filesystem::perms::none);
+  Choose(" ", 1);
+  EXPECT_EQ(state_.personsFileError, 1);
+  EXPECT_EQ(ScreensShowing(FILE_ERROR), 1);
 }
 
 TEST_F(PersonsList, DirectoryCountsAsUnreadable) {
