@@ -134,7 +134,13 @@ bool LpPrinter::Submit(const std::string& text, std::string& error) {
   }
   if (output.find("No default destination") != std::string::npos ||
       output.find("no default destination") != std::string::npos) {
-    error = "No default printer is set up (set one with: lpoptions -d PRINTER)";
+    // lp says the same when the scheduler is down; lpstat tells the two apart.
+    std::string scheduler;
+    RunCommand({statusCommand_, "-r"}, "", scheduler);
+    if (scheduler.find("not running") != std::string::npos)
+      error = "The printing system (CUPS) is not running";
+    else
+      error = "No default printer is set up (set one with: lpoptions -d PRINTER)";
   } else if (output.find("Scheduler not responding") != std::string::npos ||
              output.find("scheduler not responding") != std::string::npos) {
     error = "The printing system (CUPS) is not running";

@@ -10,13 +10,15 @@ namespace miradone {
 
 class LpPrinter : public Printer {
  public:
-  // `command` is the lp client to run (found on PATH when it has no slash).
-  explicit LpPrinter(std::string command = "lp") : command_(std::move(command)) {}
+  // `command` is the lp client to run and `statusCommand` lpstat (found on PATH when they have
+  // no slash).
+  explicit LpPrinter(std::string command = "lp", std::string statusCommand = "lpstat")
+      : command_(std::move(command)), statusCommand_(std::move(statusCommand)) {}
   // The text (code page 437, CR LF line ends) is printed as UTF-8 with LF line ends.
   bool Submit(const std::string& text, std::string& error) override;
 
  private:
-  std::string command_;
+  std::string command_, statusCommand_;
 };
 
 // Runs argv (no shell) with `input` on its standard input; collects standard output and error.

@@ -29,6 +29,12 @@ class LpPrinterTest : public ::testing::Test {
     chmod(path.c_str(), 0755);
     return path;
   }
+  std::string FakeLpstat(const std::string& answer) {
+    std::string path = (dir / "lpstat").string();
+    std::ofstream(path) << "#!/bin/sh\necho '" << answer << "'\n";
+    chmod(path.c_str(), 0755);
+    return path;
+  }
   std::string Read(const char* name) {
     std::ifstream in(dir / name, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -51,11 +57,16 @@ TEST_F(LpPrinterTest, RefusalsAreReportedInWords) {
       {"lp: The printer or class does not exist.", 1, "The printer refused the report: lp: The printer"},
   };
   for (auto c : cases) {
-    LpPrinter printer(FakeLp(c.answer, c.status));
+    LpPrinter printer(FakeLp(c.answer, c.status), FakeLpstat("scheduler is running"));
     std::string error;
     EXPECT_FALSE(printer.Submit("text\r\n", error));
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
+  // lp says "No default destination" also when the scheduler is down.
+  LpPrinter down(FakeLp("lp: Error - No default destination.", 1), FakeLpstat("scheduler is not running"));
+  std::string reason;
+  EXPECT_FALSE(down.Submit("text", reason));
+  EXPECT_NE(reason.find("CUPS"), std::string::npos) << reason;
   LpPrinter missing((dir / "no-such-lp").string());
   std::string error;
   EXPECT_FALSE(missing.Submit("text", error));
@@ -67,7 +78,7 @@ TEST_F(LpPrinterTest, LargeJobWhileTheCommandReadsNothing) {
   std::string path = (dir / "lp").string();
   std::ofstream(path) << "#!/bin/sh\necho 'lp: Error - No default destination.' >&2\nexit 1\n";
   chmod(path.c_str(), 0755);
-  LpPrinter printer(path);
+  LpPrinter printer(path, FakeLpstat("scheduler is running"));
   std::string error;
   EXPECT_FALSE(printer.Submit(std::string(1 << 20, 'x'), error));
   EXPECT_NE(error.find("No default printer"), std::string::npos);
