@@ -105,6 +105,7 @@ TEST_F(Screens, NamePromptForAMissingOrLongName) {
       {std::string(27, 'a'), std::string(27, 'b') + "\nBob\nx", "Bob", 28 + 4 + 1},
       {"", "\nx", "", 2},
       {"", "Mia{Backspace}x\nx", "Mix", 7},
+      {"", "Lee, Ann\nAnn Lee\nx", "Ann Lee", 9 + 8 + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -133,6 +134,13 @@ TEST_F(Screens, PromptTextAndAnswerLine) {
   EXPECT_THROW(ShowChartWheel(state, pc), CtrlBreak);
   EXPECT_EQ(TextDiff(g, 25, 10, "Enter person's NAME using 26 letters or less", 14), "");
   EXPECT_EQ(TextDiff(g, 27, 1, "? Zo", 12), "");
+
+  // A comma refuses the answer, as the standard line reader does.
+  TestPc again("a,b\nZo");
+  EXPECT_THROW(ShowChartWheel(state, again.pc), CtrlBreak);
+  EXPECT_EQ(TextDiff(again.pc.graphics, 27, 1, "? a,b", 12), "");
+  EXPECT_EQ(TextDiff(again.pc.graphics, 28, 1, "Redo from start", 12), "");
+  EXPECT_EQ(TextDiff(again.pc.graphics, 29, 1, "? Zo", 12), "");
 }
 
 TEST_F(Screens, TransitWheelShowsTransitsAlsoAfterATypedName) {

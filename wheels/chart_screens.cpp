@@ -51,9 +51,9 @@ void PrepareGlyphsOnce(ProgramState& state, VirtualPc& pc) {
 // One line typed on the graphics screen after "? " at text row `row`: echoed in the current
 // colour, Backspace edits, Enter ends. The line stops growing at the screen's right edge.
 std::string ReadGraphicsLine(VirtualPc& pc, int row) {
-  pc.graphics.Text8(row, 1, "? ");
-  std::string line;
   const std::size_t room = TEXT_COLUMNS - 2;
+  pc.graphics.Text8(row, 1, "? " + std::string(room, ' '));
+  std::string line;
   for (;;) {
     const Key key = pc.keyboard.ReadKey();
     if (key == KEY_ENTER) break;
