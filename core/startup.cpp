@@ -53,8 +53,3 @@ void SaveTransitChart(ProgramState& state) {
 }
 
 }  // namespace miradone
-
-namespace miradone {
-// Placeholder until the start-up screens land.
-void RunProgram(ProgramState& state, VirtualPc&) { InitializeState(state); }
-}  // namespace miradone
