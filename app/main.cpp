@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/export.h"
 #include "core/chart_state.h"
 #include "core/startup.h"
 #include "platform/front_ends.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr const char* USAGE =
     "Usage: miradone [--window | --terminal]\n"
     "       miradone --headless --keys FILE [--screens DIR]\n"
+    "       miradone export --person N --date \"DD MON YYYY\" --out DIR\n"
     "       miradone --help | --version\n"
     "\n"
     "Miradone, an astrology program for one person's natal and transit charts. It works in the\n"
@@ -52,6 +54,14 @@ int Fail(const std::string& message, int code = 2) {
 
 int main(int argc, char** argv) {
   using namespace miradone;
+  if (argc > 1 && std::strcmp(argv[1], "export") == 0) {
+    try {
+      PcFonts fonts = LoadPcFonts();
+      return RunExport(argc - 1, argv + 1, fonts);
+    } catch (const FontError& e) {
+      return Fail(e.message, 1);
+    }
+  }
   enum class Mode { Automatic, Window, Terminal, Headless } mode = Mode::Automatic;
   std::string keysFile, screensDir;
   bool haveKeys = false, haveScreens = false;

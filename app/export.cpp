@@ -1,0 +1,199 @@
+#include "app/export.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/chart_state.h"
+#include "core/menu.h"
+#include "core/startup.h"
+#include "persons/entry_form.h"
+#include "persons/form_checks.h"
+#include "persons/persons_file.h"
+#include "platform/headless.h"
+#include "platform/psf_font.h"
+#include "platform/screen_image.h"
+#include "platform/test_pc.h"
+#include "platform/virtual_pc.h"
+#include "reports/reports.h"
+
+namespace miradone {
+
+namespace {
+
+// Raised when the program waits for a key that the export did not plan for: the input was not
+// what the program accepts.
+struct UnexpectedWait {};
+
+// Answers the program's key waits from a queue and saves the graphics screen at every wait on it,
+// so that the file holds the last graphics screen shown before the key that ended it.
+class ExportFrontEnd : public FrontEnd {
+ public:
+  void Queue(std::string_view script) {
+    for (Key k : ParseKeyScript(script)) keys_.push_back(k);
+  }
+  void ClearKeys() { keys_.clear(); }
+  void SaveGraphicsTo(std::string path) { pngPath_ = std::move(path); }
+  const std::string& Error() const { return error_; }
+
+  Key WaitKey(VirtualPc& pc) override {
+    if (pc.mode == ScreenMode::Graphics && !pngPath_.empty()) {
+      std::string error;
+      if (!WritePng(pngPath_, RenderCurrentScreen(pc), error) && error_.empty()) error_ = error;
+    }
+    if (keys_.empty()) throw UnexpectedWait{};
+    Key k = keys_.front();
+    keys_.pop_front();
+    return k;
+  }
+  std::optional<Key> PollKey(VirtualPc& pc) override { return WaitKey(pc); }
+  void Delay(VirtualPc&, int) override {}
+  void Bell(VirtualPc&) override {}
+  void RunShell(VirtualPc&) override {}
+  bool Headless() const override { return true; }
+
+ private:
+  std::deque<Key> keys_;
+  std::string pngPath_;
+  std::string error_;
+};
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "miradone export: %s\n\n%s", message.c_str(), EXPORT_USAGE);
+  return 2;
+}
+
+int Failure(const std::string& message) {
+  std::fprintf(stderr, "miradone export: %s\n", message.c_str());
+  return 1;
+}
+
+// Counts the records of the persons file the way the persons list reads them; nothing when the
+// file cannot be read.
+std::optional<int> CountPersons(ProgramState& state, VirtualPc& pc, ExportFrontEnd& fe) {
+  if (!pc.channels.Open(2, state.personsFileName, ChannelMode::Input)) return std::nullopt;
+  state.personsCount = 1;
+  state.personsFileError = 0;
+  try {
+    ReadPersonsRecords(state, pc);
+  } catch (const UnexpectedWait&) {
+    state.personsFileError = 1;  // the error screen waited for a key
+  }
+  pc.channels.Close(2);
+  fe.ClearKeys();
+  pc.text.ResetActiveArea();
+  pc.text.Clear();
+  if (state.personsFileError == 1) return std::nullopt;
+  return static_cast<int>(state.personsCount);
+}
+
+}  // namespace
+
+int RunExport(int argc, char** argv, const PcFonts& fonts) {
+  std::optional<long> person;
+  std::string date, outDir;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(EXPORT_USAGE, stdout);
+      return 0;
+    }
+    if (arg != "--person" && arg != "--date" && arg != "--out") return Usage("unknown argument " + arg);
+    if (i + 1 >= argc) return Usage(arg + " needs a value");
+    std::string value = argv[++i];
+    if (arg == "--person") {
+      char* end = nullptr;
+      long n = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || n < 1 || n > PERSONS_LIST_CAPACITY)
+        return Usage("--person takes a record number from 1 to " + std::to_string(PERSONS_LIST_CAPACITY));
+      person = n;
+    } else if (arg == "--date") {
+      date = value;
+    } else {
+      outDir = value;
+    }
+  }
+  if (!person) return Usage("--person N is missing");
+  if (date.empty()) return Usage("--date \"DD MON YYYY\" is missing");
+  if (outDir.empty()) return Usage("--out DIR is missing");
+  std::optional<DateAnswer> interest = CheckDateAnswer(UpperCase(date));
+  if (!interest) return Usage("the date \"" + date + "\" is not a date such as 02 SEP 1990");
+
+  std::error_code ec;
+  std::filesystem::create_directories(outDir, ec);
+  if (!std::filesystem::is_directory(outDir)) return Failure("cannot create the directory " + outDir);
+  const std::filesystem::path out(outDir);
+
+  ExportFrontEnd fe;
+  FixedClock clock;
+  RecordingPrinter printer;
+  VirtualPc pc(fe, clock, printer);
+  pc.graphics.SetFonts(&fonts.font8, &fonts.font16);
+  ProgramState state;
+  InitializeState(state);
+
+  std::optional<int> count = CountPersons(state, pc, fe);
+  if (!count) return Failure("cannot read the persons file " + state.personsFileName + " in the current directory");
+  if (*person > *count)
+    return Failure(state.personsFileName + " holds " + std::to_string(*count) + " persons; there is no record " +
+                   std::to_string(*person));
+
+  try {
+    // The entry form takes the default record without asking; then the date of interest and
+    // Enter at the review menu.
+    state.settingsTable[DEFAULT_PERSON_RECORD] = static_cast<float>(*person);
+    fe.Queue(interest->text + "\n\n");
+    EnterBirthData(state, pc);
+    fe.ClearKeys();
+  } catch (const UnexpectedWait&) {
+    return Failure("record " + std::to_string(*person) + " of " + state.personsFileName +
+                   " or the date was not accepted by the entry form");
+  }
+
+  state.chartKind = CHART_NATAL;
+  ComputeChart(state, pc);
+  SaveNatalChart(state);
+  state.chartKind = CHART_TRANSIT;
+  ComputeChart(state, pc);
+  SaveTransitChart(state);
+
+  // The wheels first: the report's transit list moves the transit date on.
+  struct Wheel { int16_t choice; const char* file; };
+  for (Wheel wheel : {Wheel{0, "natal.png"}, Wheel{1, "transit.png"}, Wheel{2, "dual.png"}}) {
+    state.menuChoice = wheel.choice;
+    fe.SaveGraphicsTo((out / wheel.file).string());
+    fe.Queue("\n\n");  // Enter at a name prompt (an empty name is accepted), then the key that ends the screen
+    try {
+      DispatchChoice(state, pc);
+    } catch (const UnexpectedWait&) {
+      return Failure(std::string("the ") + wheel.file + " wheel waited for more input than planned");
+    }
+    fe.ClearKeys();
+    if (!fe.Error().empty()) return Failure("cannot write " + (out / wheel.file).string() + ": " + fe.Error());
+  }
+  fe.SaveGraphicsTo("");
+
+  const std::string reportPath = (out / "report.txt").string();
+  state.menuChoice = 4;
+  state.reportTarget = "D";
+  state.reportFileName = reportPath;
+  if (!pc.channels.Open(REPORT_CHANNEL, reportPath, ChannelMode::Output))
+    return Failure("cannot create " + reportPath + ": " + pc.channels.LastError());
+  try {
+    PrintAllReports(state, pc);
+  } catch (const UnexpectedWait&) {
+    return Failure("the report waited for a key");
+  }
+  bool good = pc.channels.Good(REPORT_CHANNEL);
+  bool closed = pc.channels.Close(REPORT_CHANNEL);
+  if (!good || !closed) return Failure("cannot write " + reportPath + ": " + pc.channels.LastError());
+
+  for (const char* file : {"report.txt", "natal.png", "transit.png", "dual.png"})
+    std::printf("%s\n", (out / file).string().c_str());
+  return 0;
+}
+
+}  // namespace miradone

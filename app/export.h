@@ -1,0 +1,24 @@
+// `miradone export`: the complete disk-file report and the three wheels of one person of
+// NAMES.FIL, without any interaction.
+#pragma once
+
+namespace miradone {
+
+struct PcFonts;
+
+// argv[0] is "export". Returns the process exit status; messages go to stderr.
+int RunExport(int argc, char** argv, const PcFonts& fonts);
+
+inline constexpr const char* EXPORT_USAGE =
+    "Usage: miradone export --person N --date \"DD MON YYYY\" --out DIR\n"
+    "\n"
+    "Takes record N (from 1) of NAMES.FIL in the current directory and the date of interest, and\n"
+    "writes, exactly as the interactive program makes them:\n"
+    "  DIR/report.txt   the complete report (menu item 4)\n"
+    "  DIR/natal.png    the natal chart wheel (menu item 0)\n"
+    "  DIR/transit.png  the transit chart wheel (menu item 1)\n"
+    "  DIR/dual.png     the dual chart wheel (menu item 2)\n"
+    "The wheels show the date of interest; the report's transit list covers seven days from it.\n"
+    "DIR is created when it does not exist; files of these names in it are replaced.\n";
+
+}  // namespace miradone
