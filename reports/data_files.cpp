@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 namespace miradone {
 
@@ -21,19 +20,11 @@ std::string InterpretationFilePath(const ProgramState& state, const std::string&
   namespace fs = std::filesystem;
   std::error_code error;
   if (fs::is_regular_file(fileName, error)) return fileName;
-  std::vector<fs::path> directories;
-  if (!state.interpretationDirectory.empty()) {
-    directories.emplace_back(state.interpretationDirectory);
-  } else if (RunningFromBuildTree()) {
-    directories.emplace_back(MIRADONE_BUILD_DATA_DIR);
-  } else {
-    directories.emplace_back(MIRADONE_INSTALLED_DATA_DIR);
-  }
-  for (const fs::path& directory : directories) {
-    const fs::path candidate = directory / fileName;
-    if (fs::is_regular_file(candidate, error)) return candidate.string();
-  }
-  return fileName;
+  const fs::path directory = !state.interpretationDirectory.empty() ? fs::path(state.interpretationDirectory)
+                             : RunningFromBuildTree()               ? fs::path(MIRADONE_BUILD_DATA_DIR)
+                                                                    : fs::path(MIRADONE_INSTALLED_DATA_DIR);
+  const fs::path candidate = directory / fileName;
+  return fs::is_regular_file(candidate, error) ? candidate.string() : fileName;
 }
 
 }  // namespace miradone

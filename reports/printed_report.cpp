@@ -1,5 +1,6 @@
 // Opening the report channel, and the complete report for the printer or a disk file.
 #include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "platform/keyboard.h"
@@ -52,6 +53,15 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
+// The persons file and the interpretation files must not be overwritten by a report.
+bool IsProgramDataFile(const std::string& name) {
+  const std::string base = UpperCase(std::filesystem::path(name).filename().string());
+  for (const char* dataFile : {"NAMES.FIL", "SUN.TXT", "MERCURY.TXT", "VENUS.TXT", "MARS.TXT", "JUPITER.TXT"}) {
+    if (base == dataFile) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void OpenScreenReport(ProgramState& state, VirtualPc& pc) {
@@ -89,6 +99,11 @@ bool OpenFileReport(ProgramState& state, VirtualPc& pc) {
   text.Locate(9, 10);
   state.reportFileName = InputText(pc);
   if (state.reportFileName.empty()) return false;
+  if (IsProgramDataFile(state.reportFileName)) {
+    ShowReportProblem(pc, "The file '" + state.reportFileName + "' is one of Miradone's own data files.",
+                      "Choose another name for the report.");
+    return false;
+  }
   if (!pc.channels.Open(REPORT_CHANNEL, state.reportFileName, ChannelMode::Output)) {
     ShowReportProblem(pc, "The file '" + state.reportFileName + "' cannot be created.", pc.channels.LastError());
     return false;

@@ -97,6 +97,21 @@ TEST(ReportChannelFile, ANameThatCannotBeCreatedIsExplainedAndTheMenuComesBack) 
   EXPECT_FALSE(std::filesystem::exists("no-such-directory"));
 }
 
+TEST(ReportChannelFile, TheProgramsOwnDataFilesAreNotOverwritten) {
+  for (const char* name : {"NAMES.FIL", "sun.txt", "./JUPITER.TXT"}) {
+    ScratchDirectory dir;
+    testing_support::WriteFile("NAMES.FIL", "persons\r\n");
+    TestPc t;
+    ProgramState state;
+    t.fe.AddKeys(std::string(name) + "\nx");
+    EXPECT_FALSE(OpenFileReport(state, t.pc)) << name;
+    EXPECT_FALSE(t.pc.channels.IsOpen(REPORT_CHANNEL));
+    EXPECT_NE(t.fe.TextScreens().back().find("is one of Miradone's own data files."), std::string::npos);
+    EXPECT_EQ(ReadFile("NAMES.FIL"), "persons\r\n");
+    EXPECT_FALSE(std::filesystem::exists(name) && std::string(name) != "NAMES.FIL") << name;
+  }
+}
+
 TEST(ReportChannelFile, AnEmptyNameReturnsToTheMenuWithoutAFile) {
   ScratchDirectory dir;
   TestPc t;

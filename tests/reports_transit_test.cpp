@@ -9,6 +9,7 @@
 
 #include "core/startup.h"
 #include "platform/test_pc.h"
+#include "reports/data_files.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 
@@ -354,6 +355,20 @@ TEST(TransitListFile, SevenDatesAreWrittenAndTheTransitChartHoldsTheEighthDay) {
   EXPECT_EQ(state.interestJulianDay, 2451545 + 7);
   EXPECT_EQ(state.transitChart, days[7]);
   EXPECT_EQ(written.substr(written.size() - 4), "\r\n\r\n");
+}
+
+TEST(InterpretationFilePath, TheCurrentDirectoryFirstThenTheDataDirectory) {
+  ScratchDirectory dir;
+  ProgramState state;
+  // Run from the build tree: the source tree's data directory.
+  EXPECT_EQ(std::filesystem::path(InterpretationFilePath(state, "SUN.TXT")),
+            std::filesystem::path(MIRADONE_SOURCE_DIR) / "data" / "SUN.TXT");
+  EXPECT_EQ(InterpretationFilePath(state, "NOSUCH.TXT"), "NOSUCH.TXT");
+  state.interpretationDirectory = "/nonexistent";
+  EXPECT_EQ(InterpretationFilePath(state, "SUN.TXT"), "SUN.TXT");
+  WriteFile("SUN.TXT", "");
+  state.interpretationDirectory.clear();
+  EXPECT_EQ(InterpretationFilePath(state, "SUN.TXT"), "SUN.TXT");
 }
 
 TEST(TransitListScreen, ASearchThatFindsNothingForAYearGivesUp) {
