@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -46,15 +47,15 @@ class WindowFrontEnd : public FrontEnd {
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  std::vector<uint32_t> argb_;
+  SDL_Surface* surface_ = nullptr;  // the window surface last drawn into
+  int surfaceWidth_ = 0, surfaceHeight_ = 0;
+  std::vector<uint8_t> shown_;  // the image on the window
+  int shownHeight_ = 0;
   std::deque<Key> keys_;
   bool dirty_ = true;
   bool drawnBlink_ = true;
   uint64_t drawnText_ = ~0ull, drawnGraphics_ = ~0ull;
   ScreenMode drawnMode_ = ScreenMode::Text;
-  int logicalHeight_ = 0;
   int shots_ = 0;
   bool inShell_ = false;
   Uint32 lastPresent_ = 0;
@@ -68,6 +69,8 @@ std::unique_ptr<FrontEnd> WindowFrontEnd::Create(std::string& error) {
 
 bool WindowFrontEnd::Start(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  // The window surface is drawn directly and updated only where it changed; no GL context.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -86,32 +89,11 @@ bool WindowFrontEnd::Start(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 640, 480);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    SDL_DestroyWindow(window_);
-    SDL_Quit();
-    return false;
-  }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, GraphicsScreen::WIDTH,
-                               GraphicsScreen::HEIGHT);
-  if (texture_ == nullptr) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    SDL_Quit();
-    return false;
-  }
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   SDL_StartTextInput();
   return true;
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -134,19 +116,76 @@ void WindowFrontEnd::Present(VirtualPc& pc, bool now) {
                  (pc.mode == ScreenMode::Text ? pc.text.Version() != drawnText_ : pc.graphics.Version() != drawnGraphics_) ||
                  (blink != drawnBlink_ && NeedsBlink(pc));
   if (!changed) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
   IndexedImage image = RenderCurrentScreen(pc, blink, true);
-  argb_.resize(image.pixels.size());
-  for (size_t i = 0; i < image.pixels.size(); ++i) argb_[i] = 0xFF000000u | PC_PALETTE[image.pixels[i] & 15];
-  SDL_Rect area{0, 0, image.width, image.height};
-  SDL_UpdateTexture(texture_, &area, argb_.data(), image.width * 4);
-  if (logicalHeight_ != image.height) {
-    SDL_RenderSetLogicalSize(renderer_, image.width, image.height);
-    logicalHeight_ = image.height;
+  int scale = std::max(1, std::min(surface->w / image.width, surface->h / image.height));
+  int left = (surface->w - image.width * scale) / 2, top = (surface->h - image.height * scale) / 2;
+  bool full = dirty_ || surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
+              shown_.size() != image.pixels.size() || shownHeight_ != image.height;
+  Uint32 mapped[16];
+  for (int i = 0; i < 16; ++i)
+    mapped[i] = SDL_MapRGB(surface->format, static_cast<Uint8>(PC_PALETTE[i] >> 16),
+                           static_cast<Uint8>(PC_PALETTE[i] >> 8), static_cast<Uint8>(PC_PALETTE[i]));
+  // The changed part of each band of 16 rows is copied, scaled, into the window.
+  std::vector<SDL_Rect> areas;
+  constexpr int BAND = 16;
+  for (int y0 = 0; y0 < image.height; y0 += BAND) {
+    int y1 = std::min(image.height, y0 + BAND);
+    int x0 = 0, x1 = image.width;
+    if (!full) {
+      x0 = image.width;
+      x1 = -1;
+      for (int y = y0; y < y1; ++y) {
+        const uint8_t* a = &image.pixels[static_cast<size_t>(y) * image.width];
+        const uint8_t* b = &shown_[static_cast<size_t>(y) * image.width];
+        for (int x = 0; x < image.width; ++x)
+          if (a[x] != b[x]) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
+          }
+      }
+      if (x1 < 0) continue;
+    }
+    areas.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, &area, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  if (full) SDL_FillRect(surface, nullptr, mapped[0]);
+  for (SDL_Rect& a : areas) {
+    for (int y = a.y; y < a.y + a.h; ++y) {
+      const uint8_t* src = &image.pixels[static_cast<size_t>(y) * image.width];
+      for (int k = 0; k < scale; ++k) {
+        int sy = top + y * scale + k;
+        if (sy < 0 || sy >= surface->h) continue;  // a window smaller than the screen is cut
+        if (surface->format->BytesPerPixel == 4) {
+          auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(surface->pixels) + sy * surface->pitch);
+          for (int x = a.x; x < a.x + a.w; ++x) {
+            Uint32 c = mapped[src[x] & 15];
+            int ox = left + x * scale;
+            for (int j = std::max(0, -ox); j < scale && ox + j < surface->w; ++j) row[ox + j] = c;
+          }
+        } else {
+          for (int x = a.x; x < a.x + a.w; ++x) {
+            SDL_Rect cell{left + x * scale, sy, scale, 1};
+            SDL_FillRect(surface, &cell, mapped[src[x] & 15]);
+          }
+        }
+      }
+    }
+    SDL_Rect scaled{left + a.x * scale, top + a.y * scale, a.w * scale, a.h * scale};
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (!SDL_IntersectRect(&scaled, &bounds, &a)) a = SDL_Rect{0, 0, 0, 0};
+  }
+  areas.erase(std::remove_if(areas.begin(), areas.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
+              areas.end());
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (full) SDL_UpdateWindowSurface(window_);
+  else if (!areas.empty()) SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
+  shown_ = std::move(image.pixels);
+  shownHeight_ = image.height;
+  surface_ = surface;
+  surfaceWidth_ = surface->w;
+  surfaceHeight_ = surface->h;
   lastPresent_ = ticks;
   dirty_ = false;
   drawnBlink_ = blink;
@@ -176,10 +215,6 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
       keys_.push_back(KEY_CTRL_BREAK);
       return;
     case SDL_WINDOWEVENT:
-      dirty_ = true;
-      return;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
       dirty_ = true;
       return;
     case SDL_TEXTINPUT: {
