@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "persons/form_checks.h"
 #include "core/number_format.h"
+#include "persons/form_checks.h"
 #include "persons/persons_file.h"
 #include "persons/screen_text.h"
 #include "platform/line_input.h"

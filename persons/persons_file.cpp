@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "persons/form_checks.h"
 #include "core/number_format.h"
+#include "persons/form_checks.h"
 #include "persons/screen_text.h"
 #include "platform/keyboard.h"
 #include "platform/line_input.h"
