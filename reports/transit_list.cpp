@@ -2,6 +2,7 @@
 // each with its interpretation from the transiting planet's file.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,7 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
   // What the user sees instead of a text that cannot be read.
   std::string notice;
   bool found = false;
+  channels.Close(INTERPRETATION_CHANNEL);
   const bool opened = channels.Open(INTERPRETATION_CHANNEL, InterpretationFilePath(state, fileName), ChannelMode::Input);
   if (opened) {
     if (channels.AtEnd(INTERPRETATION_CHANNEL)) {
@@ -111,8 +113,10 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
       }
     }
     if (!found) notice = "No interpretation of " + state.interpretationKey + " in " + fileName + ".";
-  } else {
+  } else if (!std::filesystem::exists(InterpretationFilePath(state, fileName))) {
     notice = "No interpretation: the file " + fileName + " was not found.";
+  } else {
+    notice = "No interpretation: " + channels.LastError();
   }
 
   if (out.OnScreen()) ShowHeading(state, pc, out);
