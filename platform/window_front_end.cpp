@@ -265,6 +265,22 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
           if (sym >= SDLK_F1 && sym <= SDLK_F12) key = KEY_F1 + (sym - SDLK_F1);
           break;
       }
+      if (key == 0 && !(mod & KMOD_NUM)) {
+        // The numeric keypad without Num Lock: cursor keys, as on the PC.
+        switch (sym) {
+          case SDLK_KP_8: key = KEY_UP; break;
+          case SDLK_KP_2: key = KEY_DOWN; break;
+          case SDLK_KP_4: key = KEY_LEFT; break;
+          case SDLK_KP_6: key = KEY_RIGHT; break;
+          case SDLK_KP_7: key = KEY_HOME; break;
+          case SDLK_KP_1: key = KEY_END; break;
+          case SDLK_KP_9: key = KEY_PGUP; break;
+          case SDLK_KP_3: key = KEY_PGDN; break;
+          case SDLK_KP_0: key = KEY_INS; break;
+          case SDLK_KP_PERIOD: key = KEY_DEL; break;
+          default: break;
+        }
+      }
       if (key != 0) keys_.push_back(key);
       return;
     }
