@@ -20,8 +20,8 @@ inline constexpr std::array<std::string_view, 10> MENU_ITEMS = {
     "4. Save natal data and transits to a disk file.",
     "5. Display natal data on screen.",
     "6. Transit interpretations by Dovrenne.",
-    "7. Go to the command shell for a while (type EXIT to come back).",
-    "8. Start over with the title screen and a new person.",
+    "7. Go to the command shell for a while (type exit to come back).",
+    "8. Start the program over from the beginning.",
     "9. Exit Miradone.",
 };
 
