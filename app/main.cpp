@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
   Clock clock;
   LpPrinter printer;
   auto state = std::make_unique<ProgramState>();
+  state->personsSampleFallback = true;
   std::string failure;
   {
     VirtualPc pc(*frontEnd, clock, printer);

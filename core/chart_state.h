@@ -188,6 +188,9 @@ struct ProgramState {
 
   // Persons: the entry form and the persons file.
   std::string personsFileName = "NAMES.FIL";  // in the working directory
+  // When the working directory has no persons file, read the installed sample instead and start
+  // a saved person's file as a copy of it (the interactive program; tests leave it off).
+  bool personsSampleFallback = false;
   // Entries 1..personsCount as read from the file; entry 0 the chosen record (or empty texts).
   std::array<PersonRecord, PERSONS_LIST_CAPACITY + 1> personsList{};
   int16_t personsCount = 0;

@@ -1,5 +1,7 @@
 #include "persons/persons_file.h"
 
+#include "core/data_files.h"
+
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -45,8 +47,19 @@ bool ReadRecord(VirtualPc& pc, PersonRecord& record) {
 // A directory opens like a file but reads as an empty one; it counts as a file that cannot be read.
 bool OpenPersonsFile(const ProgramState& state, VirtualPc& pc) {
   std::error_code error;
-  if (std::filesystem::is_directory(state.personsFileName, error)) return false;
-  return pc.channels.Open(PERSONS_CHANNEL, state.personsFileName, ChannelMode::Input);
+  const std::string path = state.personsSampleFallback ? DataFilePath(state.personsFileName) : state.personsFileName;
+  if (std::filesystem::is_directory(path, error)) return false;
+  return pc.channels.Open(PERSONS_CHANNEL, path, ChannelMode::Input);
+}
+
+// The first person saved in a directory without a persons file starts it as a copy of the
+// sample, so that the persons the list showed stay in it.
+void StartFromSample(const ProgramState& state) {
+  if (!state.personsSampleFallback) return;
+  std::error_code error;
+  if (std::filesystem::exists(state.personsFileName, error)) return;
+  const std::string sample = DataFilePath(state.personsFileName);
+  if (sample != state.personsFileName) std::filesystem::copy_file(sample, state.personsFileName, error);
 }
 
 void ShowListHeading(VirtualPc& pc) {
@@ -214,6 +227,7 @@ void ShowSaveFailure(VirtualPc& pc, const std::string& reason) {
 
 bool SavePerson(ProgramState& state, VirtualPc& pc) {
   ClosePersonsChannel(pc);
+  StartFromSample(state);
   bool endOpenLine = LastLineOpen(state.personsFileName);
   if (!pc.channels.Open(PERSONS_CHANNEL, state.personsFileName, ChannelMode::Append)) {
     ShowSaveFailure(pc, pc.channels.LastError());

@@ -8,7 +8,7 @@
 
 #include "core/startup.h"
 #include "platform/virtual_pc.h"
-#include "reports/data_files.h"
+#include "core/data_files.h"
 #include "reports/interpretation_file.h"
 #include "reports/report_channel.h"
 #include "reports/reports.h"
@@ -100,7 +100,7 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
   std::string notice;
   bool found = false;
   channels.Close(INTERPRETATION_CHANNEL);
-  const bool opened = channels.Open(INTERPRETATION_CHANNEL, InterpretationFilePath(state, fileName), ChannelMode::Input);
+  const bool opened = channels.Open(INTERPRETATION_CHANNEL, DataFilePath(fileName, state.interpretationDirectory), ChannelMode::Input);
   if (opened) {
     if (channels.AtEnd(INTERPRETATION_CHANNEL)) {
       channels.Close(INTERPRETATION_CHANNEL);
@@ -113,7 +113,7 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
       }
     }
     if (!found) notice = "No interpretation of " + state.interpretationKey + " in " + fileName + ".";
-  } else if (!std::filesystem::exists(InterpretationFilePath(state, fileName))) {
+  } else if (!std::filesystem::exists(DataFilePath(fileName, state.interpretationDirectory))) {
     notice = "No interpretation: the file " + fileName + " was not found.";
   } else {
     notice = "No interpretation: " + channels.LastError();

@@ -425,6 +425,29 @@ TEST_F(SavingPersons, SavingTwiceWritesTwoRecords) {
   EXPECT_EQ(ReadPersons(), RecordLine(ELENA) + line + line);
 }
 
+// Started where there is no persons file: the list shows the installed sample, and the first
+// person saved starts the directory's own file as a copy of it.
+TEST_F(SavingPersons, WithoutAFileTheSampleIsListedAndSavingStartsFromIt) {
+  std::ifstream in(std::string(MIRADONE_SOURCE_DIR) + "/data/NAMES.FIL", std::ios::binary);
+  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(sample.empty());
+  const std::string firstName = sample.substr(0, sample.find(','));
+
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  TestPc t("1\n");
+  ProgramState state = TypedPerson();
+  state.personsFileName = "NAMES.FIL";
+  state.personsSampleFallback = true;
+  state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
+  ChoosePerson(state, t.pc);
+  EXPECT_EQ(state.personsFileError, 0);
+  EXPECT_EQ(state.personsList[0].nameText, firstName);
+  EXPECT_TRUE(SavePerson(state, t.pc));
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(ReadPersons(), sample + RecordLine(PersonRecordLine(state.birthData)));
+}
+
 TEST_F(SavingPersons, WriteFailureIsShownUntilAKey) {
   TestPc t(" ");
   ProgramState state = TypedPerson();

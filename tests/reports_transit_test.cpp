@@ -9,7 +9,7 @@
 
 #include "core/startup.h"
 #include "platform/test_pc.h"
-#include "reports/data_files.h"
+#include "core/data_files.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 
@@ -357,18 +357,20 @@ TEST(TransitListFile, SevenDatesAreWrittenAndTheTransitChartHoldsTheEighthDay) {
   EXPECT_EQ(written.substr(written.size() - 4), "\r\n\r\n");
 }
 
-TEST(InterpretationFilePath, TheCurrentDirectoryFirstThenTheDataDirectory) {
+TEST(DataFilePath, TheCurrentDirectoryFirstThenTheDataDirectory) {
   ScratchDirectory dir;
   ProgramState state;
   // Run from the build tree: the source tree's data directory.
-  EXPECT_EQ(std::filesystem::path(InterpretationFilePath(state, "SUN.TXT")),
+  EXPECT_EQ(std::filesystem::path(DataFilePath("SUN.TXT", state.interpretationDirectory)),
             std::filesystem::path(MIRADONE_SOURCE_DIR) / "data" / "SUN.TXT");
-  EXPECT_EQ(InterpretationFilePath(state, "NOSUCH.TXT"), "NOSUCH.TXT");
+  EXPECT_EQ(DataFilePath("NOSUCH.TXT", state.interpretationDirectory), "NOSUCH.TXT");
   state.interpretationDirectory = "/nonexistent";
-  EXPECT_EQ(InterpretationFilePath(state, "SUN.TXT"), "SUN.TXT");
+  EXPECT_EQ(DataFilePath("SUN.TXT", state.interpretationDirectory), "SUN.TXT");
   WriteFile("SUN.TXT", "");
   state.interpretationDirectory.clear();
-  EXPECT_EQ(InterpretationFilePath(state, "SUN.TXT"), "SUN.TXT");
+  EXPECT_EQ(DataFilePath("SUN.TXT", state.interpretationDirectory), "SUN.TXT");
+  // A name with a directory is taken as it is.
+  EXPECT_EQ(DataFilePath("sub/SUN.TXT"), "sub/SUN.TXT");
 }
 
 TEST(TransitListScreen, ASearchThatFindsNothingForAYearGivesUp) {

@@ -1,4 +1,4 @@
-#include "reports/data_files.h"
+#include "core/data_files.h"
 
 #include <filesystem>
 #include <system_error>
@@ -16,14 +16,14 @@ bool RunningFromBuildTree() {
 
 }  // namespace
 
-std::string InterpretationFilePath(const ProgramState& state, const std::string& fileName) {
+std::string DataFilePath(const std::string& fileName, const std::string& directory) {
   namespace fs = std::filesystem;
   std::error_code error;
-  if (fs::is_regular_file(fileName, error)) return fileName;
-  const fs::path directory = !state.interpretationDirectory.empty() ? fs::path(state.interpretationDirectory)
-                             : RunningFromBuildTree()               ? fs::path(MIRADONE_BUILD_DATA_DIR)
-                                                                    : fs::path(MIRADONE_INSTALLED_DATA_DIR);
-  const fs::path candidate = directory / fileName;
+  if (fs::exists(fileName, error) || fs::path(fileName).has_parent_path()) return fileName;
+  const fs::path dir = !directory.empty()      ? fs::path(directory)
+                       : RunningFromBuildTree() ? fs::path(MIRADONE_BUILD_DATA_DIR)
+                                                : fs::path(MIRADONE_INSTALLED_DATA_DIR);
+  const fs::path candidate = dir / fileName;
   return fs::is_regular_file(candidate, error) ? candidate.string() : fileName;
 }
 
