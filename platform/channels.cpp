@@ -1,5 +1,8 @@
 #include "platform/channels.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -28,6 +31,7 @@ FileChannels::~FileChannels() {
   // Files are flushed and closed; a print job cut short (Ctrl-Break) is not submitted.
   for (auto& ch : channels_) {
     if (ch.file != nullptr) std::fclose(ch.file);
+    if (!ch.tempPath.empty()) std::remove(ch.tempPath.c_str());
     ch = Channel{};
   }
 }
@@ -57,8 +61,23 @@ bool FileChannels::Open(int channel, const std::string& path, ChannelMode mode) 
     return false;
   }
   const char* how = mode == ChannelMode::Input ? "rb" : mode == ChannelMode::Output ? "wb" : "ab";
+  std::string openPath = path;
+  if (mode == ChannelMode::Output) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) {
+        lastError_ = DescribeOpenError(path, mode, EISDIR);
+        return false;
+      }
+      if (access(path.c_str(), W_OK) != 0) {
+        lastError_ = DescribeOpenError(path, mode, errno);
+        return false;
+      }
+    }
+    openPath = path + ".part" + std::to_string(getpid());
+  }
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), how);
+  std::FILE* file = std::fopen(openPath.c_str(), how);
   if (file == nullptr) {
     lastError_ = DescribeOpenError(path, mode, errno);
     return false;
@@ -67,6 +86,10 @@ bool FileChannels::Open(int channel, const std::string& path, ChannelMode mode) 
   ch->device = ChannelDevice::File;
   ch->mode = mode;
   ch->file = file;
+  if (mode == ChannelMode::Output) {
+    ch->targetPath = path;
+    ch->tempPath = openPath;
+  }
   return true;
 }
 
@@ -260,6 +283,13 @@ bool FileChannels::Close(int channel) {
     if (std::fclose(ch->file) != 0 && ch->mode != ChannelMode::Input) {
       ok = false;
       lastError_ = std::string("Write failed: ") + std::strerror(errno);
+    }
+    if (!ch->tempPath.empty()) {
+      if (ok && std::rename(ch->tempPath.c_str(), ch->targetPath.c_str()) != 0) {
+        ok = false;
+        lastError_ = "Cannot replace " + ch->targetPath + ": " + std::strerror(errno);
+      }
+      if (!ok) std::remove(ch->tempPath.c_str());
     }
   } else if (ch->device == ChannelDevice::Printer && !ch->printerBuffer.empty()) {
     std::string error;

@@ -20,8 +20,10 @@ class FileChannels {
   explicit FileChannels(VirtualPc& pc) : pc_(pc) {}
   ~FileChannels();
 
-  // Opens a disk file; Append creates the file when it is missing. On failure returns false and
-  // LastError() says why in words a user understands.
+  // Opens a disk file; Append creates the file when it is missing. Output writes a temporary file
+  // beside the target that replaces it only when the channel is closed, so an interrupted or
+  // failed write leaves the earlier file whole. On failure returns false and LastError() says why
+  // in words a user understands.
   bool Open(int channel, const std::string& path, ChannelMode mode);
   // Output to the text screen at the cursor in the current colour ("SCRN:").
   bool OpenScreen(int channel);
@@ -59,6 +61,8 @@ class FileChannels {
     ChannelMode mode = ChannelMode::Input;
     std::FILE* file = nullptr;
     std::string printerBuffer;
+    std::string targetPath;  // Output: the file that the finished temporary file replaces
+    std::string tempPath;
     int column = 1;
     bool good = true;
   };

@@ -122,7 +122,6 @@ class TerminalFrontEnd : public FrontEnd {
   ScreenMode lastMode_ = ScreenMode::Text;
   bool lastTooSmall_ = false;
   bool cursorShown_ = false;
-  int cursorRow_ = -1, cursorColumn_ = -1;
   long long lastSixelMs_ = 0;
   bool sixelPending_ = false;
   // Terminals without graphics: the graphics screen saved as PNG files.

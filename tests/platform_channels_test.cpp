@@ -105,6 +105,25 @@ TEST_F(ChannelsTest, WriteAppendAndColumns) {
   EXPECT_EQ(Contents(path), "new");
 }
 
+// A replaced file changes only when its channel is closed: a run that ends before (Ctrl-Break
+// unwinds the channels) leaves the earlier file whole and no temporary file behind.
+TEST_F(ChannelsTest, AnInterruptedReplacementKeepsTheEarlierFile) {
+  std::string path = File("REPORT.TXT", "earlier report\r\n");
+  {
+    TestPc other;
+    ASSERT_TRUE(other.pc.channels.Open(1, path, ChannelMode::Output));
+    other.pc.channels.Write(1, "half a new rep");
+    EXPECT_EQ(Contents(path), "earlier report\r\n");
+  }
+  EXPECT_EQ(Contents(path), "earlier report\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+  ASSERT_TRUE(ch.Open(1, path, ChannelMode::Output));
+  ch.Write(1, "new report");
+  EXPECT_TRUE(ch.Close(1));
+  EXPECT_EQ(Contents(path), "new report");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
 TEST_F(ChannelsTest, OpenFailuresSayWhy) {
   EXPECT_FALSE(ch.Open(2, (dir / "missing").string(), ChannelMode::Input));
   EXPECT_NE(ch.LastError().find("not found"), std::string::npos);
