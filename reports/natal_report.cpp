@@ -80,6 +80,17 @@ void PrintPositionTables(ProgramState& state, VirtualPc& pc) {
     out.Locate(6 + row, 36);
     PrintPositionLine(state, pc, REPORT_ORDER[row]);
   }
+  if (state.natalChart.cuspsUndefined || state.transitChart.cuspsUndefined) {
+    // Above the polar circle some ecliptic degrees never rise or set: say so instead of showing
+    // approximate houses as if they were exact.
+    if (!out.OnScreen()) out.EndLine();
+    out.Locate(17, 1);
+    out.SetColor(12, 0);
+    for (std::string_view line : HIGH_LATITUDE_NOTE) {
+      out.Write(line);
+      out.EndLine();
+    }
+  }
 
   if (out.OnScreen()) {
     WaitForKey(pc);

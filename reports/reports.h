@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/chart_state.h"
 
@@ -32,6 +33,12 @@ bool OpenFileReport(ProgramState& state, VirtualPc& pc);
 
 // Natal data: the two header lines with the birth data.
 void PrintNatalHeader(ProgramState& state, VirtualPc& pc);
+// Shown with the position tables when a chart's Placidus cusps could only be approximated.
+inline constexpr std::string_view HIGH_LATITUDE_NOTE[] = {
+    "Note: at this latitude some degrees of the zodiac never rise or set, so the",
+    "Placidus house cusps and the houses shown are only approximate.",
+};
+
 // Both position tables, natal and transit; on the screen it then waits for a key and clears.
 // Leaves the transit positions in currentChart.
 void PrintPositionTables(ProgramState& state, VirtualPc& pc);

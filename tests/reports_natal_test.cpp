@@ -162,6 +162,30 @@ TEST(NatalReportFile, TheTablesFollowOneAnotherLineByLine) {
   EXPECT_EQ(ReadFile("natal.txt"), expected);
 }
 
+// Approximate cusps are said in the report, on the screen and in a file; exact ones are not.
+TEST(NatalReportFile, ApproximateCuspsAreNoted) {
+  for (bool approximate : {false, true}) {
+    ScratchDirectory dir;
+    TestPc t("report.txt\n");
+    ProgramState state = MakeState();
+    state.transitChart.cuspsUndefined = approximate;
+    ASSERT_TRUE(OpenFileReport(state, t.pc));
+    PrintNatalHeader(state, t.pc);
+    PrintPositionTables(state, t.pc);
+    t.pc.channels.CloseAll();
+    const std::string text = ReadFile("report.txt");
+    EXPECT_EQ(text.find(HIGH_LATITUDE_NOTE[0]) != std::string::npos, approximate);
+    EXPECT_EQ(text.find(std::string(HIGH_LATITUDE_NOTE[1]) + "\r\n") != std::string::npos, approximate);
+
+    TestPc screen("x");
+    state.natalChart.cuspsUndefined = approximate;
+    OpenScreenReport(state, screen.pc);
+    PrintPositionTables(state, screen.pc);
+    ASSERT_EQ(screen.fe.TextScreens().size(), 1u);
+    EXPECT_EQ(ScreenRow(screen.fe.TextScreens()[0], 17), approximate ? Row({{1, std::string(HIGH_LATITUDE_NOTE[0])}}) : Row({}));
+  }
+}
+
 TEST(NatalReportFile, HeaderEdgeCases) {
   struct Case {
     const char* what;

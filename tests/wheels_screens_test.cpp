@@ -56,6 +56,17 @@ TEST_F(Screens, NatalHeaderInTheMiddleOfTheWheel) {
   EXPECT_EQ(state.birthData.personName, "Jane Example");
 }
 
+TEST_F(Screens, ApproximateHousesAreNotedOnTheWheels) {
+  for (int choice : {0, 2}) {
+    state.natalChart.cuspsUndefined = false;
+    Show(choice);
+    EXPECT_NE(TextDiff(g, 60, 1, APPROXIMATE_HOUSES_NOTE, 12), "") << choice;
+    state.natalChart.cuspsUndefined = true;
+    Show(choice);
+    EXPECT_EQ(TextDiff(g, 60, 1, APPROXIMATE_HOUSES_NOTE, 12), "") << choice;
+  }
+}
+
 TEST_F(Screens, TransitHeaderShowsTransitsAndTheTransitDate) {
   Show(1);
   EXPECT_EQ(TextDiff(g, 25, 37, "TRANSITS", 11), "");

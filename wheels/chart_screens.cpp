@@ -149,6 +149,11 @@ void WriteDualWheelTexts(ProgramState& state, VirtualPc& pc) {
   g.Text8(59, 52, std::string_view(state.wheelName).substr(0, TEXT_COLUMNS - 52 + 1));
 }
 
+// Approximate Placidus cusps (a latitude above the polar circle) are said in the bottom-left corner.
+void NoteApproximateHouses(const ProgramState& state, VirtualPc& pc) {
+  if (state.currentChart.cuspsUndefined) pc.graphics.Text8(60, 1, APPROXIMATE_HOUSES_NOTE, 12);
+}
+
 }  // namespace
 
 void ShowChartWheel(ProgramState& state, VirtualPc& pc) {
@@ -168,6 +173,7 @@ void ShowChartWheel(ProgramState& state, VirtualPc& pc) {
   DrawCuspLabels(state, pc);
   PlaceRing(state, pc);
   DrawAspectList(state, pc);
+  NoteApproximateHouses(state, pc);
   WaitAndLeaveGraphics(state, pc);
 }
 
@@ -184,6 +190,7 @@ void ShowDualWheel(ProgramState& state, VirtualPc& pc) {
   PlaceRing(state, pc);
   WriteDualWheelTexts(state, pc);
   DrawAspectList(state, pc);
+  NoteApproximateHouses(state, pc);
   WaitAndLeaveGraphics(state, pc);
 }
 

@@ -7,6 +7,9 @@ namespace miradone {
 
 struct VirtualPc;
 
+// Written at the bottom left of a wheel whose house cusps could only be approximated.
+inline constexpr const char* APPROXIMATE_HOUSES_NOTE = "Houses approximate";
+
 // The natal (chartKind 0, menuChoice 0) or transit (chartKind 5, menuChoice 1) wheel, drawn from
 // currentChart, wheelDateText and birthData; returns on a key with the text screen cleared.
 void ShowChartWheel(ProgramState& state, VirtualPc& pc);
