@@ -208,7 +208,7 @@ void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
       break;
     }
     state.chartKind = CHART_TRANSIT;
-    ComputeChart(state);
+    ComputeChart(state, pc);
     SaveTransitChart(state);
     --daysLeft;
     if (!out.OnScreen() && daysLeft <= 0) break;

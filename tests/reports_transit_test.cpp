@@ -357,6 +357,23 @@ TEST(TransitListFile, SevenDatesAreWrittenAndTheTransitChartHoldsTheEighthDay) {
   EXPECT_EQ(written.substr(written.size() - 4), "\r\n\r\n");
 }
 
+TEST(TransitListFile, EveryComputedDayWritesItsTwoProgressLinesToTheTextScreen) {
+  ScratchDirectory dir;
+  WriteAllInterpretations();
+  ProgramState state;
+  PrepareKnownPerson(state);
+  state.interpretationDirectory = dir.Path().string();
+  TestPc t("week.txt\n");
+  ASSERT_TRUE(OpenFileReport(state, t.pc));
+  const int rowBefore = t.pc.text.CursorRow();
+  ASSERT_LE(rowBefore, 25 - 14);  // room for the lines without scrolling
+  ListTransitAspects(state, t.pc);
+  // Seven days written, seven following days computed, two empty lines each; nothing on the
+  // screen but the cursor moves.
+  EXPECT_EQ(t.pc.text.CursorRow(), rowBefore + 14);
+  EXPECT_EQ(t.pc.text.CursorColumn(), 1);
+}
+
 TEST(DataFilePath, TheCurrentDirectoryFirstThenTheDataDirectory) {
   ScratchDirectory dir;
   ProgramState state;
