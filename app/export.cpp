@@ -122,11 +122,6 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   std::optional<DateAnswer> interest = CheckDateAnswer(UpperCase(date));
   if (!interest) return Usage("the date \"" + date + "\" is not a date such as 02 SEP 1990");
 
-  std::error_code ec;
-  std::filesystem::create_directories(outDir, ec);
-  if (!std::filesystem::is_directory(outDir)) return Failure("cannot create the directory " + outDir);
-  const std::filesystem::path out(outDir);
-
   ExportFrontEnd fe;
   FixedClock clock;
   RecordingPrinter printer;
@@ -152,6 +147,11 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
     return Failure("record " + std::to_string(*person) + " of " + state.personsFileName +
                    " or the date was not accepted by the entry form");
   }
+
+  std::error_code ec;
+  std::filesystem::create_directories(outDir, ec);
+  if (!std::filesystem::is_directory(outDir)) return Failure("cannot create the directory " + outDir);
+  const std::filesystem::path out(outDir);
 
   state.chartKind = CHART_NATAL;
   ComputeChart(state, pc);
