@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The batch export against the interactive program: the report that `miradone export` writes
+# for the first person and a date must be byte for byte the report that menu item 4 writes in a
+# headless session with that person and date, and its three wheel pictures the wheels that items
+# 0, 1 and 2 show.
+source "$(dirname "$0")/lib.sh" "$@"
+e2e_workdir
+
+"$MIRADONE" export --person 1 --date "$E2E_DATE" --out "$E2E_WORK/export" || e2e_fail "export: exit status $?"
+for f in report.txt natal.png transit.png dual.png; do
+  [ -s "$E2E_WORK/export/$f" ] || e2e_fail "export wrote no $f"
+done
+e2e_expect "$E2E_WORK/export/report.txt" "$E2E_PERSON" "exported report"
+e2e_expect "$E2E_WORK/export/report.txt" "TRANSITING PLANET ASPECTS TO NATAL PLANETS" "exported report"
+
+# The transit list at start-up shows one window per aspect of the first day; one key each leaves it
+# on that day (no M), so the wheels and the report that follow start from the date of interest.
+n="$(e2e_first_day_aspects "$E2E_WORK/export/report.txt")"
+[ "$n" -ge 1 ] || e2e_fail "the exported report lists no aspect on the first day"
+skip_list="$(printf 'x%.0s' $(seq "$n"))"
+printf '%s' " $E2E_DATE"$'\n\n'"${skip_list}0x1x2x4interactive.txt"$'\n'"9" >keys.txt
+"$MIRADONE" --headless --keys keys.txt --screens screens || e2e_fail "headless session: exit status $?"
+
+# The count taken from the report matches the screens: n transit windows, then the menu.
+first=$((2 + ${#E2E_DATE} + 2))
+for ((k = 0; k < n; k++)); do
+  e2e_expect "$(printf 'screens/%04d.txt' $((first + k)))" "Hit 'M' for more dates" "transit window $((k + 1))"
+done
+e2e_expect "$(printf 'screens/%04d.txt' $((first + n)))" "QUENTHAL'S MIRADONE MENU" "menu after $n transit windows"
+
+[ -s interactive.txt ] || e2e_fail "menu item 4 wrote no report"
+cmp interactive.txt "$E2E_WORK/export/report.txt" >&2 || {
+  diff <(tr -d '\r' <interactive.txt) <(tr -d '\r' <"$E2E_WORK/export/report.txt") >&2 || true
+  e2e_fail "the exported report differs from the one written by menu item 4"
+}
+
+# Items 0, 1 and 2: each wheel is saved at its wait for a key, right after the menu.
+wheel=$((first + n + 1))
+for name in natal transit dual; do
+  shown="$(printf 'screens/%04d.png' "$wheel")"
+  [ -s "$shown" ] || e2e_fail "no $name wheel screen $shown"
+  cmp -s "$shown" "$E2E_WORK/export/$name.png" || e2e_fail "export's $name.png differs from the $name wheel shown ($shown)"
+  wheel=$((wheel + 2))
+done
+
+# Bad arguments: a message and a non-zero status, nothing written.
+bad() {
+  local out status=0
+  out="$("$MIRADONE" export "$@" 2>&1)" || status=$?
+  [ "$status" -ne 0 ] || e2e_fail "export $* succeeded"
+  grep -q "^miradone export: " <<<"$out" || e2e_fail "export $*: no message ($out)"
+}
+bad --person 0 --date "$E2E_DATE" --out bad
+bad --person "$(($(grep -c . NAMES.FIL) + 1))" --date "$E2E_DATE" --out bad  # past the last person
+bad --person 1 --date "32 MAR 2024" --out bad
+bad --person 1 --date "$E2E_DATE"
+[ ! -e bad ] || e2e_fail "a refused export created its output folder"
+echo "export matches the interactive report and wheels ($n aspect window(s) on the first day)"

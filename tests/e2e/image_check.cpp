@@ -1,0 +1,137 @@
+// Looks into screenshots for the end-to-end tests: PNG files and X window dumps (xwd, ZPixmap
+// in true colour).
+//
+//   image_check colours FILE       "size W H", then "colour RRGGBB COUNT" for every colour used,
+//                                  the most frequent first
+//   image_check shows OUTER INNER  exit 0 when INNER's pixels stand unchanged at the centre of
+//                                  OUTER (a window dump that shows a saved screen)
+#include <png.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;  // 0xRRGGBB, row by row
+};
+
+bool Fail(const std::string& message) {
+  std::fprintf(stderr, "image_check: %s\n", message.c_str());
+  return false;
+}
+
+bool ReadPng(const std::string& path, Image& image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return Fail(path + ": " + png.message);
+  png.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr)) return Fail(path + ": " + png.message);
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgb.resize(static_cast<size_t>(image.width) * image.height);
+  for (size_t i = 0; i < image.rgb.size(); ++i)
+    image.rgb[i] = uint32_t{bytes[3 * i]} << 16 | uint32_t{bytes[3 * i + 1]} << 8 | bytes[3 * i + 2];
+  return true;
+}
+
+uint32_t Big32(const std::string& data, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(data[at + i]);
+  return v;
+}
+
+// The colour bits of one mask scaled to 8 bits.
+uint32_t Channel(uint32_t pixel, uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  uint32_t max = mask >> shift, value = (pixel & mask) >> shift;
+  return max == 0 ? 0 : value * 255 / max;
+}
+
+bool ReadXwd(const std::string& path, const std::string& data, Image& image) {
+  if (data.size() < 100) return Fail(path + ": too short for a window dump");
+  auto field = [&](int n) { return Big32(data, 4 * static_cast<size_t>(n)); };
+  const uint32_t headerSize = field(0), version = field(1), format = field(2), width = field(4), height = field(5),
+                 byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12), visualClass = field(13),
+                 redMask = field(14), greenMask = field(15), blueMask = field(16), colours = field(19);
+  if (version != 7 || format != 2) return Fail(path + ": not a ZPixmap window dump");
+  if (visualClass != 4 && visualClass != 5) return Fail(path + ": not a true-colour window dump");
+  if (bitsPerPixel != 24 && bitsPerPixel != 32) return Fail(path + ": unsupported pixel size");
+  const size_t start = size_t{headerSize} + size_t{colours} * 12;
+  if (width > 10000 || height > 10000 || data.size() < start + size_t{bytesPerLine} * height)
+    return Fail(path + ": truncated window dump");
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  image.rgb.resize(size_t{width} * height);
+  const size_t bytes = bitsPerPixel / 8;
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      const size_t at = start + size_t{y} * bytesPerLine + x * bytes;
+      uint32_t pixel = 0;
+      for (size_t i = 0; i < bytes; ++i) {
+        const uint32_t b = static_cast<uint8_t>(data[at + i]);
+        pixel |= byteOrder == 0 ? b << (8 * i) : b << (8 * (bytes - 1 - i));
+      }
+      image.rgb[size_t{y} * width + x] =
+          Channel(pixel, redMask) << 16 | Channel(pixel, greenMask) << 8 | Channel(pixel, blueMask);
+    }
+  return true;
+}
+
+bool Read(const std::string& path, Image& image) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail("cannot read " + path);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return ReadPng(path, image);
+  return ReadXwd(path, data, image);
+}
+
+int Colours(const std::string& path) {
+  Image image;
+  if (!Read(path, image)) return 2;
+  std::map<uint32_t, long> counts;
+  for (uint32_t c : image.rgb) ++counts[c];
+  std::vector<std::pair<uint32_t, long>> sorted(counts.begin(), counts.end());
+  std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.second > b.second; });
+  std::printf("size %d %d\n", image.width, image.height);
+  for (auto& [colour, count] : sorted) std::printf("colour %06x %ld\n", colour, count);
+  return 0;
+}
+
+int Shows(const std::string& outerPath, const std::string& innerPath) {
+  Image outer, inner;
+  if (!Read(outerPath, outer) || !Read(innerPath, inner)) return 2;
+  if (inner.width > outer.width || inner.height > outer.height) {
+    Fail(innerPath + " is larger than " + outerPath);
+    return 1;
+  }
+  const int left = (outer.width - inner.width) / 2, top = (outer.height - inner.height) / 2;
+  long differing = 0;
+  for (int y = 0; y < inner.height; ++y)
+    for (int x = 0; x < inner.width; ++x)
+      if (inner.rgb[size_t(y) * inner.width + x] != outer.rgb[size_t(y + top) * outer.width + x + left]) ++differing;
+  if (differing == 0) return 0;
+  std::fprintf(stderr, "image_check: %ld of %d pixels of %s differ in %s\n", differing, inner.width * inner.height,
+               innerPath.c_str(), outerPath.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "colours") == 0) return Colours(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "shows") == 0) return Shows(argv[2], argv[3]);
+  std::fprintf(stderr, "usage: image_check colours FILE | image_check shows OUTER INNER\n");
+  return 2;
+}

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# A full session of the terminal front end in tmux, from the title to item 9 through every menu
+# item, read back from the pane; afterwards the terminal must be as it was before.
+source "$(dirname "$0")/lib.sh" "$@"
+e2e_need tmux
+e2e_workdir
+unset TMUX
+export LANG=C.UTF-8
+# No printer: print jobs go to a CUPS server that does not exist.
+export CUPS_SERVER="$E2E_WORK/no-cups-server"
+
+sock="$E2E_WORK/tmux.sock"
+tm() { tmux -u -S "$sock" -f "$E2E_WORK/tmux.conf" "$@"; }
+printf 'set -g default-terminal screen\nset -g remain-on-exit on\nset -g history-limit 0\n' >"$E2E_WORK/tmux.conf"
+# The pane: the terminal settings before and after the program, its status, then one line read
+# back through the terminal as a shell would.
+cat >"$E2E_WORK/pane.sh" <<EOF
+cd $(printf '%q' "$E2E_WORK/run")
+stty -g >../stty.before
+SHELL=/bin/sh MIRADONE_SIXEL=0 $(printf '%q' "$MIRADONE") --terminal
+echo \$? >../status.tmp
+stty -g >../stty.after
+mv ../status.tmp ../status
+echo "Miradone has ended."
+IFS= read -r line
+printf '%s\n' "\$line" >../readback
+EOF
+tm new-session -d -s e2e -x 80 -y 25 "bash $(printf '%q' "$E2E_WORK/pane.sh")"
+e2e_on_exit tm kill-server
+
+screen="$E2E_WORK/screen.txt"
+capture() { tm capture-pane -p -t e2e >"$screen"; }
+keys() { tm send-keys -t e2e "$@"; }
+type_text() { tm send-keys -t e2e -l "$1"; }
+shown() { grep -qF -- "$1" "$screen"; }
+# Waits until the pane shows every given text (10 s at most).
+wait_for() {
+  local i text missing
+  for ((i = 0; i < 100; i++)); do
+    capture
+    missing=""
+    for text in "$@"; do shown "$text" || missing="$text"; done
+    [ -z "$missing" ] && return 0
+    sleep 0.1
+  done
+  echo "--- the pane:" >&2
+  cat "$screen" >&2
+  e2e_fail "the pane does not show '$missing'"
+}
+
+# Waits (10 s at most) for a file to be there and not empty.
+wait_file() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  return 0
+}
+
+MENU_TEXTS=("QUENTHAL'S MIRADONE MENU" "Please select from the following item numbers:"
+  "│  0. Display natal chartwheel." "│  1. Display transit chartwheel." "│  2. Dual chartwheels."
+  "│  5. Display natal data on screen." "│  6. Transit interpretations by Dovrenne." "│  9. Exit Miradone.")
+wait_menu() {
+  wait_for "${MENU_TEXTS[@]}"
+  local item
+  for item in 3 4 7 8; do grep -qE "│  $item\. [A-Z]" "$screen" || e2e_fail "menu item $item missing"; done
+}
+PROMPT="║ Hit 'M' for more dates OR any key to continue ║"
+# Leaves the transit list with one key per aspect window (never M), so that it stays on the date
+# of interest; every window shows the heading and the date. Sets `windows`.
+leave_transit_list() {
+  local i previous="" aspect
+  windows=0
+  for ((i = 0; i < 200; i++)); do
+    capture
+    if shown "QUENTHAL'S MIRADONE MENU" && shown "│  9. Exit Miradone."; then
+      [ "$windows" -ge 1 ] || e2e_fail "the transit list showed no aspect"
+      wait_menu
+      return 0
+    fi
+    aspect="$(sed -n 6p "$screen")"
+    if shown "$PROMPT" && [ "$aspect" != "$previous" ]; then
+      shown "║ TRANSITING PLANET ASPECTS TO NATAL PLANETS ║" || e2e_fail "no transit list heading"
+      [ "$(sed -n 4p "$screen")" = "     $E2E_DATE_SHOWN" ] || e2e_fail "transit list date: $(sed -n 4p "$screen")"
+      windows=$((windows + 1))
+      previous="$aspect"
+      keys x
+    fi
+    sleep 0.1
+  done
+  cat "$screen" >&2
+  e2e_fail "the transit list did not end"
+}
+# A graphics screen: the notice names the PNG file it saved; a key goes on.
+expect_picture_notice() {
+  wait_for "This terminal cannot show the graphics screen." "Press a key to go on."
+  local file
+  file="$(grep -o '/[^ ]*miradone-screen-[0-9]*\.png' "$screen")" || e2e_fail "no PNG named in the notice"
+  e2e_expect_picture "$file" 640 480 "$1"
+  picture="$file"
+}
+start_session() {
+  expect_picture_notice 4  # the title
+  keys x
+  wait_for "*1*  NAME:                ? $E2E_PERSON" "*8*  DATE: DD MON YEAR=   ?" \
+    "DETAIL: Type in the date of interest"
+  type_text "$E2E_DATE"
+  keys Enter
+  wait_for "*8*  DATE: DD MON YEAR=   ? $E2E_DATE" "Type (5) if you want to SAVE natal data to names file."
+  keys Enter
+  leave_transit_list
+}
+
+start_session
+first_windows=$windows
+
+# 0, 1, 2: the wheels, each saved as a PNG, then the menu.
+wheels=()
+for item in 0 1 2; do
+  keys "$item"
+  expect_picture_notice 6
+  wheels+=("$picture")
+  keys x
+  wait_menu
+done
+cmp -s "${wheels[0]}" "${wheels[1]}" && e2e_fail "the natal and the transit wheel are the same picture"
+
+# 5: the natal data.
+keys 5
+wait_for "$E2E_PERSON" "14 JUL 1972" "Natal positions                    Transit Positions ($E2E_DATE_SHOWN)"
+grep -qE '^[ 0-9]{2} CAN [ 0-9]{2}   SUN' "$screen" || e2e_fail "the natal Sun of 14 July 1972 is not in Cancer"
+cp "$screen" "$E2E_WORK/natal-data.txt"
+keys x
+wait_menu
+
+# 6: the transit list again, from the same day.
+keys 6
+leave_transit_list
+[ "$windows" -eq "$first_windows" ] || e2e_fail "item 6 showed $windows windows, start-up $first_windows"
+
+# 3: no printer configured; a clear message.
+keys 3
+wait_for "Press any key to return to the menu."
+grep -qE "The printer cannot be used\.|The report could not be printed\." "$screen" || {
+  cat "$screen" >&2
+  e2e_fail "no message about the printer"
+}
+keys x
+wait_menu
+
+# 4: the report into a disk file.
+keys 4
+wait_for "Name of the disk file for the report"
+type_text report.txt
+keys Enter
+wait_menu
+[ -s "$E2E_WORK/run/report.txt" ] || e2e_fail "item 4 wrote no report.txt"
+e2e_expect "$E2E_WORK/run/report.txt" "TRANSITING PLANET ASPECTS TO NATAL PLANETS" "report file"
+diff <(sed -n '6,15p' "$E2E_WORK/natal-data.txt" | cut -c1-30 | sed 's/ *$//') \
+  <(tr -d '\r' <"$E2E_WORK/run/report.txt" | sed -n '6,15p' | sed 's/ *$//') >&2 ||
+  e2e_fail "the natal positions on the screen and in the report differ"
+
+# 7: the command shell in the terminal, with the terminal in its normal state; exit comes back.
+keys 7
+wait_for "Type exit to return to Miradone."
+type_text "echo shell-ran-in-\$PWD > shell.txt"
+keys Enter
+wait_file "$E2E_WORK/run/shell.txt"
+[ "$(cat "$E2E_WORK/run/shell.txt" 2>/dev/null)" = "shell-ran-in-$E2E_WORK/run" ] || e2e_fail "the shell did not run the command"
+capture
+shown "echo shell-ran-in-\$PWD > shell.txt" || e2e_fail "the shell's terminal did not echo the command"
+type_text exit
+keys Enter
+wait_menu
+
+# 8: start over from the title.
+keys 8
+start_session
+[ "$windows" -eq "$first_windows" ] || e2e_fail "after start over $windows windows, first $first_windows"
+
+# 9: the end; the terminal as before.
+keys 9
+wait_file "$E2E_WORK/status"
+[ -e "$E2E_WORK/status" ] || e2e_fail "the program did not end"
+[ "$(cat "$E2E_WORK/status")" = 0 ] || e2e_fail "exit status $(cat "$E2E_WORK/status")"
+cmp -s "$E2E_WORK/stty.before" "$E2E_WORK/stty.after" || e2e_fail "terminal settings changed by the program"
+wait_for "Miradone has ended."
+grep -q "^miradone:" "$screen" && e2e_fail "an error message at the end: $(grep "^miradone:" "$screen")"
+modes="$(tm display-message -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag}')"
+[ "$modes" = "0 1 0 0 0" ] || e2e_fail "terminal modes (alternate screen, cursor, keypad x2, mouse) after the end: $modes"
+type_text "typed after the end"
+keys Enter
+wait_file "$E2E_WORK/readback"
+[ "$(cat "$E2E_WORK/readback" 2>/dev/null)" = "typed after the end" ] || e2e_fail "the terminal does not read a line"
+capture
+shown "typed after the end" || e2e_fail "the terminal does not echo after the end"
+echo "terminal session: every item, $first_windows aspect window(s) on the first day"
