@@ -1,6 +1,7 @@
 // The natal data report: the birth data and the natal and transit position tables.
 #include <cmath>
 
+#include "core/number_format.h"
 #include "platform/virtual_pc.h"
 #include "reports/report_channel.h"
 #include "reports/reports.h"
@@ -45,8 +46,17 @@ void PrintNatalHeader(ProgramState& state, VirtualPc& pc) {
   out.WriteNumber("###.##", birth.geoLatitude);
   out.Write(" ");
   out.Write(birth.geoLatitudeSide);
-  out.AdvanceToColumn(69);
-  out.WriteNumber("###.##", birth.geoLongitude);
+  // A longitude of 100 degrees or more east needs one place more than "###.##" holds. It is
+  // written without the overflow mark and one column earlier, so that the line still ends by
+  // column 79 and does not wrap on the screen.
+  std::string longitude = FormatFixed("###.##", birth.geoLongitude);
+  int longitudeColumn = 69;
+  if (!longitude.empty() && longitude.front() == '%') {
+    longitude.erase(0, 1);
+    longitudeColumn -= static_cast<int>(longitude.size()) - 6;
+  }
+  out.AdvanceToColumn(longitudeColumn);
+  out.Write(longitude);
   out.Write(" ");
   out.Write(birth.geoLongitudeSide);
   out.EndLine();

@@ -123,6 +123,20 @@ TEST(NatalReportScreen, HeaderTitlesAndBothColumnsStandWhereTheLayoutPutsThem) {
   EXPECT_EQ(state.transitDateText, "01/01/00");
 }
 
+TEST(NatalReportScreen, AFarEasternLongitudeKeepsEveryRowInPlace) {
+  TestPc t("x");
+  ProgramState state = MakeState();
+  state.birthData.geoLongitude = -139.46f;
+  state.birthData.geoLongitudeSide = "EAST";
+  OpenScreenReport(state, t.pc);
+  PrintNatalHeader(state, t.pc);
+  PrintPositionTables(state, t.pc);
+  const std::string& screen = t.fe.TextScreens()[0];
+  EXPECT_EQ(ScreenRow(screen, 2), Row({{1, " 2.30 P.M."}, {35, " 41.52 NORTH"}, {68, "-139.46 EAST"}}));
+  EXPECT_EQ(ScreenRow(screen, 3), Row({}));
+  EXPECT_EQ(ScreenRow(screen, 4), Row({{1, "Natal positions"}, {36, "Transit Positions (01/01/00)"}}));
+}
+
 TEST(NatalReportScreen, ColoursOfTheHeaderTitlesAndPositions) {
   TestPc t;
   ProgramState state = MakeState();
@@ -210,6 +224,10 @@ TEST(NatalReportFile, HeaderEdgeCases) {
        "Ada Example", "AM-NEXT DAY", -33.55f, -2.2f, "SOUTH", "EAST",
        {"Ada Example" + std::string(24, ' ') + "05 MAR 1961" + std::string(11, ' ') + "GMT = 7.30 AM-NEXT DAY",
         " 2.30 P.M." + std::string(24, ' ') + "-33.55 SOUTH" + std::string(22, ' ') + " -2.20 EAST"}},
+      {"100 degrees east and more start a column earlier and still end at column 79",
+       "Ada Example", "AM", 35.41f, -139.46f, "NORTH", "EAST",
+       {"Ada Example" + std::string(24, ' ') + "05 MAR 1961" + std::string(20, ' ') + "GMT = 7.30 AM",
+        " 2.30 P.M." + std::string(24, ' ') + " 35.41 NORTH" + std::string(21, ' ') + "-139.46 EAST"}},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
