@@ -23,7 +23,17 @@ e2e_cleanup() {
   return 0
 }
 trap e2e_cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'echo "FAIL: stopped by a signal (or the watchdog)" >&2; exit 130' INT TERM
+# A watchdog ends a hung test itself, cleaning up, before CTest's timeout would kill it.
+e2e_watchdog() {
+  sleep "$1" &
+  local s=$!
+  trap 'kill $s; exit 0' TERM
+  wait $s
+  kill -TERM $$
+}
+e2e_watchdog "${E2E_DEADLINE:-120}" </dev/null >/dev/null 2>&1 &
+e2e_on_exit "kill $!"
 
 e2e_skip() {
   echo "SKIP: $*"
