@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/chart_state.h"
+#include "core/data_files.h"
 #include "core/menu.h"
 #include "core/startup.h"
 #include "persons/entry_form.h"
@@ -74,7 +75,8 @@ int Failure(const std::string& message) {
 // Counts the records of the persons file the way the persons list reads them; nothing when the
 // file cannot be read.
 std::optional<int> CountPersons(ProgramState& state, VirtualPc& pc, ExportFrontEnd& fe) {
-  if (!pc.channels.Open(2, state.personsFileName, ChannelMode::Input)) return std::nullopt;
+  const std::string path = state.personsSampleFallback ? DataFilePath(state.personsFileName) : state.personsFileName;
+  if (!pc.channels.Open(2, path, ChannelMode::Input)) return std::nullopt;
   state.personsCount = 1;
   state.personsFileError = 0;
   try {
@@ -129,6 +131,7 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   pc.graphics.SetFonts(&fonts.font8, &fonts.font16);
   ProgramState state;
   InitializeState(state);
+  state.personsSampleFallback = true;  // as in the interactive program
 
   std::optional<int> count = CountPersons(state, pc, fe);
   if (!count) return Failure("cannot read the persons file " + state.personsFileName + " in the current directory");

@@ -12,8 +12,9 @@ int RunExport(int argc, char** argv, const PcFonts& fonts);
 inline constexpr const char* EXPORT_USAGE =
     "Usage: miradone export --person N --date \"DD MON YYYY\" --out DIR\n"
     "\n"
-    "Takes record N (from 1) of NAMES.FIL in the current directory and the date of interest, and\n"
-    "writes, exactly as the interactive program makes them:\n"
+    "Takes record N (from 1) of NAMES.FIL in the current directory (the installed sample when\n"
+    "there is none) and the date of interest, and writes, exactly as the interactive program\n"
+    "makes them:\n"
     "  DIR/report.txt   the complete report (menu item 4)\n"
     "  DIR/natal.png    the natal chart wheel (menu item 0)\n"
     "  DIR/transit.png  the transit chart wheel (menu item 1)\n"

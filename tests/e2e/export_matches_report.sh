@@ -43,6 +43,15 @@ for name in natal transit dual; do
   wheel=$((wheel + 2))
 done
 
+# Without NAMES.FIL in the current directory the export takes the sample (from the build tree,
+# the data/ folder copied here), as the interactive program does.
+mkdir "$E2E_WORK/empty"
+(cd "$E2E_WORK/empty" && "$MIRADONE" export --person 1 --date "$E2E_DATE" --out ../from-sample >/dev/null) ||
+  e2e_fail "export without a NAMES.FIL in the current directory failed"
+cmp -s "$E2E_WORK/from-sample/report.txt" "$E2E_WORK/export/report.txt" ||
+  e2e_fail "the export from the sample persons file differs"
+[ -z "$(ls -A "$E2E_WORK/empty")" ] || e2e_fail "the export wrote into the current directory: $(ls -A "$E2E_WORK/empty")"
+
 # Bad arguments: a message and a non-zero status, nothing written.
 bad() {
   local out status=0
