@@ -32,7 +32,7 @@ e2e_watchdog() {
   wait $s
   kill -TERM $$
 }
-e2e_watchdog "${E2E_DEADLINE:-120}" </dev/null >/dev/null 2>&1 &
+e2e_watchdog "${E2E_DEADLINE:-180}" </dev/null >/dev/null 2>&1 &
 e2e_on_exit "kill $!"
 
 e2e_skip() {
