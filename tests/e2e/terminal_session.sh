@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A full session of the terminal front end in tmux, from the title to item 9 through every menu
-# item, read back from the pane; afterwards the terminal must be as it was before.
+# item and the persons list, read back from the pane; afterwards the terminal must be as it was.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_need tmux
 e2e_workdir
@@ -67,11 +67,13 @@ wait_menu() {
   for item in 3 4 7 8; do grep -qE "│  $item\. [A-Z]" "$screen" || e2e_fail "menu item $item missing"; done
 }
 PROMPT="║ Hit 'M' for more dates OR any key to continue ║"
-# Leaves the transit list with one key per aspect window (never M), so that it stays on the date
-# of interest; every window shows the heading and the date. Sets `windows`.
+# Leaves the transit list with one key per aspect window (never M), so that it stays on the first
+# day with an aspect (from the date of interest on); every window shows the heading and that
+# date, which must be $1 when given. Sets `windows` and `list_date`.
 leave_transit_list() {
-  local i previous="" aspect
+  local i previous="" aspect date
   windows=0
+  list_date=""
   for ((i = 0; i < 200; i++)); do
     capture
     if shown "QUENTHAL'S MIRADONE MENU" && shown "│  9. Exit Miradone."; then
@@ -82,7 +84,9 @@ leave_transit_list() {
     aspect="$(sed -n 6p "$screen")"
     if shown "$PROMPT" && [ "$aspect" != "$previous" ]; then
       shown "║ TRANSITING PLANET ASPECTS TO NATAL PLANETS ║" || e2e_fail "no transit list heading"
-      [ "$(sed -n 4p "$screen")" = "     $E2E_DATE_SHOWN" ] || e2e_fail "transit list date: $(sed -n 4p "$screen")"
+      date="$(sed -n 4p "$screen" | sed 's/ *$//')"
+      [ -n "$list_date" ] || list_date="${date#     }"
+      [ "$date" = "     ${1:-$list_date}" ] || e2e_fail "transit list date: '$date', expected ${1:-$list_date}"
       windows=$((windows + 1))
       previous="$aspect"
       keys x
@@ -109,7 +113,7 @@ start_session() {
   keys Enter
   wait_for "*8*  DATE: DD MON YEAR=   ? $E2E_DATE" "Type (5) if you want to SAVE natal data to names file."
   keys Enter
-  leave_transit_list
+  leave_transit_list "$E2E_DATE_SHOWN"
 }
 
 start_session
@@ -136,7 +140,7 @@ wait_menu
 
 # 6: the transit list again, from the same day.
 keys 6
-leave_transit_list
+leave_transit_list "$E2E_DATE_SHOWN"
 [ "$windows" -eq "$first_windows" ] || e2e_fail "item 6 showed $windows windows, start-up $first_windows"
 
 # 3: no printer configured; a clear message.
@@ -178,6 +182,35 @@ wait_menu
 keys 8
 start_session
 [ "$windows" -eq "$first_windows" ] || e2e_fail "after start over $windows windows, first $first_windows"
+
+# 8 again, and another person from the persons list: review menu 9 (a new name), Enter at the
+# name opens the list, 2 takes the second record.
+keys 8
+expect_picture_notice 4
+keys x
+wait_for "*1*  NAME:                ? $E2E_PERSON" "*8*  DATE: DD MON YEAR=   ?"
+type_text "$E2E_DATE"
+keys Enter
+wait_for "Type (9) if you want to start over with a new name."
+keys 9
+wait_for "*1*  NAME:"
+keys Enter
+wait_for "Choose the number of the name you want to view:" " 2    KENJI NAKAMURA         03 NOV 1975" \
+  "Enter the number of the name you want to view OR hit <ENTER> to exit."
+type_text 2
+keys Enter
+wait_for "*1*  NAME:                ? KENJI NAKAMURA" "*2*  DATE: DD MON YEAR=   ? 03 NOV 1975" \
+  "*8*  DATE: DD MON YEAR=   ?"
+type_text "$E2E_DATE"
+keys Enter
+wait_for "*8*  DATE: DD MON YEAR=   ? $E2E_DATE" "NAMES.FIL file and it was NOT checked for typing errors."
+keys Enter
+leave_transit_list  # the first day with an aspect from the date of interest on
+keys 5
+# The transit positions are those of the last day the list reached.
+wait_for "KENJI NAKAMURA" "03 NOV 1975" "Natal positions                    Transit Positions ($list_date)"
+keys x
+wait_menu
 
 # 9: the end; the terminal as before.
 keys 9
