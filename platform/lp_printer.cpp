@@ -138,18 +138,34 @@ bool LpPrinter::Submit(const std::string& text, std::string& error) {
     std::string scheduler;
     RunCommand({statusCommand_, "-r"}, "", scheduler);
     if (scheduler.find("not running") != std::string::npos)
-      error = "The printing system (CUPS) is not running";
+      error = "The printing system (CUPS) is not running.";
     else
-      error = "No default printer is set up (set one with: lpoptions -d PRINTER)";
+      error = "No default printer is set up (set one with: lpoptions -d PRINTER).";
   } else if (output.find("Scheduler not responding") != std::string::npos ||
              output.find("scheduler not responding") != std::string::npos) {
-    error = "The printing system (CUPS) is not running";
+    error = "The printing system (CUPS) is not running.";
   } else {
     size_t nl = output.find('\n');
     std::string first = output.substr(0, nl);
     error = first.empty() ? "The printer refused the report" : "The printer refused the report: " + first;
   }
   return false;
+}
+
+bool LpPrinter::Ready(std::string& error) {
+  std::string scheduler;
+  if (RunCommand({statusCommand_, "-r"}, "", scheduler) < 0) return true;
+  if (scheduler.find("not running") != std::string::npos) {
+    error = "The printing system (CUPS) is not running.";
+    return false;
+  }
+  std::string destination;
+  RunCommand({statusCommand_, "-d"}, "", destination);
+  if (destination.find("no system default destination") != std::string::npos) {
+    error = "No default printer is set up (set one with: lpoptions -d PRINTER).";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace miradone

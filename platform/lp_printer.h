@@ -16,6 +16,9 @@ class LpPrinter : public Printer {
       : command_(std::move(command)), statusCommand_(std::move(statusCommand)) {}
   // The text (code page 437, CR LF line ends) is printed as UTF-8 with LF line ends.
   bool Submit(const std::string& text, std::string& error) override;
+  // Asks lpstat whether the scheduler runs and a default printer is set; when lpstat cannot
+  // tell, the printer counts as ready and Submit reports any failure.
+  bool Ready(std::string& error) override;
 
  private:
   std::string command_, statusCommand_;

@@ -1,5 +1,9 @@
 #include "platform/screen_image.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 #include <png.h>
 
 #include <cerrno>
@@ -108,6 +112,17 @@ bool WritePng(const std::string& path, const IndexedImage& image, std::string& e
     return false;
   }
   return true;
+}
+
+std::string NextScreenshotName(int& counter) {
+  std::string name;
+  std::error_code ec;
+  do {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "miradone-screen-%02d.png", ++counter);
+    name = buffer;
+  } while (std::filesystem::exists(name, ec) && counter < 9999);
+  return name;
 }
 
 }  // namespace miradone

@@ -364,8 +364,7 @@ void TerminalFrontEnd::DrawPngNotice(VirtualPc& pc, bool waiting) {
   uint64_t version = pc.graphics.Version();
   bool save = waiting ? version != savedGraphicsVersion_ : !savedThisScreen_;
   if (save) {
-    char name[64];
-    std::snprintf(name, sizeof name, "miradone-screen-%02d.png", ++pngCount_);
+    const std::string name = NextScreenshotName(pngCount_);
     std::error_code ec;
     std::filesystem::path path = std::filesystem::absolute(name, ec);
     std::string error;

@@ -23,6 +23,12 @@ class RecordingPrinter : public Printer {
  public:
   std::vector<std::string> jobs;
   std::string refusal;  // when not empty, every job is refused with this reason
+  std::string notReady;  // when not empty, the printer is known to be unusable before a job
+  bool Ready(std::string& error) override {
+    if (notReady.empty()) return true;
+    error = notReady;
+    return false;
+  }
   bool Submit(const std::string& text, std::string& error) override {
     if (!refusal.empty()) {
       error = refusal;

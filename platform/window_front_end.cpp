@@ -195,13 +195,8 @@ void WindowFrontEnd::Present(VirtualPc& pc, bool now) {
 }
 
 void WindowFrontEnd::SaveScreenshot(VirtualPc& pc) {
-  std::string name;
+  const std::string name = NextScreenshotName(shots_);
   std::error_code ec;
-  do {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "miradone-screen-%02d.png", ++shots_);
-    name = buffer;
-  } while (std::filesystem::exists(name, ec) && shots_ < 9999);
   std::string error;
   std::string title = WritePng(name, RenderCurrentScreen(pc, true, false), error)
                           ? "Miradone - screen saved as " + std::filesystem::absolute(name, ec).string()

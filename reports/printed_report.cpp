@@ -73,6 +73,13 @@ void OpenScreenReport(ProgramState& state, VirtualPc& pc) {
 bool OpenPrinterReport(ProgramState& state, VirtualPc& pc) {
   state.reportTarget = "P";
   pc.channels.Close(REPORT_CHANNEL);
+  // A printer that cannot print is told before the report is written, so that the transit date
+  // does not move on for nothing.
+  std::string why;
+  if (!pc.printer.Ready(why)) {
+    ShowReportProblem(pc, "The report could not be printed.", why);
+    return false;
+  }
   if (!pc.channels.OpenPrinter(REPORT_CHANNEL)) {
     ShowReportProblem(pc, "The printer cannot be used.", pc.channels.LastError());
     return false;

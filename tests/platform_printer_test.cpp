@@ -73,6 +73,25 @@ TEST_F(LpPrinterTest, RefusalsAreReportedInWords) {
   EXPECT_NE(error.find("cups-client"), std::string::npos) << error;
 }
 
+TEST_F(LpPrinterTest, ReadinessComesFromLpstat) {
+  struct { const char* answer; bool ready; const char* expected; } cases[] = {
+      {"scheduler is not running", false, "not running"},
+      {"no system default destination", false, "No default printer"},
+      {"system default destination: office", true, ""},
+  };
+  for (auto c : cases) {
+    // One answer for both questions (-r and -d): the first two lines of a real lpstat's.
+    LpPrinter printer(FakeLp("", 0), FakeLpstat(std::string("scheduler is running\n") + c.answer));
+    std::string error;
+    EXPECT_EQ(printer.Ready(error), c.ready) << c.answer;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+  // Without lpstat nothing is known yet: the job itself will tell.
+  LpPrinter unknown(FakeLp("", 0), (dir / "no-such-lpstat").string());
+  std::string error;
+  EXPECT_TRUE(unknown.Ready(error));
+}
+
 TEST_F(LpPrinterTest, LargeJobWhileTheCommandReadsNothing) {
   // The command ends without reading: the job is refused, nothing blocks or crashes.
   std::string path = (dir / "lp").string();

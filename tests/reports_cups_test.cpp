@@ -188,10 +188,12 @@ struct PrinterRun {
     PrepareKnownPerson(state);
     state.menuChoice = 3;
   }
-  void Run() {
-    ASSERT_TRUE(OpenPrinterReport(state, pc));
+  // False when the printer was found unusable before the report was written.
+  bool Run() {
+    if (!OpenPrinterReport(state, pc)) return false;
     PrintAllReports(state, pc);
     EXPECT_FALSE(pc.channels.IsOpen(REPORT_CHANNEL));
+    return true;
   }
 };
 
@@ -209,7 +211,7 @@ class PrintedReportCups : public ::testing::Test {
 TEST_F(PrintedReportCups, TheDefaultQueueReceivesTheWholeReport) {
   server.AddDefaultQueue("miradone-test");
   PrinterRun run("");
-  run.Run();
+  EXPECT_TRUE(run.Run());
   EXPECT_TRUE(run.fe.TextScreens().empty());  // no message, no key: straight back to the menu
   const std::string expected = PrinterText(ReadFile(GOLDEN));
   EXPECT_EQ(server.WaitForJobs(expected.size()), expected);
@@ -217,10 +219,13 @@ TEST_F(PrintedReportCups, TheDefaultQueueReceivesTheWholeReport) {
 
 TEST_F(PrintedReportCups, WithoutADefaultPrinterTheUserIsToldAndTheMenuComesBack) {
   PrinterRun run("x");
-  run.Run();
+  const double transitDay = run.state.interestJulianDay;
+  EXPECT_FALSE(run.Run());  // told before the report is written
+  EXPECT_EQ(run.state.interestJulianDay, transitDay);
   ASSERT_EQ(run.fe.TextScreens().size(), 1u);
   const std::string& screen = run.fe.TextScreens()[0];
   EXPECT_NE(screen.find("The report could not be printed."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("No default printer is set up"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Press any key to return to the menu."), std::string::npos) << screen;
   EXPECT_FALSE(fs::exists(server.JobsFile()));
 }
@@ -229,7 +234,7 @@ TEST_F(PrintedReportCups, AQueueThatRefusesJobsIsReported) {
   server.AddDefaultQueue("miradone-test");
   server.Reject("miradone-test");
   PrinterRun run("x");
-  run.Run();
+  EXPECT_TRUE(run.Run());
   ASSERT_EQ(run.fe.TextScreens().size(), 1u);
   const std::string& screen = run.fe.TextScreens()[0];
   EXPECT_NE(screen.find("The report could not be printed."), std::string::npos) << screen;

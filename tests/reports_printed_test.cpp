@@ -101,5 +101,24 @@ TEST(PrintedReportPrinter, ARefusedJobIsExplainedAndTheMenuComesBack) {
   EXPECT_FALSE(t.pc.channels.IsOpen(REPORT_CHANNEL));
 }
 
+// A printer known to be unusable is reported before anything is written: the transit date stays.
+TEST(PrintedReportPrinter, AnUnusablePrinterIsToldBeforeTheReportRuns) {
+  ScratchDirectory dir;
+  WriteAllInterpretations();
+  ProgramState state = GoldenState(3);
+  const double transitDay = state.interestJulianDay;
+  const ChartSet transit = state.transitChart;
+  TestPc t("x");
+  t.printer.notReady = "The printing system (CUPS) is not running.";
+  EXPECT_FALSE(OpenPrinterReport(state, t.pc));
+  EXPECT_FALSE(t.pc.channels.IsOpen(REPORT_CHANNEL));
+  ASSERT_EQ(t.fe.TextScreens().size(), 1u);
+  const std::string& screen = t.fe.TextScreens()[0];
+  EXPECT_NE(screen.find("The report could not be printed."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("CUPS) is not running."), std::string::npos) << screen;
+  EXPECT_EQ(state.interestJulianDay, transitDay);
+  EXPECT_EQ(state.transitChart, transit);
+}
+
 }  // namespace
 }  // namespace miradone
