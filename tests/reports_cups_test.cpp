@@ -30,6 +30,7 @@ namespace {
 using testing_support::PrepareKnownPerson;
 using testing_support::ReadFile;
 using testing_support::ScratchDirectory;
+using testing_support::WriteAllInterpretations;
 using testing_support::WriteFile;
 
 namespace fs = std::filesystem;
@@ -159,20 +160,6 @@ class CupsServer {
   pid_t pid_ = -1;
 };
 
-void WriteAllInterpretations() {
-  const char* files[] = {"", "SUN.TXT", "MERCURY.TXT", "VENUS.TXT", "MARS.TXT", "JUPITER.TXT"};
-  const char* aspects[] = {"Conjunct", "Sextile", "Square", "Trine", "Opposite"};
-  for (int t = SUN; t <= JUPITER; ++t) {
-    std::string content;
-    for (const char* aspect : aspects) {
-      for (int n = 1; n <= BODY_COUNT; ++n) {
-        const std::string key = std::string(BODY_NAMES[t]) + " " + aspect + " " + std::string(BODY_NAMES[n]);
-        content += key + "\r\nAbout " + key + ",\r\n  in two lines.\r\n\r\n";
-      }
-    }
-    WriteFile(files[t], content);
-  }
-}
 
 // Menu item 3 with the lp printer: open, the whole report, and what the user sees.
 struct PrinterRun {

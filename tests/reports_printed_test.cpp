@@ -17,25 +17,11 @@ namespace {
 using testing_support::PrepareKnownPerson;
 using testing_support::ReadFile;
 using testing_support::ScratchDirectory;
+using testing_support::WriteAllInterpretations;
 using testing_support::WriteFile;
 
 const std::string GOLDEN = std::string(MIRADONE_SOURCE_DIR) + "/tests/golden/reports_full_report.txt";
 
-// Every key of every interpretation file, with a one-line text naming it.
-void WriteAllInterpretations() {
-  const char* files[] = {"", "SUN.TXT", "MERCURY.TXT", "VENUS.TXT", "MARS.TXT", "JUPITER.TXT"};
-  const char* aspects[] = {"Conjunct", "Sextile", "Square", "Trine", "Opposite"};
-  for (int t = SUN; t <= JUPITER; ++t) {
-    std::string content;
-    for (const char* aspect : aspects) {
-      for (int n = 1; n <= BODY_COUNT; ++n) {
-        const std::string key = std::string(BODY_NAMES[t]) + " " + aspect + " " + std::string(BODY_NAMES[n]);
-        content += key + "\r\nAbout " + key + ",\r\n  in two lines.\r\n\r\n";
-      }
-    }
-    WriteFile(files[t], content);
-  }
-}
 
 // The person of the golden report, born 1 January 1970 at noon in Greenwich, transits from
 // 1 January 2000; menu item 3 or 4 is running.

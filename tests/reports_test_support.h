@@ -53,6 +53,23 @@ inline void WriteFile(const std::string& path, const std::string& content) {
   out << content;
 }
 
+// Every key of every interpretation file, each with the text "About <key>" and `tail`; the
+// default gives the two-line texts of the golden report.
+inline void WriteAllInterpretations(const std::string& tail = ",\r\n  in two lines.\r\n") {
+  const char* files[] = {"", "SUN.TXT", "MERCURY.TXT", "VENUS.TXT", "MARS.TXT", "JUPITER.TXT"};
+  const char* aspects[] = {"Conjunct", "Sextile", "Square", "Trine", "Opposite"};
+  for (int t = SUN; t <= JUPITER; ++t) {
+    std::string content;
+    for (const char* aspect : aspects) {
+      for (int n = 1; n <= BODY_COUNT; ++n) {
+        const std::string key = std::string(BODY_NAMES[t]) + " " + aspect + " " + std::string(BODY_NAMES[n]);
+        content += key + "\r\nAbout " + key + tail + "\r\n";
+      }
+    }
+    WriteFile(files[t], content);
+  }
+}
+
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -21,6 +21,7 @@ using testing_support::PrepareKnownPerson;
 using testing_support::ReadFile;
 using testing_support::ScratchDirectory;
 using testing_support::ScreenRow;
+using testing_support::WriteAllInterpretations;
 using testing_support::WriteFile;
 
 const std::string HEADING = "TRANSITING PLANET ASPECTS TO NATAL PLANETS";
@@ -287,25 +288,10 @@ double FindLongitude(const std::vector<ChartSet>& days, const std::vector<int>& 
   return 0;
 }
 
-// Every key of every file, with a one-line text naming it.
-void WriteAllInterpretations() {
-  const char* files[] = {"", "SUN.TXT", "MERCURY.TXT", "VENUS.TXT", "MARS.TXT", "JUPITER.TXT"};
-  const char* aspects[] = {"Conjunct", "Sextile", "Square", "Trine", "Opposite"};
-  for (int t = SUN; t <= JUPITER; ++t) {
-    std::string content;
-    for (const char* aspect : aspects) {
-      for (int n = 1; n <= BODY_COUNT; ++n) {
-        const std::string key = std::string(BODY_NAMES[t]) + " " + aspect + " " + std::string(BODY_NAMES[n]);
-        content += key + "\r\nAbout " + key + ".\r\n\r\n";
-      }
-    }
-    WriteFile(files[t], content);
-  }
-}
 
 TEST(TransitListScreen, MoreRunsOnThroughDaysWithoutAspectsToTheNextThatHasOne) {
   ScratchDirectory dir;
-  WriteAllInterpretations();
+  WriteAllInterpretations(".\r\n");
   const std::vector<ChartSet> days = TransitDays(4);
   ProgramState state;
   PrepareKnownPerson(state);
@@ -331,7 +317,7 @@ TEST(TransitListScreen, MoreRunsOnThroughDaysWithoutAspectsToTheNextThatHasOne) 
 
 TEST(TransitListFile, SevenDatesAreWrittenAndTheTransitChartHoldsTheEighthDay) {
   ScratchDirectory dir;
-  WriteAllInterpretations();
+  WriteAllInterpretations(".\r\n");
   const std::vector<ChartSet> days = TransitDays(8);
   ProgramState state;
   PrepareKnownPerson(state);
@@ -359,7 +345,7 @@ TEST(TransitListFile, SevenDatesAreWrittenAndTheTransitChartHoldsTheEighthDay) {
 
 TEST(TransitListFile, EveryComputedDayWritesItsTwoProgressLinesToTheTextScreen) {
   ScratchDirectory dir;
-  WriteAllInterpretations();
+  WriteAllInterpretations(".\r\n");
   ProgramState state;
   PrepareKnownPerson(state);
   state.interpretationDirectory = dir.Path().string();
