@@ -160,7 +160,6 @@ class CupsServer {
   pid_t pid_ = -1;
 };
 
-
 // Menu item 3 with the lp printer: open, the whole report, and what the user sees.
 struct PrinterRun {
   ScratchDirectory dir;

@@ -22,7 +22,6 @@ using testing_support::WriteFile;
 
 const std::string GOLDEN = std::string(MIRADONE_SOURCE_DIR) + "/tests/golden/reports_full_report.txt";
 
-
 // The person of the golden report, born 1 January 1970 at noon in Greenwich, transits from
 // 1 January 2000; menu item 3 or 4 is running.
 ProgramState GoldenState(int16_t menuChoice) {

@@ -288,7 +288,6 @@ double FindLongitude(const std::vector<ChartSet>& days, const std::vector<int>& 
   return 0;
 }
 
-
 TEST(TransitListScreen, MoreRunsOnThroughDaysWithoutAspectsToTheNextThatHasOne) {
   ScratchDirectory dir;
   WriteAllInterpretations(".\r\n");
