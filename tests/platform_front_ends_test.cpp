@@ -86,7 +86,12 @@ struct PtyRun {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end) {
       int status;
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        // What the child wrote just before it ended may still be on its way: read it all.
+        while (ReadUntil("\x01never", 200)) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+      }
       if (!ReadUntil("\x01never", 20)) usleep(20000);
     }
     kill(pid, SIGKILL);
