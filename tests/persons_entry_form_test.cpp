@@ -14,13 +14,13 @@ namespace miradone {
 namespace {
 
 using persons_test::Placed;
+using persons_test::ELENA;
+using persons_test::KENJI;
 using persons_test::RecordLine;
 using persons_test::Row;
 using persons_test::ScreenHas;
 using persons_test::ScreenRow;
 
-const std::string ELENA = "ELENA VARGAS,14 JUL 1972,3.2,P,3,58.27,-34.36";
-const std::string KENJI = "KENJI NAKAMURA,03 NOV 1975,10.05,A,-9,-139.46,35.41";
 
 // A typed pass after the missing file's error screen (its key is the leading blank).
 const std::string TYPED_PASS = " JOHN SMITH\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\n\n";

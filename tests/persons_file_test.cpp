@@ -14,14 +14,14 @@ namespace miradone {
 namespace {
 
 using persons_test::Placed;
+using persons_test::ELENA;
+using persons_test::KENJI;
+using persons_test::GRACE;
 using persons_test::RecordLine;
 using persons_test::Row;
 using persons_test::ScreenHas;
 using persons_test::ScreenRow;
 
-const std::string ELENA = "ELENA VARGAS,14 JUL 1972,3.2,P,3,58.27,-34.36";
-const std::string KENJI = "KENJI NAKAMURA,03 NOV 1975,10.05,A,-9,-139.46,35.41";
-const std::string GRACE = "GRACE WHITFIELD,27 JUN 1990,4.3,P,-10,-151.12,-33.52";
 
 // n records PERSON 1 .. PERSON n, day k of January.
 std::string NumberedRecords(int n) {

@@ -18,6 +18,11 @@
 namespace miradone::persons_test {
 
 // A fresh directory per test holding the persons file.
+// Records of the sample persons file, without their line ends.
+inline const std::string ELENA = "ELENA VARGAS,14 JUL 1972,3.2,P,3,58.27,-34.36";
+inline const std::string KENJI = "KENJI NAKAMURA,03 NOV 1975,10.05,A,-9,-139.46,35.41";
+inline const std::string GRACE = "GRACE WHITFIELD,27 JUN 1990,4.3,P,-10,-151.12,-33.52";
+
 class PersonsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,5 +1,6 @@
 #include "wheels/rings.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -174,28 +175,22 @@ void DrawBodyOnRing(ProgramState& state, VirtualPc& pc, const RingEntry& entry, 
   LabelPoint p{WHEEL_CENTRE_X + radius * CosDeg(theta), WHEEL_CENTRE_Y - radius * SinDeg(theta)};
   MovePen(pc, p.x, p.y);
   PutPointAtPen(state, pc, entry.pointNumber);
-  if (house >= 4 && house <= 9) {
+  // The label reads outwards from the centre: on the left half (houses 4 to 9) it runs
+  // minutes, sign, degrees from the body inwards, on the right half the other way round.
+  enum class LabelItem { DimUnits, DimTens, Sign, SmallUnits, SmallTens };
+  constexpr std::array<LabelItem, 5> LEFT_HALF = {LabelItem::DimUnits, LabelItem::DimTens, LabelItem::Sign,
+                                                  LabelItem::SmallUnits, LabelItem::SmallTens};
+  constexpr std::array<LabelItem, 5> RIGHT_HALF = {LabelItem::SmallTens, LabelItem::SmallUnits, LabelItem::Sign,
+                                                   LabelItem::DimTens, LabelItem::DimUnits};
+  for (LabelItem item : (house >= 4 && house <= 9) ? LEFT_HALF : RIGHT_HALF) {
     StepInward(p, theta, step);
-    PutDimUnitsAt(state, pc, minute, p.x, p.y);
-    StepInward(p, theta, step);
-    PutDimTensAt(state, pc, minute, p.x, p.y);
-    StepInward(p, theta, step);
-    PutSignAt(state, pc, sign, p.x, p.y);
-    StepInward(p, theta, step);
-    PutSmallUnitsAt(state, pc, degree, p.x, p.y);
-    StepInward(p, theta, step);
-    PutSmallTensAt(state, pc, degree, p.x, p.y);
-  } else {
-    StepInward(p, theta, step);
-    PutSmallTensAt(state, pc, degree, p.x, p.y);
-    StepInward(p, theta, step);
-    PutSmallUnitsAt(state, pc, degree, p.x, p.y);
-    StepInward(p, theta, step);
-    PutSignAt(state, pc, sign, p.x, p.y);
-    StepInward(p, theta, step);
-    PutDimTensAt(state, pc, minute, p.x, p.y);
-    StepInward(p, theta, step);
-    PutDimUnitsAt(state, pc, minute, p.x, p.y);
+    switch (item) {
+      case LabelItem::DimUnits: PutDimUnitsAt(state, pc, minute, p.x, p.y); break;
+      case LabelItem::DimTens: PutDimTensAt(state, pc, minute, p.x, p.y); break;
+      case LabelItem::Sign: PutSignAt(state, pc, sign, p.x, p.y); break;
+      case LabelItem::SmallUnits: PutSmallUnitsAt(state, pc, degree, p.x, p.y); break;
+      case LabelItem::SmallTens: PutSmallTensAt(state, pc, degree, p.x, p.y); break;
+    }
   }
   StepInward(p, theta, step);
   const std::string& marks = state.currentChart.retrogradeMarks;
