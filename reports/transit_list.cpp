@@ -25,9 +25,10 @@ constexpr std::string_view HEADING = "TRANSITING PLANET ASPECTS TO NATAL PLANETS
 constexpr std::string_view PROMPT = "Hit 'M' for more dates OR any key to continue";
 constexpr std::string_view PAGE_PROMPT = "Hit any key for the rest of the text";
 
-// The text window (rows 7 on, text from column 6 to the frame at column 78) holds this many
-// lines and stays clear of the prompt window on rows 22 to 24; longer texts are shown in pages.
-constexpr std::size_t WINDOW_TEXT_LINES = 12;
+// The text window (frame from row 7, n lines end it at row n + 8; text from column 6 to the
+// frame at column 78) holds this many lines with its frame above the prompt window on rows 22
+// to 24, which is opened over the text window's shadow row; longer texts are shown in pages.
+constexpr std::size_t WINDOW_TEXT_LINES = 13;
 constexpr std::size_t WINDOW_TEXT_WIDTH = 72;
 
 // Lines as the window shows them: leading blanks removed, lines wider than the window broken at
@@ -102,7 +103,10 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
   channels.Close(INTERPRETATION_CHANNEL);
   const bool opened = channels.Open(INTERPRETATION_CHANNEL, DataFilePath(fileName, state.interpretationDirectory), ChannelMode::Input);
   if (opened) {
-    if (channels.AtEnd(INTERPRETATION_CHANNEL)) {
+    // An empty file: the disk or printer report passes the pair by; the screen says so and
+    // stops for a key as for any other text it cannot show.
+    const bool empty = channels.AtEnd(INTERPRETATION_CHANNEL);
+    if (empty && !out.OnScreen()) {
       channels.Close(INTERPRETATION_CHANNEL);
       return;
     }
@@ -112,7 +116,11 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
         break;
       }
     }
-    if (!found) notice = "No interpretation of " + state.interpretationKey + " in " + fileName + ".";
+    if (empty) {
+      notice = "No interpretation: the file " + fileName + " is empty.";
+    } else if (!found) {
+      notice = "No interpretation of " + state.interpretationKey + " in " + fileName + ".";
+    }
   } else if (!std::filesystem::exists(DataFilePath(fileName, state.interpretationDirectory))) {
     notice = "No interpretation: the file " + fileName + " was not found.";
   } else {

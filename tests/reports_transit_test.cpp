@@ -150,11 +150,11 @@ TEST(TransitListScreen, WindowsPromptsAndKeysForEveryAspectOfTheDay) {
   ProgramState& state = day.state;
   const ChartSet transitBefore = state.transitChart;
   OpenScreenReport(state, day.t.pc);
-  // One key per aspect; the 25 Jupiter lines take three pages, the last key (x) ends the list.
-  day.t.fe.AddKeys("MMMMMabx");
+  // One key per aspect; the 25 Jupiter lines take two pages, the last key (x) ends the list.
+  day.t.fe.AddKeys("MMMMMax");
   ListTransitAspects(state, day.t.pc);
   const auto& screens = day.t.fe.TextScreens();
-  ASSERT_EQ(screens.size(), 8u);
+  ASSERT_EQ(screens.size(), 7u);
   EXPECT_EQ(day.t.fe.KeysLeft(), 0u);
 
   for (const std::string& screen : screens) {
@@ -190,15 +190,15 @@ TEST(TransitListScreen, WindowsPromptsAndKeysForEveryAspectOfTheDay) {
   EXPECT_EQ(TextAt(screens[4], 8, 6, 19), "Cut short line one.");
   EXPECT_EQ(TextAt(screens[4], 9, 6, 19), "Cut short line two.");
 
-  // 25 lines: pages of 12 that stay clear of the prompt window, the last with the usual prompt.
+  // 25 lines: pages of 13 that stay clear of the prompt window, the last with the usual prompt.
   EXPECT_EQ(TextAt(screens[5], 8, 6, 22), "Jupiter text line 1.  ");
-  EXPECT_EQ(TextAt(screens[5], 19, 6, 22), "Jupiter text line 12. ");
-  EXPECT_EQ(TextAt(screens[5], 20, 3, 1), "\xC8");
+  EXPECT_EQ(TextAt(screens[5], 20, 6, 22), "Jupiter text line 13. ");
+  EXPECT_EQ(TextAt(screens[5], 21, 3, 1), "\xC8");
   EXPECT_EQ(TextAt(screens[5], 23, 18, 36), "Hit any key for the rest of the text");
-  EXPECT_EQ(TextAt(screens[6], 8, 6, 21), "Jupiter text line 13.");
-  EXPECT_EQ(TextAt(screens[7], 8, 6, 21), "Jupiter text line 25.");
-  EXPECT_EQ(TextAt(screens[7], 9, 3, 1), "\xC8");
-  EXPECT_EQ(TextAt(screens[7], 23, 18, PROMPT.size()), PROMPT);
+  EXPECT_EQ(TextAt(screens[6], 8, 6, 21), "Jupiter text line 14.");
+  EXPECT_EQ(TextAt(screens[6], 19, 6, 21), "Jupiter text line 25.");
+  EXPECT_EQ(TextAt(screens[6], 20, 3, 1), "\xC8");
+  EXPECT_EQ(TextAt(screens[6], 23, 18, PROMPT.size()), PROMPT);
 
   // x at the last interpretation ends the list on this day; the windows are gone.
   EXPECT_EQ(state.interestJulianDay, 2451545);
@@ -213,10 +213,75 @@ TEST(TransitListScreen, TheKeyAtTheLastInterpretationOfTheDayCounts) {
   HandDay day;
   ProgramState& state = day.state;
   OpenScreenReport(state, day.t.pc);
-  day.t.fe.AddKeys("xyzuvabm");  // lower-case m at the last one
+  day.t.fe.AddKeys("xyzuvam");  // lower-case m at the last one
   EXPECT_THROW(ListTransitAspects(state, day.t.pc), CtrlBreak);  // a later day waits for keys
-  EXPECT_EQ(day.t.fe.TextScreens().size(), 9u);
+  EXPECT_EQ(day.t.fe.TextScreens().size(), 8u);
   EXPECT_GT(state.interestJulianDay, 2451545);
+}
+
+TEST(TransitListScreen, TheLongestTextThatFitsAboveThePromptIsShownWhole) {
+  // 13 lines end the text window's frame at row 21, just above the prompt window; one line
+  // more is paged.
+  const std::string bottomFrame = "\xC8" + std::string(74, '\xCD') + "\xBC";
+  const std::string promptTop = "\xC9" + std::string(47, '\xCD') + "\xBB";
+  for (const int lines : {13, 14}) {
+    SCOPED_TRACE(lines);
+    HandDay day;
+    const std::vector<std::string> text = NumberedLines("Jupiter text line", lines);
+    std::string jupiter = "Jupiter Conjunct Uranus\r\n";
+    for (const std::string& line : text) jupiter += line + "\r\n";
+    WriteFile("JUPITER.TXT", jupiter + "\r\n");
+    OpenScreenReport(day.state, day.t.pc);
+    day.t.fe.AddKeys(lines == 13 ? "xxxxxx" : "xxxxxax");
+    ListTransitAspects(day.state, day.t.pc);
+    EXPECT_EQ(day.t.fe.KeysLeft(), 0u);
+    const auto& screens = day.t.fe.TextScreens();
+    ASSERT_EQ(screens.size(), lines == 13 ? 6u : 7u);
+
+    const std::string& first = screens[5];
+    for (int k = 1; k <= 13; ++k) {
+      EXPECT_EQ(TextAt(first, 7 + k, 6, 22), text[static_cast<std::size_t>(k - 1)] +
+                                                 std::string(22 - text[static_cast<std::size_t>(k - 1)].size(), ' '))
+          << "row " << 7 + k;
+    }
+    EXPECT_EQ(Cp437Row(first, 21), "  " + bottomFrame + "  ");
+    EXPECT_EQ(Cp437Row(first, 22), std::string(15, ' ') + promptTop + std::string(16, ' '));
+    EXPECT_EQ(TextAt(first, 23, 18, 45), lines == 13 ? PROMPT : "Hit any key for the rest of the text         ");
+    if (lines == 14) {
+      EXPECT_EQ(TextAt(screens[6], 8, 6, 22), "Jupiter text line 14. ");
+      EXPECT_EQ(Cp437Row(screens[6], 9), "  " + bottomFrame + "  ");
+      EXPECT_EQ(TextAt(screens[6], 23, 18, PROMPT.size()), PROMPT);
+    }
+  }
+}
+
+TEST(TransitListScreen, AnEmptyInterpretationFileStopsForAKeyWithItsNotice) {
+  ScratchDirectory dir;
+  for (const char* file : {"SUN.TXT", "MERCURY.TXT", "VENUS.TXT", "MARS.TXT", "JUPITER.TXT"}) WriteFile(file, "");
+  ProgramState state;
+  PrepareKnownPerson(state);
+  state.interpretationDirectory = dir.Path().string();
+  // One aspect on the first day and none after it: natal points that no computed longitude
+  // can reach, so that a list that never stopped at the aspect would give up after a year
+  // instead of running on.
+  for (int n = 1; n <= BODY_COUNT; ++n) state.natalChart.longitude[n] = std::nan("");
+  state.natalChart.longitude[MOON] = 1000;
+  state.transitChart.longitude[SUN] = 1000;
+
+  TestPc t("x");
+  OpenScreenReport(state, t.pc);
+  ListTransitAspects(state, t.pc);
+  ASSERT_EQ(t.fe.TextScreens().size(), 1u);
+  const std::string& screen = t.fe.TextScreens()[0];
+  EXPECT_EQ(TextAt(screen, 2, 19, HEADING.size()), HEADING);
+  EXPECT_EQ(TextAt(screen, 4, 6, 8), "01/01/00");
+  EXPECT_EQ(TextAt(screen, 6, 6, 36), "SUN Conjunct MOON (0.0 degree exact)");
+  EXPECT_EQ(TextAt(screen, 8, 6, 46), "No interpretation: the file SUN.TXT is empty. ");
+  EXPECT_EQ(TextAt(screen, 23, 18, PROMPT.size()), PROMPT);
+  // The key other than M ends the list on the first day.
+  EXPECT_EQ(state.interestJulianDay, 2451545);
+  EXPECT_EQ(t.pc.windows.OpenCount(), 0);
+  EXPECT_FALSE(t.pc.channels.IsOpen(INTERPRETATION_CHANNEL));
 }
 
 TEST(TransitListFile, WithoutJupiterItsFileIsNeverReadAndAnEmptyFileIsPassed) {
