@@ -60,10 +60,59 @@ TEST_F(Screens, ApproximateHousesAreNotedOnTheWheels) {
   for (int choice : {0, 2}) {
     state.natalChart.cuspsUndefined = false;
     Show(choice);
-    EXPECT_NE(TextDiff(g, 60, 1, APPROXIMATE_HOUSES_NOTE, 12), "") << choice;
+    EXPECT_NE(TextDiff(g, 60, 7, APPROXIMATE_HOUSES_NOTE, 12), "") << choice;
     state.natalChart.cuspsUndefined = true;
     Show(choice);
-    EXPECT_EQ(TextDiff(g, 60, 1, APPROXIMATE_HOUSES_NOTE, 12), "") << choice;
+    EXPECT_EQ(TextDiff(g, 60, 7, APPROXIMATE_HOUSES_NOTE, 12), "") << choice;
+  }
+}
+
+TEST_F(Screens, TheApproximateHousesNoteCoversNothingElseDrawn) {
+  // Every wheel screen of the fixed charts and of charts whose bodies all stand together, so
+  // that every pair is conjunct and the aspect list fills its left column: the note's 8 x 8
+  // cells were dark before it was written, and nothing else changes with it.
+  ProgramState fixed = state;
+  ProgramState crowded = state;
+  for (int p = 1; p <= BODY_COUNT; ++p) {
+    crowded.natalChart.longitude[p] = 100;
+    crowded.transitChart.longitude[p] = 100;
+    crowded.wheelTransitLongitude[p] = 100;
+  }
+  for (const ProgramState* charts : {&fixed, &crowded}) {
+    for (int choice : {0, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << (charts == &fixed ? "fixed" : "crowded") << " charts, choice " << choice);
+      std::vector<uint8_t> screens[2];
+      for (const bool approximate : {false, true}) {
+        state = *charts;
+        state.natalChart.cuspsUndefined = approximate;
+        state.transitChart.cuspsUndefined = approximate;
+        Show(choice);
+        screens[approximate] = g.Pixels();
+      }
+      const std::vector<uint8_t>& without = screens[0];
+      const std::vector<uint8_t>& with = screens[1];
+      // The text cells of the note: the 8 x 8 cells that hold a pixel it changed.
+      int top = GraphicsScreen::HEIGHT, bottom = -1, left = GraphicsScreen::WIDTH, right = -1;
+      for (int y = 0; y < GraphicsScreen::HEIGHT; ++y) {
+        for (int x = 0; x < GraphicsScreen::WIDTH; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y) * GraphicsScreen::WIDTH + static_cast<std::size_t>(x);
+          if (with[i] == without[i]) continue;
+          top = std::min(top, y / 8 * 8), bottom = std::max(bottom, y / 8 * 8 + 7);
+          left = std::min(left, x / 8 * 8), right = std::max(right, x / 8 * 8 + 7);
+        }
+      }
+      ASSERT_GE(bottom, 0) << "no note";
+      EXPECT_EQ(bottom - top, 7) << "the note is one text row";
+      EXPECT_LE(right - left + 1, 8 * static_cast<int>(std::string_view(APPROXIMATE_HOUSES_NOTE).size()));
+      int lit = 0, firstX = -1, firstY = -1;
+      for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+          if (without[static_cast<std::size_t>(y) * GraphicsScreen::WIDTH + static_cast<std::size_t>(x)] == 0) continue;
+          if (lit++ == 0) firstX = x, firstY = y;
+        }
+      }
+      EXPECT_EQ(lit, 0) << "lit pixels under the note, the first at (" << firstX << "," << firstY << ")";
+    }
   }
 }
 

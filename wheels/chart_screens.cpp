@@ -149,9 +149,11 @@ void WriteDualWheelTexts(ProgramState& state, VirtualPc& pc) {
   g.Text8(59, 52, std::string_view(state.wheelName).substr(0, TEXT_COLUMNS - 52 + 1));
 }
 
-// Approximate Placidus cusps (a latitude above the polar circle) are said in the bottom-left corner.
+// Approximate Placidus cusps (a latitude above the polar circle) are said in the bottom-left
+// corner, on the last text row beside the aspect list's left column (pixels 14 to 40 across,
+// its 46th line reaching row 472) and below the outer circle.
 void NoteApproximateHouses(const ProgramState& state, VirtualPc& pc) {
-  if (state.currentChart.cuspsUndefined) pc.graphics.Text8(60, 1, APPROXIMATE_HOUSES_NOTE, 12);
+  if (state.currentChart.cuspsUndefined) pc.graphics.Text8(60, 7, APPROXIMATE_HOUSES_NOTE, 12);
 }
 
 }  // namespace

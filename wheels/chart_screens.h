@@ -7,7 +7,8 @@ namespace miradone {
 
 struct VirtualPc;
 
-// Written at the bottom left of a wheel whose house cusps could only be approximated.
+// Written at the bottom left of a wheel whose house cusps could only be approximated, beside
+// the aspect list.
 inline constexpr const char* APPROXIMATE_HOUSES_NOTE = "Houses approximate";
 
 // The natal (chartKind 0, menuChoice 0) or transit (chartKind 5, menuChoice 1) wheel, drawn from
