@@ -473,7 +473,7 @@ TEST_F(SavingPersons, DirectoryInThePlaceOfTheFile) {
 // A FIFO, a device or a directory in the place of NAMES.FIL is never waited on or read without
 // end: the list shows the error screen, a save is refused and leaves it as it was.
 TEST_F(PersonsList, SpecialFilesShowTheErrorScreen) {
-  fs_test::Watchdog watchdog(30);
+  fs_test::Watchdog watchdog(20);
   for (const auto& special : fs_test::SPECIAL_FILES) {
     SCOPED_TRACE(special.name);
     std::filesystem::remove_all(PersonsPath());
@@ -486,7 +486,7 @@ TEST_F(PersonsList, SpecialFilesShowTheErrorScreen) {
 }
 
 TEST_F(SavingPersons, SpecialFilesAreRefused) {
-  fs_test::Watchdog watchdog(30);
+  fs_test::Watchdog watchdog(20);
   for (const auto& special : fs_test::SPECIAL_FILES) {
     SCOPED_TRACE(special.name);
     std::filesystem::remove_all(PersonsPath());

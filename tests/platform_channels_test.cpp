@@ -219,7 +219,7 @@ TEST_F(ChannelsTest, ReportsGoOnlyToRegularFilesAndNewNames) {
        nullptr},
       {"directory", [&] { fs::create_directory(dir / "t"); }, nullptr},
   };
-  fs_test::Watchdog watchdog(30);
+  fs_test::Watchdog watchdog(20);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir);
@@ -330,7 +330,7 @@ TEST_F(ChannelsTest, TheTemporaryFileIsHiddenUnguessableAndAlwaysRemoved) {
 // Reading and appending take only regular files; opening a FIFO, a device or a directory is
 // refused at once instead of waiting for a writer or reading without end.
 TEST_F(ChannelsTest, InputAndAppendOpenOnlyRegularFiles) {
-  fs_test::Watchdog watchdog(30);
+  fs_test::Watchdog watchdog(20);
   for (const auto& special : SPECIAL_FILES) {
     for (const ChannelMode mode : {ChannelMode::Input, ChannelMode::Append}) {
       SCOPED_TRACE(std::string(special.name) + (mode == ChannelMode::Input ? ", input" : ", append"));

@@ -34,7 +34,7 @@ void PrepareSunDay(ProgramState& state) {
 }
 
 TEST(InterpretationSpecialFiles, GiveTheNoticeWithTheReason) {
-  fs_test::Watchdog watchdog(60);
+  fs_test::Watchdog watchdog(20);
   for (const auto& special : fs_test::SPECIAL_FILES) {
     SCOPED_TRACE(special.name);
     ScratchDirectory dir;
