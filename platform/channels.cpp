@@ -51,7 +51,7 @@ int ResolveTarget(const std::string& path, std::string& resolved) {
       if (errno != ENOENT) return errno;
       // A new name: its directory must exist.
       const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-      if (base.empty() || base == "." || base == "..") return EISDIR;
+      if (base.empty()) return ENOENT;
       char* real = realpath(directory.c_str(), nullptr);
       if (real == nullptr) return errno;
       resolved = std::string(real) + (std::strcmp(real, "/") == 0 ? "" : "/") + base;
