@@ -518,6 +518,7 @@ TEST_F(SavingPersons, AFullFileSystemLeavesNamesFilAsItWas) {
   ASSERT_EQ(before.size(), size);
   const std::string names = disk.File("NAMES.FIL");
   std::ofstream(names, std::ios::binary) << before;
+  std::filesystem::create_directory(disk.File("fresh"));
   disk.Fill("filler");
   auto contents = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -538,6 +539,18 @@ TEST_F(SavingPersons, AFullFileSystemLeavesNamesFilAsItWas) {
   }
   EXPECT_EQ(contents(names), before);
   EXPECT_FALSE(std::filesystem::exists(disk.File("NEW.FIL")));
+  // Where the file would start as a copy of the sample, no piece of the copy is left either.
+  {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(disk.File("fresh"));
+    TestPc t(" ");
+    ProgramState state = TypedPerson();
+    state.personsFileName = "NAMES.FIL";
+    state.personsSampleFallback = true;
+    EXPECT_FALSE(SavePerson(state, t.pc));
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(std::filesystem::is_empty(disk.File("fresh")));
+  }
 
   std::filesystem::remove(disk.File("filler"));
   TestPc t("");
