@@ -2,6 +2,10 @@
 
 #include "core/data_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -44,22 +48,24 @@ bool ReadRecord(VirtualPc& pc, PersonRecord& record) {
   return true;
 }
 
-// A directory opens like a file but reads as an empty one; it counts as a file that cannot be read.
+// Anything but a regular file (a directory, FIFO or device) counts as a file that cannot be read.
 bool OpenPersonsFile(const ProgramState& state, VirtualPc& pc) {
-  std::error_code error;
   const std::string path = state.personsSampleFallback ? DataFilePath(state.personsFileName) : state.personsFileName;
-  if (std::filesystem::is_directory(path, error)) return false;
   return pc.channels.Open(PERSONS_CHANNEL, path, ChannelMode::Input);
 }
 
 // The first person saved in a directory without a persons file starts it as a copy of the
-// sample, so that the persons the list showed stay in it.
-void StartFromSample(const ProgramState& state) {
-  if (!state.personsSampleFallback) return;
+// sample, so that the persons the list showed stay in it. True when it made the copy; a copy
+// that failed is removed.
+bool StartFromSample(const ProgramState& state) {
+  if (!state.personsSampleFallback) return false;
   std::error_code error;
-  if (std::filesystem::exists(state.personsFileName, error)) return;
+  if (std::filesystem::exists(state.personsFileName, error)) return false;
   const std::string sample = DataFilePath(state.personsFileName);
-  if (sample != state.personsFileName) std::filesystem::copy_file(sample, state.personsFileName, error);
+  if (sample == state.personsFileName) return false;
+  if (std::filesystem::copy_file(sample, state.personsFileName, error)) return true;
+  if (error && error != std::errc::file_exists) std::filesystem::remove(state.personsFileName, error);
+  return false;
 }
 
 void ShowListHeading(VirtualPc& pc) {
@@ -193,16 +199,18 @@ namespace {
 
 // True when the file exists, is not empty and its last byte ends no line: a file edited by hand
 // whose last record would otherwise run into the one appended.
+// Anything but a regular file is left alone (opening does not wait on a FIFO).
 bool LastLineOpen(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  bool open = false;
-  if (std::fseek(file, -1, SEEK_END) == 0) {
-    int last = std::fgetc(file);
-    open = last != EOF && last != '\n' && last != '\r';
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  char last = '\n';
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+      pread(fd, &last, 1, info.st_size - 1) != 1) {
+    last = '\n';
   }
-  std::fclose(file);
-  return open;
+  close(fd);
+  return last != '\n' && last != '\r';
 }
 
 void ShowSaveFailure(VirtualPc& pc, const std::string& reason) {
@@ -227,9 +235,15 @@ void ShowSaveFailure(VirtualPc& pc, const std::string& reason) {
 
 bool SavePerson(ProgramState& state, VirtualPc& pc) {
   ClosePersonsChannel(pc);
-  StartFromSample(state);
+  const bool startedFromSample = StartFromSample(state);
+  // A save that fails leaves no file where there was none.
+  const auto undoStart = [&] {
+    std::error_code error;
+    if (startedFromSample) std::filesystem::remove(state.personsFileName, error);
+  };
   bool endOpenLine = LastLineOpen(state.personsFileName);
   if (!pc.channels.Open(PERSONS_CHANNEL, state.personsFileName, ChannelMode::Append)) {
+    undoStart();
     ShowSaveFailure(pc, pc.channels.LastError());
     return false;
   }
@@ -243,6 +257,7 @@ bool SavePerson(ProgramState& state, VirtualPc& pc) {
     reason = pc.channels.LastError();
   }
   if (!good) {
+    undoStart();
     ShowSaveFailure(pc, reason.empty() ? std::string("The file could not be written.") : reason);
     return false;
   }

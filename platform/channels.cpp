@@ -1,9 +1,13 @@
 #include "platform/channels.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/virtual_pc.h"
@@ -15,6 +19,7 @@ namespace {
 constexpr size_t MAX_LINE = 255;  // longer lines are returned in pieces of this length
 constexpr size_t MAX_FIELD = 255;
 constexpr int END_OF_FILE_MARK = 0x1A;  // Ctrl-Z ends a text file
+constexpr int MAX_LINK_HOPS = 40;
 
 std::string DescribeOpenError(const std::string& path, ChannelMode mode, int error) {
   if (error == ENOENT && mode == ChannelMode::Input) return "File not found: " + path;
@@ -25,13 +30,130 @@ std::string DescribeOpenError(const std::string& path, ChannelMode mode, int err
   return "Cannot open " + path + ": " + std::strerror(error);
 }
 
+// Empty for a regular file, else why it cannot be used.
+std::string NotRegularFile(const std::string& path, mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return path + " is a directory";
+  return path + " is not a regular file";
+}
+
+std::string WriteError(int error) { return std::string("Write failed: ") + std::strerror(error); }
+
+// The file that writing to `path` reaches, as a shell redirection would: symbolic links followed
+// (also a dangling one, to the name it gives), the directories resolved. 0 or an errno value.
+int ResolveTarget(const std::string& path, std::string& resolved) {
+  std::string name = path;
+  for (int hops = 0;; ++hops) {
+    const std::size_t slash = name.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    struct stat info {};
+    if (lstat(name.c_str(), &info) != 0) {
+      if (errno != ENOENT) return errno;
+      // A new name: its directory must exist.
+      const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+      if (base.empty()) return ENOENT;
+      char* real = realpath(directory.c_str(), nullptr);
+      if (real == nullptr) return errno;
+      resolved = std::string(real) + (std::strcmp(real, "/") == 0 ? "" : "/") + base;
+      std::free(real);
+      return 0;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      char* real = realpath(name.c_str(), nullptr);
+      if (real == nullptr) return errno;
+      resolved = real;
+      std::free(real);
+      return 0;
+    }
+    if (hops >= MAX_LINK_HOPS) return ELOOP;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = readlink(name.c_str(), link.data(), link.size());
+    if (length < 0) return errno;
+    if (static_cast<std::size_t>(length) >= link.size()) return ENAMETOOLONG;
+    link.resize(static_cast<std::size_t>(length));
+    name = link.front() == '/' ? link : directory + "/" + link;
+  }
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+// Opens without blocking (a FIFO without a writer, a device) and takes only a regular file;
+// the descriptor is blocking again when it is returned.
+int OpenRegular(const std::string& path, const std::string& shownName, int flags, ChannelMode mode,
+                std::string& error, struct stat& info) {
+  errno = 0;
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int openError = errno;
+    // A FIFO without a reader refuses a writer (ENXIO); name the kind of file instead.
+    struct stat existing {};
+    if (openError != ENOENT && stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+      error = NotRegularFile(shownName, existing.st_mode);
+    } else {
+      error = DescribeOpenError(shownName, mode, openError);
+    }
+    errno = openError;
+    return -1;
+  }
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = S_ISREG(info.st_mode) ? DescribeOpenError(shownName, mode, errno) : NotRegularFile(shownName, info.st_mode);
+    close(fd);
+    return -1;
+  }
+  const int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    error = DescribeOpenError(shownName, mode, errno);
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Temporary files of unfinished Output channels, kept where a signal handler can reach them
+// without allocating or locking. A channel that finds no free slot still removes its file itself.
+constexpr int PENDING_SLOTS = 16;
+enum : int { SLOT_FREE, SLOT_FILLING, SLOT_PENDING };
+struct PendingTemporaryFile {
+  std::atomic<int> state{SLOT_FREE};
+  char path[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+PendingTemporaryFile pendingFiles[PENDING_SLOTS];
+
+int RegisterPending(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int slot = 0; slot < PENDING_SLOTS; ++slot) {
+    int expected = SLOT_FREE;
+    if (pendingFiles[slot].state.compare_exchange_strong(expected, SLOT_FILLING)) {
+      std::memcpy(pendingFiles[slot].path, path.c_str(), path.size() + 1);
+      pendingFiles[slot].state.store(SLOT_PENDING);
+      return slot;
+    }
+  }
+  return -1;
+}
+
+void ReleasePending(int slot) {
+  if (slot >= 0) pendingFiles[slot].state.store(SLOT_FREE);
+}
+
 }  // namespace
 
+void RemovePendingTemporaryFiles() noexcept {
+  for (PendingTemporaryFile& file : pendingFiles) {
+    if (file.state.load() == SLOT_PENDING) unlink(file.path);
+  }
+}
+
 FileChannels::~FileChannels() {
-  // Files are flushed and closed; a print job cut short (Ctrl-Break) is not submitted.
+  // Writing that was not finished by Close is abandoned; a print job cut short (Ctrl-Break) is not
+  // submitted.
   for (auto& ch : channels_) {
-    if (ch.file != nullptr) std::fclose(ch.file);
-    if (!ch.tempPath.empty()) std::remove(ch.tempPath.c_str());
+    if (ch.device == ChannelDevice::File) Finish(ch, false);
     ch = Channel{};
   }
 }
@@ -60,36 +182,78 @@ bool FileChannels::Open(int channel, const std::string& path, ChannelMode mode) 
     lastError_ = "Bad file name";
     return false;
   }
-  const char* how = mode == ChannelMode::Input ? "rb" : mode == ChannelMode::Output ? "wb" : "ab";
-  std::string openPath = path;
-  if (mode == ChannelMode::Output) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0) {
-      if (S_ISDIR(info.st_mode)) {
-        lastError_ = DescribeOpenError(path, mode, EISDIR);
-        return false;
+  Channel opened;
+  if (!OpenFile(opened, path, mode)) return false;
+  *ch = std::move(opened);
+  return true;
+}
+
+bool FileChannels::OpenFile(Channel& ch, const std::string& path, ChannelMode mode) {
+  ch.mode = mode;
+  struct stat info {};
+  int fd = -1;
+  if (mode == ChannelMode::Input) {
+    fd = OpenRegular(path, path, O_RDONLY, mode, lastError_, info);
+    if (fd < 0) return false;
+  } else {
+    if (const int error = ResolveTarget(path, ch.targetPath)) {
+      lastError_ = DescribeOpenError(path, mode, error);
+      return false;
+    }
+    if (mode == ChannelMode::Append) {
+      fd = OpenRegular(ch.targetPath, path, O_WRONLY | O_APPEND, mode, lastError_, info);
+      if (fd < 0 && errno == ENOENT) {
+        fd = OpenRegular(ch.targetPath, path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, mode, lastError_, info);
+        ch.created = fd >= 0;
       }
-      if (access(path.c_str(), W_OK) != 0) {
+      if (fd < 0) return false;
+      ch.appendStart = static_cast<long long>(info.st_size);
+    } else {
+      const bool exists = stat(ch.targetPath.c_str(), &info) == 0;
+      if (exists) {
+        lastError_ = NotRegularFile(path, info.st_mode);
+        if (!lastError_.empty()) return false;
+        if (access(ch.targetPath.c_str(), W_OK) != 0) {
+          lastError_ = DescribeOpenError(path, mode, errno);
+          return false;
+        }
+      }
+      const std::size_t slash = ch.targetPath.find_last_of('/');
+      std::string temp = ch.targetPath.substr(0, slash + 1) + "." + ch.targetPath.substr(slash + 1) + ".XXXXXX";
+      fd = mkostemp(temp.data(), O_CLOEXEC);
+      if (fd < 0) {
         lastError_ = DescribeOpenError(path, mode, errno);
         return false;
       }
+      ch.tempPath = temp;
+      ch.pendingSlot = RegisterPending(temp);
+      // The replacement keeps the permissions of the file it replaces, and its owner where the user
+      // may give a file away; a new file gets the permissions of a shell redirection.
+      if (exists) {
+        [[maybe_unused]] const int owned = fchown(fd, info.st_uid, info.st_gid);
+      }
+      if (fchmod(fd, exists ? (info.st_mode & 07777) : (0666 & ~CurrentUmask())) != 0) {
+        lastError_ = DescribeOpenError(path, mode, errno);
+        close(fd);
+        unlink(temp.c_str());
+        ReleasePending(ch.pendingSlot);
+        return false;
+      }
     }
-    openPath = path + ".part" + std::to_string(getpid());
   }
-  errno = 0;
-  std::FILE* file = std::fopen(openPath.c_str(), how);
-  if (file == nullptr) {
+  ch.file = fdopen(fd, mode == ChannelMode::Input ? "rb" : mode == ChannelMode::Output ? "wb" : "ab");
+  if (ch.file == nullptr) {
     lastError_ = DescribeOpenError(path, mode, errno);
+    close(fd);
+    if (mode == ChannelMode::Output) {
+      unlink(ch.tempPath.c_str());
+      ReleasePending(ch.pendingSlot);
+    } else if (ch.created) {
+      unlink(ch.targetPath.c_str());
+    }
     return false;
   }
-  *ch = Channel{};
-  ch->device = ChannelDevice::File;
-  ch->mode = mode;
-  ch->file = file;
-  if (mode == ChannelMode::Output) {
-    ch->targetPath = path;
-    ch->tempPath = openPath;
-  }
+  ch.device = ChannelDevice::File;
   return true;
 }
 
@@ -280,17 +444,7 @@ bool FileChannels::Close(int channel) {
   if (ch == nullptr || ch->device == ChannelDevice::None) return true;
   bool ok = ch->good;
   if (ch->device == ChannelDevice::File) {
-    if (std::fclose(ch->file) != 0 && ch->mode != ChannelMode::Input) {
-      ok = false;
-      lastError_ = std::string("Write failed: ") + std::strerror(errno);
-    }
-    if (!ch->tempPath.empty()) {
-      if (ok && std::rename(ch->tempPath.c_str(), ch->targetPath.c_str()) != 0) {
-        ok = false;
-        lastError_ = "Cannot replace " + ch->targetPath + ": " + std::strerror(errno);
-      }
-      if (!ok) std::remove(ch->tempPath.c_str());
-    }
+    ok = Finish(*ch, true);
   } else if (ch->device == ChannelDevice::Printer && !ch->printerBuffer.empty()) {
     std::string error;
     if (!pc_.printer.Submit(ch->printerBuffer, error)) {
@@ -299,6 +453,46 @@ bool FileChannels::Close(int channel) {
     }
   }
   *ch = Channel{};
+  return ok;
+}
+
+bool FileChannels::Finish(Channel& ch, bool commit) {
+  if (ch.mode == ChannelMode::Input) {
+    std::fclose(ch.file);
+    return true;
+  }
+  bool ok = ch.good && commit;
+  const int fd = fileno(ch.file);
+  if (ok && (std::fflush(ch.file) != 0 || fsync(fd) != 0)) {
+    ok = false;
+    lastError_ = WriteError(errno);
+  }
+  // An append that failed is undone through a descriptor that outlives the stream, after
+  // fclose has written whatever the stream still held.
+  const int keep = ch.mode == ChannelMode::Append && !ch.created ? dup(fd) : -1;
+  if (std::fclose(ch.file) != 0 && ok) {
+    ok = false;
+    lastError_ = WriteError(errno);
+  }
+  ch.file = nullptr;
+  if (ch.mode == ChannelMode::Append) {
+    if (!ok && ch.created) {
+      unlink(ch.targetPath.c_str());
+    } else if (!ok && keep >= 0) {
+      if (ftruncate(keep, ch.appendStart) == 0) fsync(keep);
+    } else if (!ok) {
+      [[maybe_unused]] const int truncated = truncate(ch.targetPath.c_str(), ch.appendStart);
+    }
+    if (keep >= 0) close(keep);
+    return ok;
+  }
+  if (ok && std::rename(ch.tempPath.c_str(), ch.targetPath.c_str()) != 0) {
+    ok = false;
+    lastError_ = "Cannot replace " + ch.targetPath + ": " + std::strerror(errno);
+  }
+  if (!ok) unlink(ch.tempPath.c_str());
+  ReleasePending(ch.pendingSlot);
+  ch.pendingSlot = -1;
   return ok;
 }
 

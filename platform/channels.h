@@ -20,10 +20,19 @@ class FileChannels {
   explicit FileChannels(VirtualPc& pc) : pc_(pc) {}
   ~FileChannels();
 
-  // Opens a disk file; Append creates the file when it is missing. Output writes a temporary file
-  // beside the target that replaces it only when the channel is closed, so an interrupted or
-  // failed write leaves the earlier file whole. On failure returns false and LastError() says why
-  // in words a user understands.
+  // Opens a disk file. Only regular files are read or written: a directory, device, FIFO or
+  // socket is refused (opening never blocks). A symbolic link is followed to the file it names.
+  //
+  // Append creates the file when it is missing. What is appended stays only when Close succeeds
+  // (written, flushed and synced); a failed or abandoned append (the channel destroyed while
+  // open) truncates the file back to its size before, or removes the file it created.
+  //
+  // Output writes a hidden temporary file ".NAME.XXXXXX" (mkstemp) beside the target that
+  // replaces it only when Close succeeds, so an interrupted or failed write leaves the earlier
+  // file whole; the new file keeps the earlier one's permissions (a new one gets 0666 less the
+  // umask). The temporary file is removed on every other way out.
+  //
+  // On failure returns false and LastError() says why in words a user understands.
   bool Open(int channel, const std::string& path, ChannelMode mode);
   // Output to the text screen at the cursor in the current colour ("SCRN:").
   bool OpenScreen(int channel);
@@ -49,8 +58,8 @@ class FileChannels {
   // False once a write to the channel failed (disk full, device gone).
   bool Good(int channel) const;
 
-  // Closing a printer channel submits what was collected; false with LastError() when the
-  // printer refused it.
+  // Closing a printer channel submits what was collected; closing an Output or Append channel
+  // commits what was written. False with LastError() when that failed.
   bool Close(int channel);
   void CloseAll();
   const std::string& LastError() const { return lastError_; }
@@ -61,16 +70,27 @@ class FileChannels {
     ChannelMode mode = ChannelMode::Input;
     std::FILE* file = nullptr;
     std::string printerBuffer;
-    std::string targetPath;  // Output: the file that the finished temporary file replaces
-    std::string tempPath;
+    std::string targetPath;  // Output and Append: the file itself, links resolved
+    std::string tempPath;    // Output: the temporary file that replaces targetPath
+    int pendingSlot = -1;    // Output: tempPath's entry in the pending temporary files
+    long long appendStart = 0;  // Append: the file's size before
+    bool created = false;       // Append: the file did not exist before
     int column = 1;
     bool good = true;
   };
   Channel* Get(int channel);
+  bool OpenFile(Channel& ch, const std::string& path, ChannelMode mode);
+  // Closes a file channel; commit false abandons what was written (Output, Append).
+  bool Finish(Channel& ch, bool commit);
   const Channel* Get(int channel) const;
   VirtualPc& pc_;
   std::array<Channel, CHANNEL_COUNT> channels_{};
   std::string lastError_;
 };
+
+// Removes the temporary files of the process's unfinished Output channels. Uses only
+// async-signal-safe calls, so a signal handler that ends the process without unwinding may call
+// it; the channels' destructors remove them otherwise.
+void RemovePendingTemporaryFiles() noexcept;
 
 }  // namespace miradone

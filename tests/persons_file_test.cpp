@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <string>
 
+#include "file_system_support.h"
 #include "persons/persons_file.h"
 #include "persons_test_support.h"
 #include "platform/text_screen.h"
@@ -467,6 +468,97 @@ TEST_F(SavingPersons, DirectoryInThePlaceOfTheFile) {
   EXPECT_FALSE(SavePerson(state, t.pc));
   EXPECT_TRUE(std::filesystem::is_directory(PersonsPath()));
   EXPECT_EQ(t.fe.KeysLeft(), 0u);
+}
+
+// A FIFO, a device or a directory in the place of NAMES.FIL is never waited on or read without
+// end: the list shows the error screen, a save is refused and leaves it as it was.
+TEST_F(PersonsList, SpecialFilesShowTheErrorScreen) {
+  fs_test::Watchdog watchdog(20);
+  for (const auto& special : fs_test::SPECIAL_FILES) {
+    SCOPED_TRACE(special.name);
+    std::filesystem::remove_all(PersonsPath());
+    ASSERT_TRUE(special.make(PersonsPath()));
+    Choose(" ", 1);
+    EXPECT_EQ(state_.personsFileError, 1);
+    EXPECT_EQ(ErrorScreens(), 1);
+    EXPECT_EQ(state_.personsCount, 0);
+  }
+}
+
+TEST_F(SavingPersons, SpecialFilesAreRefused) {
+  fs_test::Watchdog watchdog(20);
+  for (const auto& special : fs_test::SPECIAL_FILES) {
+    SCOPED_TRACE(special.name);
+    std::filesystem::remove_all(PersonsPath());
+    ASSERT_TRUE(special.make(PersonsPath()));
+    const std::filesystem::file_type type = fs_test::TypeAt(PersonsPath());
+    TestPc t(" ");
+    ProgramState state = TypedPerson();
+    EXPECT_FALSE(SavePerson(state, t.pc));
+    EXPECT_EQ(t.pc.channels.LastError(),
+              PersonsPath() + (special.directory ? " is a directory" : " is not a regular file"));
+    ASSERT_EQ(t.fe.TextScreens().size(), 1u);
+    EXPECT_TRUE(ScreenHas(t.fe.TextScreens()[0], "could NOT be saved to NAMES.FIL"));
+    EXPECT_EQ(fs_test::TypeAt(PersonsPath()), type);
+  }
+}
+
+// On a full file system a save is whole or absent: the file keeps every byte it had (no piece
+// of the record, which would damage the file for every later start), a file the save would have
+// started is not left behind, and the failure is shown. With room again the record is appended.
+TEST_F(SavingPersons, AFullFileSystemLeavesNamesFilAsItWas) {
+  fs_test::SmallTmpfs disk(64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs (needs root)";
+  // Records up to a few bytes before the end of a page: the record fits only in part.
+  const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) - 10;
+  const std::string rest = ELENA.substr(ELENA.find(',')) + "\r\n";
+  std::string before;
+  while (before.size() + 2 * RecordLine(ELENA).size() + rest.size() < size) before += RecordLine(ELENA);
+  before += std::string(size - before.size() - rest.size(), 'N') + rest;
+  ASSERT_EQ(before.size(), size);
+  const std::string names = disk.File("NAMES.FIL");
+  std::ofstream(names, std::ios::binary) << before;
+  std::filesystem::create_directory(disk.File("fresh"));
+  disk.Fill("filler");
+  auto contents = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+
+  for (const std::string& path : {names, disk.File("NEW.FIL")}) {
+    SCOPED_TRACE(path);
+    TestPc t(" ");
+    ProgramState state = TypedPerson();
+    state.personsFileName = path;
+    EXPECT_FALSE(SavePerson(state, t.pc));
+    ASSERT_EQ(t.fe.TextScreens().size(), 1u);
+    const std::string& screen = t.fe.TextScreens()[0];
+    EXPECT_TRUE(ScreenHas(screen, "The natal data could NOT be saved to NAMES.FIL.")) << screen;
+    EXPECT_TRUE(ScreenHas(screen, "No space left on device")) << screen;
+    EXPECT_FALSE(t.pc.channels.IsOpen(2));
+  }
+  EXPECT_EQ(contents(names), before);
+  EXPECT_FALSE(std::filesystem::exists(disk.File("NEW.FIL")));
+  // Where the file would start as a copy of the sample, no piece of the copy is left either.
+  {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(disk.File("fresh"));
+    TestPc t(" ");
+    ProgramState state = TypedPerson();
+    state.personsFileName = "NAMES.FIL";
+    state.personsSampleFallback = true;
+    EXPECT_FALSE(SavePerson(state, t.pc));
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(std::filesystem::is_empty(disk.File("fresh")));
+  }
+
+  std::filesystem::remove(disk.File("filler"));
+  TestPc t("");
+  ProgramState state = TypedPerson();
+  state.personsFileName = names;
+  EXPECT_TRUE(SavePerson(state, t.pc));
+  EXPECT_EQ(contents(names), before + RecordLine(PersonRecordLine(state.birthData)));
+  EXPECT_EQ(t.fe.TextScreens().size(), 0u);
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 
+#include "file_system_support.h"
 #include "platform/test_pc.h"
 
 namespace miradone {
@@ -31,6 +37,12 @@ class ChannelsTest : public ::testing::Test {
   std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // The names in a directory.
+  std::set<std::string> Names(const std::filesystem::path& in) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(in)) names.insert(entry.path().filename().string());
+    return names;
   }
   std::vector<std::string> Fields(const std::string& content) {
     EXPECT_TRUE(ch.Open(2, File("f.txt", content), ChannelMode::Input));
@@ -168,6 +180,236 @@ TEST_F(ChannelsTest, PrinterJobIsSubmittedOnClose) {
   EXPECT_FALSE(ch.Close(1));
   EXPECT_EQ(ch.LastError(), "no default printer");
   EXPECT_FALSE(ch.IsOpen(1));
+}
+
+namespace fs = std::filesystem;
+using fs_test::SPECIAL_FILES;
+using fs_test::TypeAt;
+
+// A report replaces a regular file or makes a new one; a link is followed to the file it names,
+// as a shell redirection would, and stays a link. Anything else is refused and left as it was.
+TEST_F(ChannelsTest, ReportsGoOnlyToRegularFilesAndNewNames) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;  // the target "t" and what it points to, in dir
+    const char* written;         // the file that receives the report, nothing when refused
+  };
+  auto link = [this](const char* to, const char* name) { ASSERT_EQ(symlink(to, (dir / name).c_str()), 0); };
+  const Case cases[] = {
+      {"regular file", [&] { File("t", "earlier"); }, "t"},
+      {"new name", [] {}, "t"},
+      {"link to a file", [&] { File("real", "earlier"); link("real", "t"); }, "real"},
+      {"dangling link", [&] { link("made", "t"); }, "made"},
+      {"links across directories",
+       [&] {
+         fs::create_directory(dir / "sub");
+         File("sub/real", "earlier");
+         link("hop", "t");
+         link("sub/real", "hop");
+       },
+       "sub/real"},
+      {"FIFO", [&] { ASSERT_TRUE(fs_test::MakeFifo((dir / "t").string())); }, nullptr},
+      {"socket", [&] { ASSERT_TRUE(fs_test::MakeSocket((dir / "t").string())); }, nullptr},
+      {"link to /dev/null", [&] { link("/dev/null", "t"); }, nullptr},
+      {"link to a FIFO",
+       [&] {
+         ASSERT_TRUE(fs_test::MakeFifo((dir / "f").string()));
+         link("f", "t");
+       },
+       nullptr},
+      {"directory", [&] { fs::create_directory(dir / "t"); }, nullptr},
+  };
+  fs_test::Watchdog watchdog(20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.make();
+    const std::string target = (dir / "t").string();
+    const fs::file_type typeBefore = TypeAt(target);
+    const std::set<std::string> namesBefore = Names(dir);
+    const bool opened = ch.Open(1, target, ChannelMode::Output);
+    if (c.written == nullptr) {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(ch.LastError(), target + (typeBefore == fs::file_type::directory ? " is a directory" : " is not a regular file"));
+      ch.CloseAll();
+      EXPECT_EQ(TypeAt(target), typeBefore);
+      EXPECT_EQ(Names(dir), namesBefore);
+      continue;
+    }
+    ASSERT_TRUE(opened);
+    ch.Write(1, "new");
+    EXPECT_TRUE(ch.Close(1));
+    EXPECT_EQ(Contents((dir / c.written).string()), "new");
+    EXPECT_EQ(TypeAt(target), typeBefore == fs::file_type::symlink ? fs::file_type::symlink : fs::file_type::regular);
+    std::set<std::string> names = namesBefore;
+    if (!fs::path(c.written).has_parent_path()) names.insert(c.written);
+    EXPECT_EQ(Names(dir), names);  // nothing else left
+    if (fs::is_directory(dir / "sub")) {
+      EXPECT_EQ(Names(dir / "sub"), std::set<std::string>{"real"});
+    }
+  }
+}
+
+TEST_F(ChannelsTest, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
+  struct Case {
+    const char* name;
+    mode_t before;  // 0: no file
+    mode_t umask;
+    mode_t after;
+  };
+  const Case cases[] = {
+      {"group readable", 0640, 022, 0640},
+      {"odd bits", 0604, 077, 0604},
+      {"executable", 0755, 077, 0755},
+      {"new file", 0, 022, 0644},
+      {"new file, group writable", 0, 002, 0664},
+  };
+  const mode_t previousMask = umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    umask(c.umask);
+    const std::string real = (dir / "real").string(), link = (dir / "link").string();
+    fs::remove(real);
+    fs::remove(link);
+    if (c.before != 0) {
+      File("real", "earlier");
+      ASSERT_EQ(chmod(real.c_str(), c.before), 0);
+    }
+    ASSERT_EQ(symlink("real", link.c_str()), 0);
+    for (const std::string& target : {real, link}) {
+      ASSERT_TRUE(ch.Open(1, target, ChannelMode::Output));
+      ch.Write(1, "new");
+      ASSERT_TRUE(ch.Close(1));
+      struct stat info {};
+      ASSERT_EQ(stat(real.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, c.after) << target;
+    }
+    EXPECT_EQ(TypeAt(link), fs::file_type::symlink);
+  }
+  umask(previousMask);
+}
+
+// While a report is written its temporary file is hidden beside the file it replaces, under a
+// name no one can guess; it never outlives the channel.
+TEST_F(ChannelsTest, TheTemporaryFileIsHiddenUnguessableAndAlwaysRemoved) {
+  fs::create_directory(dir / "sub");
+  const std::string real = File("sub/REPORT.TXT", "earlier");
+  const std::string link = (dir / "REPORT.TXT").string();
+  ASSERT_EQ(symlink("sub/REPORT.TXT", link.c_str()), 0);
+  ASSERT_TRUE(ch.Open(1, link, ChannelMode::Output));
+  ASSERT_TRUE(ch.Open(3, real, ChannelMode::Output));
+  std::set<std::string> temporary = Names(dir / "sub");
+  temporary.erase("REPORT.TXT");
+  ASSERT_EQ(temporary.size(), 2u);  // one each, beside the real file, with different names
+  for (const std::string& name : temporary) {
+    EXPECT_EQ(name.rfind(".REPORT.TXT.", 0), 0u) << name;
+    EXPECT_EQ(name.size(), std::string(".REPORT.TXT.XXXXXX").size()) << name;
+  }
+  EXPECT_EQ(Names(dir), (std::set<std::string>{"REPORT.TXT", "sub"}));
+
+  // Destroyed while writing (Ctrl-Break unwinds): the earlier file stays, nothing is left.
+  {
+    TestPc other;
+    ASSERT_TRUE(other.pc.channels.Open(1, link, ChannelMode::Output));
+    other.pc.channels.Write(1, std::string(100000, 'x'));
+  }
+  EXPECT_EQ(Names(dir / "sub").size(), 3u);
+  // Removed from outside (a signal handler that ends the program): the report cannot replace
+  // the earlier file.
+  RemovePendingTemporaryFiles();
+  EXPECT_EQ(Names(dir / "sub"), (std::set<std::string>{"REPORT.TXT"}));
+  ch.Write(1, "new");
+  EXPECT_FALSE(ch.Close(1));
+  EXPECT_FALSE(ch.Close(3));
+  EXPECT_EQ(Contents(real), "earlier");
+  EXPECT_EQ(TypeAt(link), fs::file_type::symlink);
+}
+
+// Reading and appending take only regular files; opening a FIFO, a device or a directory is
+// refused at once instead of waiting for a writer or reading without end.
+TEST_F(ChannelsTest, InputAndAppendOpenOnlyRegularFiles) {
+  fs_test::Watchdog watchdog(20);
+  for (const auto& special : SPECIAL_FILES) {
+    for (const ChannelMode mode : {ChannelMode::Input, ChannelMode::Append}) {
+      SCOPED_TRACE(std::string(special.name) + (mode == ChannelMode::Input ? ", input" : ", append"));
+      const std::string path = (dir / "NAMES.FIL").string();
+      fs::remove_all(path);
+      ASSERT_TRUE(special.make(path));
+      const fs::file_type type = TypeAt(path);
+      EXPECT_FALSE(ch.Open(2, path, mode));
+      EXPECT_EQ(ch.LastError(), path + (special.directory ? " is a directory" : " is not a regular file"));
+      EXPECT_FALSE(ch.IsOpen(2));
+      EXPECT_EQ(TypeAt(path), type);
+    }
+  }
+  // A link to a regular file is followed and stays a link.
+  const std::string real = File("real", "A\r\n");
+  const std::string link = (dir / "link").string();
+  ASSERT_EQ(symlink("real", link.c_str()), 0);
+  ASSERT_TRUE(ch.Open(2, link, ChannelMode::Append));
+  ch.Write(2, "B");
+  EXPECT_TRUE(ch.Close(2));
+  ASSERT_TRUE(ch.Open(2, link, ChannelMode::Input));
+  EXPECT_EQ(ch.ReadLine(2), "A");
+  EXPECT_EQ(ch.ReadLine(2), "B");
+  ch.Close(2);
+  EXPECT_EQ(TypeAt(link), fs::file_type::symlink);
+}
+
+// On a file system without room every file stays as it was: an append is cut back to the
+// bytes before it (or its new file removed), a report leaves the earlier file and no
+// temporary file. With room, the same writes succeed.
+TEST_F(ChannelsTest, AFullFileSystemLeavesEveryFileAsItWas) {
+  fs_test::SmallTmpfs disk(64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs (needs root)";
+  const long page = sysconf(_SC_PAGESIZE);
+  // The last page has room for a few bytes only: an append would be written in part.
+  const std::string names = disk.File("NAMES.FIL");
+  const std::string before(static_cast<std::size_t>(page) - 10, 'n');
+  std::ofstream(names, std::ios::binary) << before;
+  const std::string report = disk.File("REPORT.TXT");
+  std::ofstream(report, std::ios::binary) << "earlier report";
+  disk.Fill("filler");
+  const std::set<std::string> files = {"NAMES.FIL", "REPORT.TXT", "filler"};
+
+  ASSERT_TRUE(ch.Open(2, names, ChannelMode::Append));
+  ch.Write(2, "JOHN SMITH,02 SEP 1990,2.45,P,5,74.00,40.43");
+  ch.EndLine(2);
+  EXPECT_FALSE(ch.Close(2));
+  EXPECT_NE(ch.LastError().find("No space left on device"), std::string::npos) << ch.LastError();
+  EXPECT_EQ(Contents(names), before);
+
+  ASSERT_TRUE(ch.Open(2, disk.File("NEW.FIL"), ChannelMode::Append));
+  ch.Write(2, std::string(100, 'x'));
+  EXPECT_FALSE(ch.Close(2));
+  EXPECT_EQ(Names(disk.File("")), files);
+
+  ASSERT_TRUE(ch.Open(1, report, ChannelMode::Output));
+  ch.Write(1, std::string(10000, 'x'));
+  EXPECT_FALSE(ch.Good(1));
+  EXPECT_FALSE(ch.Close(1));
+  EXPECT_EQ(Contents(report), "earlier report");
+  EXPECT_EQ(Names(disk.File("")), files);
+
+  // Abandoned appends (the channels destroyed while open) are undone as well.
+  {
+    TestPc other;
+    ASSERT_TRUE(other.pc.channels.Open(2, names, ChannelMode::Append));
+    other.pc.channels.Write(2, std::string(5, 'y'));
+  }
+  EXPECT_EQ(Contents(names), before);
+
+  fs::remove(disk.File("filler"));
+  ASSERT_TRUE(ch.Open(2, names, ChannelMode::Append));
+  ch.Write(2, std::string(100, 'x'));
+  EXPECT_TRUE(ch.Close(2));
+  EXPECT_EQ(Contents(names), before + std::string(100, 'x'));
+  ASSERT_TRUE(ch.Open(1, report, ChannelMode::Output));
+  ch.Write(1, std::string(10000, 'x'));
+  EXPECT_TRUE(ch.Close(1));
+  EXPECT_EQ(Contents(report), std::string(10000, 'x'));
+  EXPECT_EQ(Names(disk.File("")), (std::set<std::string>{"NAMES.FIL", "REPORT.TXT"}));
 }
 
 }  // namespace
