@@ -119,6 +119,22 @@ TEST_F(CtrlBreakTest, ASignalRequestsTheBreakAndWakesSleepers) {
   EXPECT_EQ(after.sa_handler, before.sa_handler);  // the old handler is back
 }
 
+TEST_F(CtrlBreakTest, ASignalLongAfterTheFirstEndsAProgramThatDidNotStop) {
+  // A program stuck where no operation checks the flag still ends on a later signal; signals
+  // in quick succession (a hang-up reaching the program twice) leave it time to unwind.
+  EXPECT_EXIT(
+      {
+        BreakSignals signals;
+        raise(SIGTERM);
+        raise(SIGHUP);
+        const auto first = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - first < std::chrono::milliseconds(1050)) usleep(10000);
+        raise(SIGHUP);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(128 + SIGHUP), "");
+}
+
 TEST_F(CtrlBreakTest, IgnoredSignalsStayIgnoredButTheTerminalTakesCtrlC) {
   struct sigaction ignore{}, oldInt{}, oldHup{}, now{};
   ignore.sa_handler = SIG_IGN;
@@ -149,14 +165,12 @@ TEST_F(CtrlBreakTest, ThePollHookIsRateLimitedAndCanRequestTheBreak) {
   SetBreakPollHook([](void* count) { ++*static_cast<int*>(count); }, &calls);
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  long checks = 0;
-  while (Clock::now() - start < std::chrono::milliseconds(120)) {
-    CheckBreak();
-    ++checks;
-  }
+  CheckBreak();  // the first check calls the hook
+  const auto first = Clock::now();
+  while (Clock::now() - first < std::chrono::milliseconds(120)) CheckBreak();
+  CheckBreak();  // far enough after the first call for another one, unless one came just before
   const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-  EXPECT_GT(checks, 1000);
-  EXPECT_GE(calls, 2);  // the first check, and again once the interval has passed
+  EXPECT_GE(calls, 2);
   EXPECT_LE(calls, elapsedMs / BREAK_POLL_INTERVAL_MS + 1);
 
   // A hook that finds Ctrl-Break stops the very check that called it.

@@ -74,6 +74,7 @@ e2e_expect_quick_end() {  # pid what-stopped-it
       e2e_fail "the program still runs $E2E_END_LIMIT_MS ms after $2"
     sleep 0.02
   done
+  echo "$2: ended after $((($(date +%s%N) - start) / 1000000)) ms"
 }
 
 # The directory holds what it held before the interrupted report (no file left behind) and the
