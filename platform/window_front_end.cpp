@@ -301,6 +301,7 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
 
 // Handles events for up to timeoutMs (0: only those waiting), sleeping in between.
 void WindowFrontEnd::Pump(VirtualPc& pc, int timeoutMs) {
+  if (!deferred_.empty()) timeoutMs = 0;  // they may hold the key waited for
   while (!deferred_.empty()) {
     SDL_Event event = deferred_.front();
     deferred_.pop_front();
