@@ -25,6 +25,9 @@ std::atomic<void*> g_pollContext{nullptr};
 long long g_lastPollNs = 0;
 bool g_inPoll = false;
 
+// Read and written by the signal handler.
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<long long>::is_always_lock_free);
 std::atomic<int> g_signal{0};
 std::atomic<bool> g_typed{false};
 std::atomic<long long> g_firstSignalNs{0};
