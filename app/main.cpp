@@ -10,6 +10,7 @@
 #include "app/export.h"
 #include "core/chart_state.h"
 #include "core/startup.h"
+#include "platform/ctrl_break.h"
 #include "platform/front_ends.h"
 #include "platform/headless.h"
 #include "platform/lp_printer.h"
@@ -55,11 +56,16 @@ int Fail(const std::string& message, int code = 2) {
 int main(int argc, char** argv) {
   using namespace miradone;
   if (argc > 1 && std::strcmp(argv[1], "export") == 0) {
+    BreakSignals signals;
     try {
       PcFonts fonts = LoadPcFonts();
       return RunExport(argc - 1, argv + 1, fonts);
     } catch (const FontError& e) {
       return Fail(e.message, 1);
+    } catch (const CtrlBreak&) {
+      // A signal: the unfinished report was removed while unwinding.
+      std::fprintf(stderr, "miradone export: interrupted\n");
+      return 128 + BreakSignal();
     }
   }
   enum class Mode { Automatic, Window, Terminal, Headless } mode = Mode::Automatic;
@@ -105,6 +111,8 @@ int main(int argc, char** argv) {
     return Fail(e.message, 1);
   }
 
+  // SIGINT, SIGTERM and SIGHUP end the program as Ctrl-Break does, wherever it is busy.
+  BreakSignals signals;
   std::unique_ptr<FrontEnd> frontEnd;
   std::string error;
   if (mode == Mode::Headless) {
@@ -154,9 +162,12 @@ int main(int argc, char** argv) {
   }
   std::string saveError;
   if (auto* headless = dynamic_cast<HeadlessFrontEnd*>(frontEnd.get())) saveError = headless->SaveError();
+  const bool interactive = !frontEnd->Headless();
   frontEnd.reset();  // restores the terminal
   if (!saveError.empty()) std::fprintf(stderr, "miradone: %s\n", saveError.c_str());
   if (!failure.empty()) return Fail(failure, 1);
-  if (int sig = TerminalEndingSignal()) return 128 + sig;
+  // Ctrl-C typed at the terminal of an interactive session is its Ctrl-Break; any other signal
+  // ends the program with the usual status.
+  if (int sig = BreakSignal(); sig != 0 && !(interactive && BreakSignalTyped())) return 128 + sig;
   return 0;
 }

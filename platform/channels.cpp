@@ -317,6 +317,7 @@ void FinishLineEnd(std::FILE* f, int c) {
 }  // namespace
 
 std::optional<std::string> FileChannels::ReadLine(int channel) {
+  CheckBreak();
   Channel* ch = Get(channel);
   if (ch == nullptr || ch->device != ChannelDevice::File || ch->mode != ChannelMode::Input) return std::nullopt;
   std::FILE* f = ch->file;
@@ -341,6 +342,7 @@ std::optional<std::string> FileChannels::ReadLine(int channel) {
 }
 
 std::optional<std::string> FileChannels::ReadField(int channel) {
+  CheckBreak();
   Channel* ch = Get(channel);
   if (ch == nullptr || ch->device != ChannelDevice::File || ch->mode != ChannelMode::Input) return std::nullopt;
   std::FILE* f = ch->file;
@@ -387,12 +389,14 @@ std::optional<std::string> FileChannels::ReadField(int channel) {
 }
 
 bool FileChannels::AtEnd(int channel) {
+  CheckBreak();
   Channel* ch = Get(channel);
   if (ch == nullptr || ch->device != ChannelDevice::File || ch->mode != ChannelMode::Input) return true;
   return Peek(ch->file) == EOF;
 }
 
 void FileChannels::Write(int channel, std::string_view cp437) {
+  CheckBreak();
   Channel* ch = Get(channel);
   if (ch == nullptr || ch->device == ChannelDevice::None || ch->mode == ChannelMode::Input) return;
   switch (ch->device) {

@@ -12,11 +12,13 @@ struct VirtualPc;
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
-  // Shows the current screen and blocks (sleeping, never spinning) until a key arrives.
+  // Shows the current screen and blocks (sleeping, never spinning) until a key arrives; a break
+  // requested meanwhile (platform/ctrl_break.h) ends the wait with KEY_CTRL_BREAK.
   virtual Key WaitKey(VirtualPc& pc) = 0;
   // Shows the current screen if it changed and returns a key if one is waiting.
   virtual std::optional<Key> PollKey(VirtualPc& pc) = 0;
-  // Shows the current screen and sleeps; the headless front end does not sleep.
+  // Shows the current screen and sleeps; the headless front end does not sleep. A break
+  // requested meanwhile ends the sleep with CtrlBreak.
   virtual void Delay(VirtualPc& pc, int milliseconds) = 0;
   virtual void Bell(VirtualPc& pc) = 0;
   // Runs the user's command shell and returns when it ends (menu item 7).

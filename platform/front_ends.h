@@ -16,7 +16,4 @@ bool GraphicalDisplayAvailable();
 std::unique_ptr<FrontEnd> MakeWindowFrontEnd(std::string& error);
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error);
 
-// The signal (SIGINT, SIGTERM, SIGHUP) that ended the terminal front end, or 0.
-int TerminalEndingSignal();
-
 }  // namespace miradone

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/ctrl_break.h"
 #include "platform/psf_font.h"
 
 namespace miradone {
@@ -33,6 +34,7 @@ int AddClamped(int a, int b) {
 GraphicsScreen::GraphicsScreen() : pixels_(WIDTH * HEIGHT, 0) {}
 
 void GraphicsScreen::Clear() {
+  CheckBreak();
   std::fill(pixels_.begin(), pixels_.end(), 0);
   penX_ = WIDTH / 2;
   penY_ = HEIGHT / 2;
@@ -45,6 +47,7 @@ void GraphicsScreen::Plot(int x, int y, int color) {
 }
 
 void GraphicsScreen::PSet(double x, double y, int color) {
+  CheckBreak();
   penX_ = RoundHalfEven(x);
   penY_ = RoundHalfEven(y);
   Plot(penX_, penY_, color < 0 ? color_ : color);
@@ -52,6 +55,7 @@ void GraphicsScreen::PSet(double x, double y, int color) {
 }
 
 void GraphicsScreen::PSetRelative(double dx, double dy, int color) {
+  CheckBreak();
   MovePenRelative(dx, dy);
   Plot(penX_, penY_, color < 0 ? color_ : color);
   ++version_;
@@ -68,6 +72,7 @@ void GraphicsScreen::MovePenRelative(double dx, double dy) {
 }
 
 void GraphicsScreen::Circle(double cx, double cy, double radius, int color) {
+  CheckBreak();
   int x0 = RoundHalfEven(cx), y0 = RoundHalfEven(cy);
   penX_ = x0;
   penY_ = y0;
@@ -94,6 +99,7 @@ void GraphicsScreen::Circle(double cx, double cy, double radius, int color) {
 }
 
 void GraphicsScreen::Line(double x1, double y1, double x2, double y2, int color) {
+  CheckBreak();
   int ax = RoundHalfEven(x1), ay = RoundHalfEven(y1);
   int bx = RoundHalfEven(x2), by = RoundHalfEven(y2);
   int c = color < 0 ? color_ : color;
@@ -120,6 +126,7 @@ void GraphicsScreen::Line(double x1, double y1, double x2, double y2, int color)
 void GraphicsScreen::LineTo(double x2, double y2, int color) { Line(penX_, penY_, x2, y2, color); }
 
 void GraphicsScreen::PutXor(double x, double y, const BlockImage& image) {
+  CheckBreak();
   int left = RoundHalfEven(x), top = RoundHalfEven(y);
   penX_ = left;
   penY_ = top;
@@ -153,6 +160,7 @@ void GraphicsScreen::PutXor(double x, double y, const BlockImage& image) {
 
 void GraphicsScreen::DrawText(int top, int left, int cellHeight, const PsfFont* font, std::string_view cp437,
                               int color) {
+  CheckBreak();
   int c = color < 0 ? color_ : color;
   for (size_t i = 0; i < cp437.size(); ++i) {
     int x0 = left + static_cast<int>(i) * 8;

@@ -5,6 +5,7 @@
 namespace miradone {
 
 Key Keyboard::ReadKey() {
+  CheckBreak();
   Key key;
   if (!pending_.empty()) {
     key = pending_.front();
@@ -17,6 +18,7 @@ Key Keyboard::ReadKey() {
 }
 
 std::optional<Key> Keyboard::PollKey() {
+  CheckBreak();
   std::optional<Key> key;
   if (!pending_.empty()) {
     key = pending_.front();

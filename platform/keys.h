@@ -16,8 +16,9 @@ inline constexpr Key KEY_INS = 0x108, KEY_DEL = 0x109;
 inline constexpr Key KEY_F1 = 0x110;  // KEY_F1 + n - 1 is Fn, n = 1..12
 inline constexpr Key KEY_CTRL_BREAK = 0x1FF;
 
-// Thrown by the keyboard when the user presses Ctrl-Break (Ctrl-C in a terminal); the program's
-// main catches it, restores the terminal and ends at once.
+// Thrown by the keyboard when the user presses Ctrl-Break (Ctrl-C in a terminal), and by every
+// operation of the virtual PC once a break was requested from outside (platform/ctrl_break.h);
+// the program's main catches it, restores the terminal and ends at once.
 struct CtrlBreak {};
 
 }  // namespace miradone

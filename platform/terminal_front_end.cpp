@@ -1,6 +1,5 @@
 // The terminal front end: the text screen drawn with ncursesw, the graphics screen with sixel
 // when the terminal has it, otherwise saved as a PNG.
-#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
@@ -22,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ctrl_break.h"
 #include "platform/front_ends.h"
 #include "platform/keys.h"
 #include "platform/screen_image.h"
@@ -47,27 +47,8 @@ namespace miradone {
 
 namespace {
 
-volatile sig_atomic_t g_signal = 0;
-int g_wakePipe[2] = {-1, -1};
 termios g_savedTermios{};
 bool g_haveSavedTermios = false;
-
-void OnSignal(int sig) {
-  if (g_signal != 0) {
-    // A second signal while the first is handled: restore the terminal by hand and leave.
-    if (g_haveSavedTermios) tcsetattr(0, TCSANOW, &g_savedTermios);
-    const char reset[] = "\033[0m\033[?25h\033[?1049l\r\n";
-    ssize_t ignored = write(1, reset, sizeof reset - 1);
-    (void)ignored;
-    _exit(128 + sig);
-  }
-  g_signal = sig;
-  if (g_wakePipe[1] >= 0) {
-    char c = 1;
-    ssize_t ignored = write(g_wakePipe[1], &c, 1);
-    (void)ignored;
-  }
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -131,7 +112,7 @@ class TerminalFrontEnd : public FrontEnd {
   std::string pngPath_, pngError_;
   int emptyReads_ = 0;
   std::deque<Key> pending_;  // keys read during a delay
-  struct sigaction oldInt_{}, oldTerm_{}, oldHup_{};
+  std::unique_ptr<BreakSignals> signals_;
 };
 
 std::unique_ptr<FrontEnd> TerminalFrontEnd::Create(std::string& error) {
@@ -149,26 +130,33 @@ bool TerminalFrontEnd::Start(std::string& error) {
   setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
   g_haveSavedTermios = tcgetattr(0, &g_savedTermios) == 0;
-  if (pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("cannot create a pipe: ") + std::strerror(errno);
-    return false;
-  }
+  SaveTerminalForEmergency();
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     error = "this terminal type is unknown (TERM=" + std::string(getenv("TERM") ? getenv("TERM") : "") + ")";
     return false;
   }
   set_term(screen_);
-  g_signal = 0;
-  struct sigaction sa{};
-  sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, &oldInt_);
-  sigaction(SIGTERM, &sa, &oldTerm_);
-  sigaction(SIGHUP, &sa, &oldHup_);
+  // Ctrl-C raises SIGINT even while the program is busy and reads no keys.
+  signals_ = std::make_unique<BreakSignals>(true);
+  if (BreakWakeFd() < 0) {
+    error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    return false;
+  }
   raw();
   noecho();
   nonl();
+  // Raw, except that Ctrl-C is the interrupt character; no other key raises a signal, and the
+  // output is not discarded when it does.
+  termios modes{};
+  if (tcgetattr(0, &modes) == 0) {
+    modes.c_lflag |= ISIG | NOFLSH;
+    modes.c_cc[VINTR] = 3;
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+    tcsetattr(0, TCSANOW, &modes);
+    def_prog_mode();
+  }
   keypad(stdscr, TRUE);
   set_escdelay(25);
   nodelay(stdscr, TRUE);
@@ -241,14 +229,9 @@ TerminalFrontEnd::~TerminalFrontEnd() {
     endwin();
     delscreen(screen_);
   }
-  sigaction(SIGINT, &oldInt_, nullptr);
-  sigaction(SIGTERM, &oldTerm_, nullptr);
-  sigaction(SIGHUP, &oldHup_, nullptr);
   if (g_haveSavedTermios) tcsetattr(0, TCSANOW, &g_savedTermios);
-  for (int& fd : g_wakePipe) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
+  ForgetTerminalForEmergency();
+  signals_.reset();
   if (!pngError_.empty()) fprintf(stderr, "miradone: %s\n", pngError_.c_str());
 }
 
@@ -499,7 +482,7 @@ std::optional<Key> TerminalFrontEnd::ReadTerminalKey(VirtualPc& pc, int timeoutM
   long long deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
   bool readable = false;
   for (;;) {
-    if (g_signal != 0) return PC_CTRL_BREAK;
+    if (BreakRequested()) return PC_CTRL_BREAK;
     wint_t ch;
     int rc = get_wch(&ch);
     if (rc != ERR) {
@@ -517,7 +500,7 @@ std::optional<Key> TerminalFrontEnd::ReadTerminalKey(VirtualPc& pc, int timeoutM
       if (wait <= 0) return std::nullopt;
     }
     if (sixelPending_) wait = wait < 0 ? 200 : std::min<long long>(wait, 200);
-    pollfd fds[2] = {{0, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{0, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
     int n = poll(fds, 2, static_cast<int>(wait));
     readable = false;
     if (n < 0) continue;  // EINTR: a resize; curses reports it on the next read
@@ -545,7 +528,7 @@ void TerminalFrontEnd::Delay(VirtualPc& pc, int milliseconds) {
   long long deadline = NowMs() + std::max(0, milliseconds);
   for (;;) {
     // Keys typed meanwhile wait for the program; Ctrl-Break stops it at once.
-    if (g_signal != 0) throw CtrlBreak{};
+    CheckBreak();
     long long left = deadline - NowMs();
     if (left <= 0) return;
     if (std::optional<Key> key = ReadTerminalKey(pc, static_cast<int>(left))) {
@@ -598,8 +581,6 @@ void TerminalFrontEnd::RunShell(VirtualPc& pc) {
 }  // namespace
 
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) { return TerminalFrontEnd::Create(error); }
-
-int TerminalEndingSignal() { return g_signal; }
 
 bool GraphicalDisplayAvailable() {
   const char* x = getenv("DISPLAY");

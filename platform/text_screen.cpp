@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/ctrl_break.h"
+
 namespace miradone {
 
 namespace {
@@ -159,6 +161,7 @@ void TextScreen::SetActiveArea(int top, int bottom) {
 void TextScreen::ResetActiveArea() { SetActiveArea(1, ROWS); }
 
 void TextScreen::Clear() {
+  CheckBreak();
   for (int r = areaTop_; r <= areaBottom_; ++r)
     for (int c = 1; c <= COLUMNS; ++c) cells_[(r - 1) * COLUMNS + (c - 1)] = Cell{' ', attribute_};
   cursorRow_ = areaTop_;
@@ -174,6 +177,7 @@ void TextScreen::ScrollArea() {
 }
 
 void TextScreen::NewLine() {
+  CheckBreak();
   cursorColumn_ = 1;
   if (cursorRow_ == areaBottom_) {
     ScrollArea();
@@ -184,6 +188,7 @@ void TextScreen::NewLine() {
 }
 
 void TextScreen::Print(std::string_view cp437) {
+  CheckBreak();
   for (size_t i = 0; i < cp437.size(); ++i) {
     char ch = cp437[i];
     if (ch == '\n') {
@@ -206,6 +211,7 @@ void TextScreen::Print(std::string_view cp437) {
 }
 
 void TextScreen::WriteAt(int row, int column, std::string_view cp437, uint8_t attribute) {
+  CheckBreak();
   if (row < 1 || row > ROWS) return;
   for (size_t i = 0; i < cp437.size(); ++i) {
     long c = column + static_cast<long>(i);

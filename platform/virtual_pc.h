@@ -6,6 +6,7 @@
 
 #include "platform/channels.h"
 #include "platform/clock.h"
+#include "platform/ctrl_break.h"
 #include "platform/front_end.h"
 #include "platform/graphics_screen.h"
 #include "platform/keyboard.h"
@@ -35,7 +36,10 @@ struct VirtualPc {
 
   void ShowTextScreen() { mode = ScreenMode::Text; }
   void ShowGraphicsScreen() { mode = ScreenMode::Graphics; }
-  void Delay(int milliseconds) { frontEnd.Delay(*this, milliseconds); }
+  void Delay(int milliseconds) {
+    CheckBreak();
+    frontEnd.Delay(*this, milliseconds);
+  }
   void Bell() { frontEnd.Bell(*this); }
 };
 

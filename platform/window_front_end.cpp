@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "platform/ctrl_break.h"
 #include "platform/front_ends.h"
 #include "platform/screen_image.h"
 #include "platform/virtual_pc.h"
@@ -22,6 +23,15 @@ namespace {
 
 constexpr Uint32 BLINK_MS = 267;  // half period of the PC's blink
 constexpr Uint32 FRAME_MS = 40;
+// The longest sleep between looks at the break flag (a signal does not wake SDL's wait).
+constexpr int BREAK_WAIT_MS = 50;
+
+bool IsBreakEvent(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) return true;
+  if (event.type != SDL_KEYDOWN || !(event.key.keysym.mod & KMOD_CTRL)) return false;
+  SDL_Keycode sym = event.key.keysym.sym;
+  return sym == SDLK_c || sym == SDLK_PAUSE || sym == SDLK_SCROLLLOCK || sym == SDLK_CANCEL;
+}
 
 class WindowFrontEnd : public FrontEnd {
  public:
@@ -39,9 +49,13 @@ class WindowFrontEnd : public FrontEnd {
   void Present(VirtualPc& pc, bool now);
   void Handle(const SDL_Event& event, VirtualPc& pc);
   void Pump(VirtualPc& pc, int timeoutMs);
+  // The break poll while the program is busy: Ctrl-Break requests the break, the other events
+  // wait for the next Pump.
+  static void PollWhileBusy(void* self);
   bool NeedsBlink(const VirtualPc& pc) const;
   void SaveScreenshot(VirtualPc& pc);
   void ThrowOnBreak() {
+    CheckBreak();
     for (Key k : keys_)
       if (k == KEY_CTRL_BREAK) throw CtrlBreak{};
   }
@@ -52,6 +66,7 @@ class WindowFrontEnd : public FrontEnd {
   std::vector<uint8_t> shown_;  // the image on the window
   int shownHeight_ = 0;
   std::deque<Key> keys_;
+  std::deque<SDL_Event> deferred_;  // events fetched while busy
   bool dirty_ = true;
   bool drawnBlink_ = true;
   uint64_t drawnText_ = ~0ull, drawnGraphics_ = ~0ull;
@@ -68,7 +83,8 @@ std::unique_ptr<FrontEnd> WindowFrontEnd::Create(std::string& error) {
 }
 
 bool WindowFrontEnd::Start(std::string& error) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  // Signals are the program's (they request a break), not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface is drawn directly and updated only where it changed; no GL context.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -90,10 +106,12 @@ bool WindowFrontEnd::Start(std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_, 640, 480);
   SDL_StartTextInput();
+  SetBreakPollHook(&WindowFrontEnd::PollWhileBusy, this);
   return true;
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
+  SetBreakPollHook(nullptr, nullptr);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -205,10 +223,11 @@ void WindowFrontEnd::SaveScreenshot(VirtualPc& pc) {
 }
 
 void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
+  if (IsBreakEvent(event)) {
+    keys_.push_back(KEY_CTRL_BREAK);
+    return;
+  }
   switch (event.type) {
-    case SDL_QUIT:
-      keys_.push_back(KEY_CTRL_BREAK);
-      return;
     case SDL_WINDOWEVENT:
       dirty_ = true;
       return;
@@ -224,7 +243,7 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
     case SDL_KEYDOWN: {
       SDL_Keycode sym = event.key.keysym.sym;
       Uint16 mod = event.key.keysym.mod;
-      bool ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT;
+      bool alt = mod & KMOD_ALT;
       if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -233,10 +252,6 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
       }
       if (sym == SDLK_PRINTSCREEN) {
         SaveScreenshot(pc);
-        return;
-      }
-      if (ctrl && (sym == SDLK_c || sym == SDLK_PAUSE || sym == SDLK_SCROLLLOCK || sym == SDLK_CANCEL)) {
-        keys_.push_back(KEY_CTRL_BREAK);
         return;
       }
       if (inShell_) return;
@@ -286,6 +301,12 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
 
 // Handles events for up to timeoutMs (0: only those waiting), sleeping in between.
 void WindowFrontEnd::Pump(VirtualPc& pc, int timeoutMs) {
+  if (!deferred_.empty()) timeoutMs = 0;  // they may hold the key waited for
+  while (!deferred_.empty()) {
+    SDL_Event event = deferred_.front();
+    deferred_.pop_front();
+    Handle(event, pc);
+  }
   SDL_Event event;
   if (timeoutMs > 0 ? SDL_WaitEventTimeout(&event, timeoutMs) : SDL_PollEvent(&event)) {
     Handle(event, pc);
@@ -293,9 +314,24 @@ void WindowFrontEnd::Pump(VirtualPc& pc, int timeoutMs) {
   }
 }
 
+void WindowFrontEnd::PollWhileBusy(void* self) {
+  auto* fe = static_cast<WindowFrontEnd*>(self);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (IsBreakEvent(event)) {
+      RequestBreak();
+    } else if (event.type == SDL_WINDOWEVENT) {
+      fe->dirty_ = true;
+    } else if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT) {
+      fe->deferred_.push_back(event);
+    }
+  }
+}
+
 Key WindowFrontEnd::WaitKey(VirtualPc& pc) {
   for (;;) {
     Present(pc, true);
+    if (BreakRequested()) return KEY_CTRL_BREAK;
     if (!keys_.empty()) {
       Key k = keys_.front();
       keys_.pop_front();
@@ -303,7 +339,7 @@ Key WindowFrontEnd::WaitKey(VirtualPc& pc) {
     }
     int timeout = 1000;
     if (NeedsBlink(pc)) timeout = static_cast<int>(BLINK_MS - SDL_GetTicks() % BLINK_MS) + 1;
-    Pump(pc, timeout);
+    Pump(pc, std::min(timeout, BREAK_WAIT_MS));
   }
 }
 
@@ -323,7 +359,7 @@ void WindowFrontEnd::Delay(VirtualPc& pc, int milliseconds) {
     ThrowOnBreak();
     Sint64 left = static_cast<Sint64>(end) - static_cast<Sint64>(SDL_GetTicks());
     if (left <= 0) return;
-    Pump(pc, static_cast<int>(left));
+    Pump(pc, static_cast<int>(std::min<Sint64>(left, BREAK_WAIT_MS)));
     if (dirty_) Present(pc, true);
   }
 }

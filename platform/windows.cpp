@@ -78,6 +78,7 @@ uint8_t WindowKit::WindowAttribute(int foreground, int background) { return Make
 
 bool WindowKit::OpenWindow(int top, int left, int height, int width, uint8_t attribute, int frame, int shadow,
                            int speed) {
+  CheckBreak();
   height = std::max(height, 3);
   width = std::max(width, 3);
   if (frame < 0) frame = 0;
@@ -128,6 +129,7 @@ void WindowKit::WriteAt(int row, int column, std::string_view cp437, uint8_t att
 }
 
 void WindowKit::CloseWindow(int speed) {
+  CheckBreak();
   if (saved_.empty()) return;
   if (speed < 0) speed = 20;
   Saved saved = std::move(saved_.back());

@@ -1,5 +1,6 @@
 // Smoke tests of the three front ends: headless through the program binary, the terminal under
 // a pseudo-terminal, the window with SDL's dummy video driver.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -10,9 +11,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "platform/ctrl_break.h"
 #include "platform/front_ends.h"
 #include "platform/test_pc.h"
 
@@ -183,6 +187,22 @@ TEST(TerminalFrontEnd, CtrlCAndEndOfInputStopTheProgram) {
   }
 }
 
+TEST(TerminalFrontEnd, CtrlCStopsABusyProgram) {
+  PtyRun run = StartInPty(80, 25, [](VirtualPc& pc) {
+    pc.text.Print("BUSY");
+    pc.keyboard.PollKey();  // shows the screen
+    try {
+      for (;;) pc.text.Print("x");  // reads no key
+    } catch (const CtrlBreak&) {
+      return BreakSignal() == SIGINT && BreakSignalTyped() ? 6 : 1;  // typed, not sent by a process
+    }
+  });
+  ASSERT_TRUE(run.ReadUntil("BUSY", 3000));
+  run.Send("\x03");
+  EXPECT_EQ(run.Wait(), 6);
+  EXPECT_NE(run.output.find("\033[?1049l"), std::string::npos);
+}
+
 TEST(TerminalFrontEnd, SmallTerminalGetsAMessageUntilEnlarged) {
   PtyRun run = StartInPty(60, 20, [](VirtualPc& pc) {
     pc.text.Print("BIGENOUGH");
@@ -218,6 +238,72 @@ TEST(WindowFrontEnd, RunsWithTheDummyVideoDriver) {
   pc.Delay(5);
   EXPECT_FALSE(pc.keyboard.PollKey().has_value());
   EXPECT_FALSE(fe->Headless());
+}
+
+}  // namespace
+}  // namespace miradone
+
+namespace miradone {
+namespace {
+
+struct DummyWindow {
+  DummyWindow() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ResetBreak();
+    fe = MakeWindowFrontEnd(error);
+    if (fe) pc = std::make_unique<VirtualPc>(*fe, clock, printer);
+  }
+  ~DummyWindow() {
+    pc.reset();
+    fe.reset();
+    ResetBreak();
+  }
+  std::string error;
+  std::unique_ptr<FrontEnd> fe;
+  FixedClock clock;
+  RecordingPrinter printer;
+  std::unique_ptr<VirtualPc> pc;
+};
+
+TEST(WindowFrontEnd, CtrlBreakStopsABusyProgramAndKeysTypedMeanwhileWait) {
+  DummyWindow w;
+  if (!w.fe) GTEST_SKIP() << w.error;
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::strcpy(typed.text.text, "a");
+  SDL_Event ctrlC{};
+  ctrlC.type = SDL_KEYDOWN;
+  ctrlC.key.keysym.sym = SDLK_c;
+  ctrlC.key.keysym.mod = KMOD_LCTRL;
+  ASSERT_EQ(SDL_PushEvent(&typed), 1);
+  ASSERT_EQ(SDL_PushEvent(&ctrlC), 1);
+  EXPECT_THROW(for (;;) w.pc->text.Print("x"), CtrlBreak);  // reads no key
+  ResetBreak();
+  EXPECT_EQ(w.pc->keyboard.ReadKey(), 'a');
+
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&close), 1);
+  EXPECT_THROW(for (;;) w.pc->graphics.PSet(1, 1), CtrlBreak);
+}
+
+TEST(WindowFrontEnd, WaitsAndDelaysEndOnABreak) {
+  DummyWindow w;
+  if (!w.fe) GTEST_SKIP() << w.error;
+  // As a signal would: from outside the program's flow, while it sleeps.
+  auto later = [] {
+    return std::thread([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      RequestBreak();
+    });
+  };
+  std::thread first = later();
+  EXPECT_THROW(w.pc->Delay(30000), CtrlBreak);
+  first.join();
+  ResetBreak();
+  std::thread second = later();
+  EXPECT_THROW(w.pc->keyboard.ReadKey(), CtrlBreak);
+  second.join();
 }
 
 }  // namespace
