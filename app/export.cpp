@@ -77,7 +77,6 @@ int Failure(const std::string& message) {
 std::optional<int> CountPersons(ProgramState& state, VirtualPc& pc, ExportFrontEnd& fe) {
   const std::string path = state.personsSampleFallback ? DataFilePath(state.personsFileName) : state.personsFileName;
   if (!pc.channels.Open(2, path, ChannelMode::Input)) return std::nullopt;
-  state.personsCount = 1;
   state.personsFileError = 0;
   try {
     ReadPersonsRecords(state, pc);
@@ -109,8 +108,8 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
     if (arg == "--person") {
       char* end = nullptr;
       long n = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || n < 1 || n > PERSONS_LIST_CAPACITY)
-        return Usage("--person takes a record number from 1 to " + std::to_string(PERSONS_LIST_CAPACITY));
+      if (value.empty() || *end != '\0' || n < 1 || n > PERSONS_FILE_LIMIT)
+        return Usage("--person takes a record number from 1 to " + std::to_string(PERSONS_FILE_LIMIT));
       person = n;
     } else if (arg == "--date") {
       date = value;
@@ -140,9 +139,9 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
                    std::to_string(*person));
 
   try {
-    // The entry form takes the default record without asking; then the date of interest and
+    // The entry form takes the record without showing the list; then the date of interest and
     // Enter at the review menu.
-    state.settingsTable[DEFAULT_PERSON_RECORD] = static_cast<float>(*person);
+    state.givenPersonRecord = static_cast<int16_t>(*person);
     fe.Queue(interest->text + "\n\n");
     EnterBirthData(state, pc);
     fe.ClearKeys();

@@ -76,6 +76,18 @@ void ShowListHeading(VirtualPc& pc) {
   Colour(pc, 14);
 }
 
+// The line above a prompt of the list: empty, or, when the file holds more records than were
+// read, the notice that the rest are not listed.
+void ShowLineAbovePrompt(VirtualPc& pc, bool cutShort) {
+  if (!cutShort) {
+    Line(pc);
+    return;
+  }
+  Colour(pc, 11);
+  Line(pc, "NAMES.FIL holds more than " + std::to_string(PERSONS_FILE_LIMIT) + " names; only the first " +
+               std::to_string(PERSONS_FILE_LIMIT) + " are listed.");
+}
+
 // The value of a list answer when it names a record 1..personsCount.
 bool NamesRecord(const ProgramState& state, double value) { return !(value > state.personsCount || value < 1); }
 
@@ -95,10 +107,12 @@ void ReportPersonsFileError(ProgramState& state, VirtualPc& pc) {
   state.personsFileError = 1;
 }
 
-void ReadPersonsRecords(ProgramState& state, VirtualPc& pc) {
+bool ReadPersonsRecords(ProgramState& state, VirtualPc& pc) {
+  state.personsList.resize(1);
+  state.personsCount = 0;
   while (!pc.channels.AtEnd(PERSONS_CHANNEL)) {
-    PersonRecord& record = state.personsList[state.personsCount];
-    record = PersonRecord{};
+    if (state.personsCount == PERSONS_FILE_LIMIT) return false;
+    PersonRecord& record = state.personsList.emplace_back();
     bool read = false;
     try {
       read = ReadRecord(pc, record);
@@ -107,16 +121,15 @@ void ReadPersonsRecords(ProgramState& state, VirtualPc& pc) {
     }
     if (!read) ReportPersonsFileError(state, pc);
     state.personsCount = static_cast<int16_t>(state.personsCount + 1);
-    if (state.personsCount > PERSONS_LIST_CAPACITY) break;
   }
-  state.personsCount = static_cast<int16_t>(state.personsCount - 1);
+  return true;
 }
 
 void ChoosePerson(ProgramState& state, VirtualPc& pc) {
   state.personsFileError = 0;
   pc.text.ResetActiveArea();
   pc.text.Clear();
-  state.personsList[0] = PersonRecord{};
+  state.personsList.assign(1, PersonRecord{});
   state.personsCount = 1;
   ClosePersonsChannel(pc);
   if (!OpenPersonsFile(state, pc)) {
@@ -127,10 +140,23 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
     ClosePersonsChannel(pc);
     return;
   }
-  ReadPersonsRecords(state, pc);
+  const bool cutShort = !ReadPersonsRecords(state, pc);
   ClosePersonsChannel(pc);
 
+  if (state.givenPersonRecord != 0) {
+    if (NamesRecord(state, state.givenPersonRecord)) {
+      state.personsList[0] = state.personsList[static_cast<std::size_t>(state.givenPersonRecord)];
+    } else {
+      state.listAnswer = "REDO";
+    }
+    return;
+  }
+
   float defaultRecord = state.settingsTable[DEFAULT_PERSON_RECORD];
+  // The default record is taken only when the file holds it; otherwise the list waits. Taken by
+  // itself, it lets the pages go by without stopping.
+  const bool takeDefault =
+      defaultRecord != ALWAYS_ASK && state.reviewChoice != 9 && NamesRecord(state, defaultRecord);
   for (;;) {
     // The list, 20 names a page.
     ShowListHeading(pc);
@@ -138,7 +164,7 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
     int lineCounter = 0;
     for (int i = 1; i <= state.personsCount; ++i) {
       ++lineCounter;
-      const PersonRecord& record = state.personsList[i];
+      const PersonRecord& record = state.personsList[static_cast<std::size_t>(i)];
       Text(pc, FormatPrintNumber(static_cast<float>(i)));
       Tab(pc, 7);
       Text(pc, record.nameText);
@@ -146,7 +172,12 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
       Line(pc, record.dateText);
       if (lineCounter == PAGE_LINES) {
         lineCounter = 0;
-        Line(pc);
+        if (takeDefault) {
+          pc.text.Clear();
+          ShowListHeading(pc);
+          continue;
+        }
+        ShowLineAbovePrompt(pc, cutShort);
         Colour(pc, 11);
         Line(pc, "Enter the number of the name you want to view OR hit <ENTER> to see more names.");
         state.listAnswer = InputText(pc);
@@ -159,11 +190,10 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
       }
     }
     if (!answered) {
-      Line(pc);
+      ShowLineAbovePrompt(pc, cutShort);
       Colour(pc, 11);
       Line(pc, "Enter the number of the name you want to view OR hit <ENTER> to exit.");
-      // The default record is taken only when the file holds it; otherwise the list waits.
-      if (defaultRecord != ALWAYS_ASK && state.reviewChoice != 9 && NamesRecord(state, defaultRecord)) {
+      if (takeDefault) {
         state.listAnswer = FormatWriteNumber(defaultRecord);
       } else {
         state.listAnswer = InputText(pc);
@@ -178,7 +208,7 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
       pc.text.Clear();
       continue;
     }
-    state.personsList[0] = state.personsList[static_cast<int>(std::nearbyint(value))];
+    state.personsList[0] = state.personsList[static_cast<std::size_t>(std::nearbyint(value))];
     pc.text.Clear();
     break;
   }

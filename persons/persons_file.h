@@ -16,14 +16,17 @@ struct VirtualPc;
 // Reads state.personsFileName, lists the names 20 lines a page and copies the record the user
 // picks into personsList[0]. Leaves listAnswer "REDO" when the user chose nothing and
 // personsFileError 1 when the file could not be opened or read. The record number
-// defaultPersonRecord (settingsTable) is taken without asking, unless reviewChoice is 9 or the
-// file holds no such record. Lets only CtrlBreak escape.
+// defaultPersonRecord (settingsTable) is taken without asking, the pages going by without a
+// wait, unless reviewChoice is 9 or the file holds no such record. A givenPersonRecord other
+// than 0 is taken without showing the list ("REDO" when the file holds no such record). Lets
+// only CtrlBreak escape.
 void ChoosePerson(ProgramState& state, VirtualPc& pc);
 
-// Reads up to PERSONS_LIST_CAPACITY records from channel 2 (open for input) into personsList
-// 1..personsCount, fields across line ends; each record whose reading fails is reported by
-// ReportPersonsFileError and reading goes on with the next record.
-void ReadPersonsRecords(ProgramState& state, VirtualPc& pc);
+// Reads up to PERSONS_FILE_LIMIT records from channel 2 (open for input) into personsList
+// 1..personsCount (entry 0 is kept), fields across line ends; each record whose reading fails is
+// reported by ReportPersonsFileError and reading goes on with the next record. Returns false
+// when the file holds more records than were read.
+bool ReadPersonsRecords(ProgramState& state, VirtualPc& pc);
 
 // Appends the current natal data as one record. A failure to write is shown in the detail area
 // until a key is pressed; returns false then. Records already in the file are left as they are.

@@ -131,7 +131,8 @@ void PrintSignPosition(ProgramState& state, VirtualPc& pc, double longitude) {
   const SignPosition position = SplitLongitude(longitude);
   out.WriteNumber("##", position.signDegree);
   out.Write(" ");
-  out.Write(SignAbbreviation(static_cast<int>(position.signNumber)));
+  // A longitude that is not a number has no sign; its degrees and minutes show the overflow mark.
+  out.Write(std::isfinite(position.signNumber) ? SignAbbreviation(static_cast<int>(position.signNumber)) : "");
   out.Write(" ");
   out.WriteNumber("##", position.signMinute);
 }

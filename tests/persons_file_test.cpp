@@ -144,16 +144,73 @@ TEST_F(PersonsList, EmptyFileShowsTheHeadingOnly) {
   EXPECT_EQ(ScreenRow(screen, 5), EXIT_PROMPT);
 }
 
-TEST_F(PersonsList, TwentyFiveRecordsShowTheFirstTwenty) {
+// Pages of 20 names: "20 records" still ends its only page with the prompt that offers more.
+struct PagesCase {
+  int records;
+  const char* keys;
+  int chosen;          // 0: none ("REDO")
+  int pagesAsked;      // waits at the prompt that offers more names
+  int exitsAsked;      // waits at the prompt that offers to exit
+};
+
+TEST_F(PersonsList, EveryRecordIsListedAndCanBeChosen) {
+  const PagesCase cases[] = {
+      {25, "\n25\n", 25, 1, 1},   // the second page, then the exit prompt
+      {25, "\n21\n", 21, 1, 1},
+      {25, "23\n", 23, 1, 0},      // a number from a later page, typed on the first
+      {25, "\n26\n\n\n", 0, 2, 2},  // one past the last: the list again from its first page
+      {25, "\n\n", 0, 1, 1},
+      {20, "\n20\n", 20, 1, 1},
+      {20, "\n\n", 0, 1, 1},
+      {20, "\n21\n\n\n", 0, 2, 2},
+      {45, "\n\n45\n", 45, 2, 1},
+      {40, "\n\n40\n", 40, 2, 1},  // two full pages, then an empty one
+  };
+  for (const PagesCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records) + " records, keys " + c.keys);
+    WritePersons(NumberedRecords(c.records));
+    Choose(c.keys);
+    EXPECT_EQ(state_.personsCount, c.records);
+    EXPECT_EQ(Asked(MORE_PROMPT), c.pagesAsked);
+    EXPECT_EQ(Asked(EXIT_PROMPT), c.exitsAsked);
+    if (c.chosen == 0) {
+      EXPECT_EQ(state_.listAnswer, "REDO");
+      EXPECT_EQ(state_.personsList[0], PersonRecord{});
+    } else {
+      EXPECT_EQ(state_.personsList[0].nameText, "PERSON " + std::to_string(c.chosen));
+    }
+  }
+}
+
+TEST_F(PersonsList, SecondPageShowsTheRestBelowTheHeading) {
   WritePersons(NumberedRecords(25));
-  Choose("\n20\n");
-  EXPECT_EQ(state_.personsCount, 20);
-  EXPECT_EQ(state_.personsList[0].nameText, "PERSON 20");
-  ASSERT_GE(t_->fe.TextScreens().size(), 2u);
+  Choose("\n\n");
+  ASSERT_EQ(t_->fe.TextScreens().size(), 2u);
+  // A full page scrolls up by one line when the answer is asked for.
   const std::string& first = t_->fe.TextScreens()[0];
-  EXPECT_TRUE(ScreenHas(first, MORE_PROMPT));
-  EXPECT_TRUE(ScreenHas(first, "PERSON 20"));
+  EXPECT_EQ(ScreenRow(first, 1), HEADING);
+  EXPECT_EQ(ScreenRow(first, 3), Placed({{1, " 1"}, {7, "PERSON 1"}, {30, "01 JAN 1950"}}));
+  EXPECT_EQ(ScreenRow(first, 22), Placed({{1, " 20"}, {7, "PERSON 20"}, {30, "20 JAN 1950"}}));
+  EXPECT_EQ(ScreenRow(first, 23), "");
+  EXPECT_EQ(ScreenRow(first, 24), MORE_PROMPT);
+  EXPECT_EQ(ScreenRow(first, 25), "?");
   EXPECT_FALSE(ScreenHas(first, "PERSON 21"));
+  const std::string& second = t_->fe.TextScreens()[1];
+  EXPECT_EQ(ScreenRow(second, 1), "");
+  EXPECT_EQ(ScreenRow(second, 2), HEADING);
+  EXPECT_EQ(ScreenRow(second, 3), "");
+  EXPECT_EQ(ScreenRow(second, 4), Placed({{1, " 21"}, {7, "PERSON 21"}, {30, "21 JAN 1950"}}));
+  EXPECT_EQ(ScreenRow(second, 8), Placed({{1, " 25"}, {7, "PERSON 25"}, {30, "25 JAN 1950"}}));
+  EXPECT_EQ(ScreenRow(second, 9), "");
+  EXPECT_EQ(ScreenRow(second, 10), EXIT_PROMPT);
+  EXPECT_FALSE(ScreenHas(second, "PERSON 20 "));
+}
+
+TEST_F(PersonsList, TwentyRecordsAskForMoreThenShowTheExitPrompt) {
+  WritePersons(NumberedRecords(20));
+  Choose("\n\n");
+  ASSERT_EQ(t_->fe.TextScreens().size(), 2u);
+  EXPECT_TRUE(ScreenHas(t_->fe.TextScreens()[0], MORE_PROMPT));
   // After Enter: the heading again, no names, the exit prompt.
   const std::string& second = t_->fe.TextScreens()[1];
   EXPECT_EQ(ScreenRow(second, 2), HEADING);
@@ -164,16 +221,42 @@ TEST_F(PersonsList, TwentyFiveRecordsShowTheFirstTwenty) {
 
 TEST_F(PersonsList, AnAnswerOnTheFirstPageChooses) {
   WritePersons(NumberedRecords(20));
-  Choose("7\n", 1);
+  Choose("7\n");
   EXPECT_EQ(state_.personsList[0].nameText, "PERSON 7");
   EXPECT_EQ(Asked(EXIT_PROMPT), 0);
 }
 
-TEST_F(PersonsList, TwentyRecordsWithTheDefaultAskForMoreThenTakeIt) {
-  WritePersons(NumberedRecords(20));
-  Choose("\n", 1);
-  EXPECT_EQ(state_.personsList[0].nameText, "PERSON 1");
-  EXPECT_EQ(t_->fe.TextScreens().size(), 1u);  // only the page prompt waited
+TEST_F(PersonsList, TheDefaultIsTakenWithoutStoppingAtThePages) {
+  for (int records : {19, 20, 25, 61}) {
+    for (int chosen : {1, records}) {
+      SCOPED_TRACE(std::to_string(records) + " records, default " + std::to_string(chosen));
+      WritePersons(NumberedRecords(records));
+      Choose("", static_cast<float>(chosen));
+      EXPECT_EQ(state_.personsList[0].nameText, "PERSON " + std::to_string(chosen));
+      EXPECT_TRUE(t_->fe.TextScreens().empty());  // nothing waited for a key
+    }
+  }
+  // Start over (review choice 9): the pages wait again.
+  WritePersons(NumberedRecords(25));
+  Choose("\n22\n", 1, 9);
+  EXPECT_EQ(state_.personsList[0].nameText, "PERSON 22");
+  EXPECT_EQ(Asked(MORE_PROMPT), 1);
+}
+
+TEST_F(PersonsList, AGivenRecordIsTakenWithoutTheList) {
+  const std::pair<int, int> cases[] = {{25, 25}, {1, 1}, {26, 0}};  // given, chosen (0: none)
+  for (const auto& [given, chosen] : cases) {
+    SCOPED_TRACE(given);
+    WritePersons(NumberedRecords(25));
+    t_ = std::make_unique<TestPc>("");
+    state_ = FreshState();
+    state_.givenPersonRecord = static_cast<int16_t>(given);
+    ASSERT_NO_THROW(ChoosePerson(state_, t_->pc));
+    EXPECT_TRUE(t_->fe.TextScreens().empty());
+    EXPECT_FALSE(t_->pc.channels.IsOpen(2));
+    EXPECT_EQ(state_.listAnswer == "REDO", chosen == 0);
+    EXPECT_EQ(state_.personsList[0].nameText, chosen == 0 ? "" : "PERSON " + std::to_string(chosen));
+  }
 }
 
 struct DefaultCase {
@@ -300,7 +383,7 @@ TEST_F(PersonsList, HugeAndBinaryFilesNeverBreakTheList) {
     SCOPED_TRACE(name);
     WritePersons(content);
     // Enough keys for every error screen, then the first record.
-    TestPc t(std::string(PERSONS_LIST_CAPACITY, ' ') + "1\n");
+    TestPc t(std::string(20, ' ') + "1\n");
     ProgramState state = FreshState();
     state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
     try {
@@ -308,20 +391,43 @@ TEST_F(PersonsList, HugeAndBinaryFilesNeverBreakTheList) {
     } catch (const CtrlBreak&) {
       // A damaged file may take every key for its error screens; running out ends the list.
     }
-    EXPECT_LE(state.personsCount, PERSONS_LIST_CAPACITY);
+    EXPECT_LE(state.personsCount, PERSONS_FILE_LIMIT);
     for (int i = 1; i <= state.personsCount; ++i) EXPECT_LE(state.personsList[i].nameText.size(), 255u);
     EXPECT_FALSE(t.pc.channels.IsOpen(2));
   }
 }
 
-TEST_F(PersonsList, TenMegabytesReadOnlyTwentyRecords) {
+TEST_F(PersonsList, RecordsPastTheLimitAreLeftOutWithANotice) {
+  const std::string notice = "NAMES.FIL holds more than 10000 names; only the first 10000 are listed.";
   std::string tenMegabytes;
   while (tenMegabytes.size() < 10'000'000) tenMegabytes += RecordLine(KENJI);
-  WritePersons(tenMegabytes);
-  Choose("20\n");
-  EXPECT_EQ(state_.personsCount, 20);
-  EXPECT_EQ(state_.personsFileError, 0);
-  EXPECT_EQ(state_.personsList[0].nameText, "KENJI NAKAMURA");
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* keys;
+    std::string chosen;
+    bool noticed;
+  };
+  const Case cases[] = {
+      {"exactly the limit", NumberedRecords(PERSONS_FILE_LIMIT), "10000\n", "PERSON 10000", false},
+      {"one more", NumberedRecords(PERSONS_FILE_LIMIT + 1), "10000\n", "PERSON 10000", true},
+      {"one more, the first past the limit", NumberedRecords(PERSONS_FILE_LIMIT + 1), "10001\n3\n", "PERSON 3", true},
+      {"10 MB of records", tenMegabytes, "20\n", "KENJI NAKAMURA", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WritePersons(c.content);
+    Choose(c.keys);
+    EXPECT_EQ(state_.personsCount, PERSONS_FILE_LIMIT);
+    EXPECT_EQ(state_.personsFileError, 0);
+    EXPECT_EQ(state_.personsList[0].nameText, c.chosen);
+    // Every page says so right above its prompt.
+    ASSERT_FALSE(t_->fe.TextScreens().empty());
+    for (const std::string& screen : t_->fe.TextScreens()) {
+      EXPECT_EQ(ScreenRow(screen, 23), c.noticed ? notice : "");
+      EXPECT_EQ(ScreenRow(screen, 24), MORE_PROMPT);
+    }
+  }
 }
 
 // Saving.

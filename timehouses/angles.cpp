@@ -9,7 +9,13 @@ double RadToDeg(double x) { return x * 180 / PI; }
 double DegToRad(double x) { return x * PI / 180; }
 double SinDeg(double x) { return std::sin(x * PI / 180); }
 double CosDeg(double x) { return std::cos(x * PI / 180); }
-double Normalize360(double x) { return x - 360 * Int(x / 360); }
+double Normalize360(double x) {
+  if (std::fabs(x) >= 1e15) {
+    const double r = std::fmod(x, 360);
+    return r < 0 ? r + 360 : r;
+  }
+  return x - 360 * Int(x / 360);
+}
 
 double ArcCos(double x) {
   if (x == 0) return PI / 2;

@@ -14,6 +14,8 @@ double RadToDeg(double x);
 double DegToRad(double x);
 double SinDeg(double x);
 double CosDeg(double x);
+// x - 360 * Int(x / 360); from 1e15 on, where that product keeps nothing of the fraction of a
+// turn, the exact remainder instead (0 <= result < 360). Not a number stays not a number.
 double Normalize360(double x);
 double ArcCos(double x);
 double Round2(double x);

@@ -170,11 +170,12 @@ void PlaceRing(ProgramState& state, VirtualPc& pc) {
 void DrawBodyOnRing(ProgramState& state, VirtualPc& pc, const RingEntry& entry, int house, double theta,
                     double radius, double step) {
   const SignPosition pos = SplitLongitude(entry.longitude);
-  const int sign = static_cast<int>(pos.signNumber), degree = static_cast<int>(pos.signDegree),
-            minute = static_cast<int>(pos.signMinute);
   LabelPoint p{WHEEL_CENTRE_X + radius * CosDeg(theta), WHEEL_CENTRE_Y - radius * SinDeg(theta)};
   MovePen(pc, p.x, p.y);
   PutPointAtPen(state, pc, entry.pointNumber);
+  if (!std::isfinite(pos.signNumber)) return;  // a longitude that is not a number: the glyph alone
+  const int sign = static_cast<int>(pos.signNumber), degree = static_cast<int>(pos.signDegree),
+            minute = static_cast<int>(pos.signMinute);
   // The label reads outwards from the centre: on the left half (houses 4 to 9) it runs
   // minutes, sign, degrees from the body inwards, on the right half the other way round.
   enum class LabelItem { DimUnits, DimTens, Sign, SmallUnits, SmallTens };

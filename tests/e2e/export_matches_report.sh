@@ -52,6 +52,27 @@ cmp -s "$E2E_WORK/from-sample/report.txt" "$E2E_WORK/export/report.txt" ||
   e2e_fail "the export from the sample persons file differs"
 [ -z "$(ls -A "$E2E_WORK/empty")" ] || e2e_fail "the export wrote into the current directory: $(ls -A "$E2E_WORK/empty")"
 
+# Files of 20 and 25 persons (the list's page prompts): the last record is taken directly and
+# gives the report and wheels of the same person in the sample; one past it is refused.
+for n in 20 25; do
+  many="$E2E_WORK/many$n"
+  mkdir "$many"
+  cp ./*.TXT "$many/"
+  { for ((k = 1; k < n; k++)); do printf 'PERSON %d,%02d JAN 1950,1.3,A,5,74.00,40.43\r\n' "$k" "$k"; done
+    head -n 1 NAMES.FIL; } >"$many/NAMES.FIL"
+  (cd "$many" && "$MIRADONE" export --person "$n" --date "$E2E_DATE" --out out >/dev/null) ||
+    e2e_fail "export --person $n of $n persons: exit status $?"
+  for f in report.txt natal.png transit.png dual.png; do
+    cmp -s "$many/out/$f" "$E2E_WORK/export/$f" || e2e_fail "export --person $n of $n persons: $f differs"
+  done
+  status=0
+  (cd "$many" && "$MIRADONE" export --person $((n + 1)) --date "$E2E_DATE" --out past 2>"$many/past.err") || status=$?
+  [ "$status" -eq 1 ] || e2e_fail "export --person $((n + 1)) of $n persons: exit status $status, not 1"
+  grep -q "holds $n persons; there is no record $((n + 1))" "$many/past.err" ||
+    e2e_fail "export --person $((n + 1)) of $n persons: $(cat "$many/past.err")"
+  [ ! -e "$many/past" ] || e2e_fail "export --person $((n + 1)) of $n persons created its output folder"
+done
+
 # Bad arguments: a message and a non-zero status, nothing written.
 bad() {
   local out status=0

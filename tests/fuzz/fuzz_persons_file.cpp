@@ -3,7 +3,7 @@
 // The first input byte picks the run: even runs the whole entry form (first pass: the list takes
 // record 1, the form shows it), odd runs the list alone and answers with a record number.
 // Properties checked beyond "no crash, no leak, no undefined behaviour":
-//   - at most PERSONS_LIST_CAPACITY records are listed, channel 2 is left closed;
+//   - at most PERSONS_FILE_LIMIT records are listed, channel 2 is left closed;
 //   - only CtrlBreak (the test PC running out of keys) leaves the procedures;
 //   - a record the form took and saved reads back as exactly one record without error.
 #include <unistd.h>
@@ -52,11 +52,12 @@ void Require(bool condition, const char* what) {
   }
 }
 
-// Keys for the error screens a damaged file can raise (one per record at most), then answers.
-std::string Keys(const std::string& answers) { return std::string(PERSONS_LIST_CAPACITY, ' ') + answers; }
+// Keys for the error screens a damaged file can raise (one per record), then answers; a file
+// with more failing records runs out of keys, which ends the run as a Ctrl-Break would.
+std::string Keys(const std::string& answers) { return std::string(20, ' ') + answers; }
 
 void CheckList(const ProgramState& state, TestPc& t) {
-  Require(state.personsCount >= 0 && state.personsCount <= PERSONS_LIST_CAPACITY, "record count");
+  Require(state.personsCount >= 0 && state.personsCount <= PERSONS_FILE_LIMIT, "record count");
   Require(!t.pc.channels.IsOpen(2), "channel 2 closed");
 }
 
