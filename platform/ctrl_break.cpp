@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "platform/channels.h"
+
 namespace miradone {
 
 namespace break_detail {
@@ -42,6 +44,7 @@ long long MonotonicNs() noexcept {
 }
 
 [[noreturn]] void EndAtOnce(int sig) noexcept {
+  RemovePendingTemporaryFiles();
   if (g_haveTerminal) {
     tcsetattr(0, TCSANOW, &g_terminal);
     const char reset[] = "\033[0m\033[?25h\033[?1049l\r\n";

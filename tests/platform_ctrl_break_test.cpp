@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -122,8 +123,13 @@ TEST_F(CtrlBreakTest, ASignalRequestsTheBreakAndWakesSleepers) {
 TEST_F(CtrlBreakTest, ASignalLongAfterTheFirstEndsAProgramThatDidNotStop) {
   // A program stuck where no operation checks the flag still ends on a later signal; signals
   // in quick succession (a hang-up reaching the program twice) leave it time to unwind.
+  // The report it was writing leaves no temporary file behind.
+  const std::string report = File("report.txt", "earlier report");
   EXPECT_EXIT(
       {
+        TestPc t("");
+        t.pc.channels.Open(1, report, ChannelMode::Output);
+        t.pc.channels.Write(1, "part of a new report");
         BreakSignals signals;
         raise(SIGTERM);
         raise(SIGHUP);
@@ -133,6 +139,11 @@ TEST_F(CtrlBreakTest, ASignalLongAfterTheFirstEndsAProgramThatDidNotStop) {
         _exit(0);
       },
       ::testing::ExitedWithCode(128 + SIGHUP), "");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"report.txt"});
+  std::ifstream in(report);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier report");
 }
 
 TEST_F(CtrlBreakTest, IgnoredSignalsStayIgnoredButTheTerminalTakesCtrlC) {
