@@ -1,8 +1,6 @@
 // libFuzzer target: arbitrary bytes as the interpretation file of the transiting Sun, read by the
 // transit list on the screen and into a disk file, and by the record parser. Nothing may crash,
 // hang, leave a window or channel open, or lose an aspect line.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,31 +11,25 @@
 
 #include "core/chart_state.h"
 #include "core/startup.h"
-#include "platform/test_pc.h"
+#include "fuzz_support.h"
 #include "reports/interpretation_file.h"
 #include "reports/reports.h"
 
 namespace {
 
 using namespace miradone;
+using fuzz_support::Require;
 
-// A scratch working directory for the whole run, removed at exit.
-struct ScratchDirectory {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("miradone-fuzz-" + std::to_string(::getpid()));
-  ScratchDirectory() {
-    std::filesystem::create_directories(path);
-    std::filesystem::current_path(path);
-  }
-  ~ScratchDirectory() {
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-  }
-};
-
-const std::filesystem::path& WorkDirectory() {
-  static const ScratchDirectory dir;
-  return dir.path;
+// The interpretation files are read from the scratch directory; one in the working directory
+// would be taken instead, so the fuzzer refuses to run there.
+void RequireNoInterpretationFilesHere() {
+  static const bool checked = [] {
+    for (const char* name : {"SUN.TXT", "MERCURY.TXT", "VENUS.TXT", "MARS.TXT", "JUPITER.TXT"}) {
+      Require(!std::filesystem::exists(name), "no interpretation file in the working directory");
+    }
+    return true;
+  }();
+  (void)checked;
 }
 
 // The transiting Sun at 100 degrees makes all five aspects, one with each of five natal points;
@@ -55,51 +47,51 @@ ProgramState MakeState() {
   state.menuChoice = 6;
   state.settingsTable[PRINTED_TRANSIT_DAYS] = 1;
   state.settingsTable[TRANSIT_JUPITER] = 0;
-  state.interpretationDirectory = WorkDirectory().string();
+  state.interpretationDirectory = fuzz_support::ScratchPath().string();
   state.transitChart.longitude[SUN] = 100;
   const double natal[] = {0, 100, 190, 220, 280, 145, 145, 145, 145, 145, 160};
   for (int p = 1; p <= BODY_COUNT; ++p) state.natalChart.longitude[p] = natal[p];
   return state;
 }
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+// The file is empty when nothing comes before its first end-of-file mark (Ctrl-Z).
+bool ReadsAsEmpty(const std::string& content) { return content.empty() || content.front() == '\x1A'; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  RequireNoInterpretationFilesHere();
   const std::string content(reinterpret_cast<const char*>(data), size);
   (void)ParseInterpretationRecords(content);
-  {
-    std::ofstream out(WorkDirectory() / "SUN.TXT", std::ios::binary | std::ios::trunc);
-    out << content;
-  }
+  fuzz_support::WriteScratchFile("SUN.TXT", data, size);
+  const std::string report = fuzz_support::ScratchFile("report.txt");
 
   {  // Into a disk file: every aspect line is written whatever the file holds.
-    TestPc t("report.txt\n");
+    fuzz_support::FuzzPc t;
+    t.fe.Type(report + "\n");
     ProgramState state = MakeState();
-    Check(OpenFileReport(state, t.pc));
+    Require(OpenFileReport(state, t.pc), "report file opened");
     ListTransitAspects(state, t.pc);
-    Check(t.pc.channels.Close(REPORT_CHANNEL));
-    Check(!t.pc.channels.IsOpen(INTERPRETATION_CHANNEL));
-    std::ifstream in(WorkDirectory() / "report.txt", std::ios::binary);
+    Require(t.pc.channels.Close(REPORT_CHANNEL), "report file written");
+    Require(!t.pc.channels.IsOpen(INTERPRETATION_CHANNEL), "interpretation channel closed");
+    std::ifstream in(report, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char* line : {"SUN Conjunct SUN (", "SUN Square MERCURY (", "SUN Trine VENUS (",
                              "SUN Opposite MARS (", "SUN Sextile MOON ("}) {
-      Check(written.find(line) != std::string::npos);
+      Require(written.find(line) != std::string::npos, "every aspect line written");
     }
   }
   {  // On the screen: every window is closed again; a file with anything in it stops at each
-     // aspect, so the key x ends the list on the first day (an empty file is passed over).
-    TestPc t;
-    t.fe.AddKeys(std::string(size + 16, 'x'));
+     // aspect, so the key x ends the list on the first day (one that reads as empty may be
+     // passed over).
+    fuzz_support::FuzzPc t;
+    t.fe.Type(std::string(size + 16, 'x'));
     ProgramState state = MakeState();
     OpenScreenReport(state, t.pc);
     ListTransitAspects(state, t.pc);
-    Check(t.pc.windows.OpenCount() == 0);
-    Check(!t.pc.channels.IsOpen(INTERPRETATION_CHANNEL));
-    Check(size == 0 || state.interestJulianDay == 2451545);
+    Require(t.pc.windows.OpenCount() == 0, "every window closed");
+    Require(!t.pc.channels.IsOpen(INTERPRETATION_CHANNEL), "interpretation channel closed");
+    Require(ReadsAsEmpty(content) || state.interestJulianDay == 2451545, "the list ends on the first day");
   }
   return 0;
 }

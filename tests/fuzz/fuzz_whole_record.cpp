@@ -1,0 +1,81 @@
+// libFuzzer target: any bytes as NAMES.FIL, whose first record the entry form takes unchecked on
+// its first pass; the natal and transit charts are computed from it and shown as the natal data
+// report and the natal, transit and dual wheels. Beyond "no crash, no leak, no undefined
+// behaviour" every screen must end on exactly the keys a user would press, every computed
+// longitude must lie in [0, 360) and every cusp within one turn, and no window or channel may be
+// left open.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/chart_state.h"
+#include "core/menu.h"
+#include "core/startup.h"
+#include "fuzz_support.h"
+#include "persons/entry_form.h"
+
+namespace {
+
+using namespace miradone;
+using fuzz_support::Require;
+
+// Longitudes lie in [0, 360) as the chart promises; the cusps are reduced to one turn as well,
+// where a value just below 0 may round to 360.
+void CheckChart(const ChartSet& chart, const char* which) {
+  for (int k = 1; k <= BODY_COUNT; ++k) Require(chart.longitude[k] >= 0 && chart.longitude[k] < 360, which);
+  for (int k = 1; k <= 12; ++k) Require(chart.cusp[k] >= 0 && chart.cusp[k] <= 360, which);
+}
+
+// One menu item, answered as a user would: `keys` must be used up by the screen and nothing may
+// be left open behind it.
+void RunItem(ProgramState& state, fuzz_support::FuzzPc& t, int choice, const std::string& keys, const char* what) {
+  t.fe.Type(keys);
+  state.menuChoice = static_cast<int16_t>(choice);
+  Require(DispatchChoice(state, t.pc) == MenuOutcome::ShowMenuAgain, what);
+  Require(t.fe.KeysLeft() == 0, what);
+  Require(t.pc.mode == ScreenMode::Text, what);
+  Require(t.pc.windows.OpenCount() == 0, what);
+  t.pc.channels.CloseAll();  // as the menu does before it is shown again
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string persons = fuzz_support::WriteScratchFile("NAMES.FIL", data, size);
+
+  fuzz_support::FuzzPc t;
+  ProgramState state;
+  InitializeState(state);
+  state.personsFileName = persons;
+  // First pass: the list takes record 1 at once. Enter takes today's date of interest and Enter
+  // ends the review; a file without a usable first record asks for a typed name instead.
+  t.fe.Type("\n\n");
+  try {
+    EnterBirthData(state, t.pc);
+  } catch (const CtrlBreak&) {
+    return 0;  // no record was taken: the form waits for a typed name
+  }
+  if (t.fe.KeysLeft() != 0) return 0;
+  Require(!t.pc.channels.IsOpen(2), "persons channel closed after the form");
+
+  state.chartKind = CHART_NATAL;
+  ComputeChart(state, t.pc);
+  SaveNatalChart(state);
+  state.chartKind = CHART_TRANSIT;
+  ComputeChart(state, t.pc);
+  SaveTransitChart(state);
+  CheckChart(state.natalChart, "natal chart within one turn");
+  CheckChart(state.transitChart, "transit chart within one turn");
+
+  RunItem(state, t, 5, "x", "natal data report");
+  // A wheel asks for a name that is empty or longer than 26 characters.
+  const std::size_t nameLength = state.birthData.personName.size();
+  const std::string wheelKeys = nameLength == 0 || nameLength > 26 ? "NAME\nx" : "x";
+  RunItem(state, t, 0, wheelKeys, "natal wheel");
+  RunItem(state, t, 1, wheelKeys, "transit wheel");
+  RunItem(state, t, 2, "x", "dual wheel");
+  return 0;
+}
