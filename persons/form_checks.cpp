@@ -233,6 +233,9 @@ std::string PersonsFileField(std::string_view text) {
     else if (c == '"') c = '\'';
     else if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';  // line ends and the end-of-file mark
   }
+  // The reader drops blanks at the ends of a field unless it stands in quotes.
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (!field.empty() && (blank(field.front()) || blank(field.back()))) field = '"' + field + '"';
   return field;
 }
 

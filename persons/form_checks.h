@@ -64,6 +64,7 @@ inline constexpr std::size_t PERSONS_FILE_FIELD_MAX = 254;
 // A text made fit for one field of the persons file: cut to PERSONS_FILE_FIELD_MAX characters,
 // every comma becomes ";" and every double quote "'", so that the field can neither split its
 // record nor start a quoted field; a line end or the end-of-file mark (Ctrl-Z) becomes a blank.
+// A field with a blank at either end is written in double quotes, so that it reads back whole.
 std::string PersonsFileField(std::string_view text);
 
 }  // namespace miradone

@@ -497,6 +497,8 @@ TEST_F(SavingPersons, EveryBirthDataReadsBackAsOneRecord) {
       {"an empty latitude from a damaged file", [](BirthData& b) { b.latitudeEntry = ""; }},
       {"a blank latitude", [](BirthData& b) { b.latitudeEntry = "   "; }},
       {"empty texts everywhere", [](BirthData& b) { b = BirthData{}; }},
+      {"a date typed in quotes after a blank", [](BirthData& b) { b.birthDateText = " 20SEP 1990"; }},
+      {"a longitude with a blank at its end", [](BirthData& b) { b.longitudeEntry = "74.00 "; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

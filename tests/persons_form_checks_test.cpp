@@ -173,6 +173,10 @@ TEST(PersonsFormChecks, FieldsCannotSplitARecord) {
   EXPECT_EQ(PersonsFileField("JOHN SMITH"), "JOHN SMITH");
   EXPECT_EQ(PersonsFileField("A\x1A" "B\rC\nD"), "A B C D");
   EXPECT_EQ(PersonsFileField(std::string(300, 'N')), std::string(254, 'N'));
+  // Blanks at the ends would be dropped by the reader: such a field is written in quotes.
+  EXPECT_EQ(PersonsFileField(" 20SEP 1990"), "\" 20SEP 1990\"");
+  EXPECT_EQ(PersonsFileField("JOHN\t"), "\"JOHN\t\"");
+  EXPECT_EQ(PersonsFileField("JOHN\n"), "\"JOHN \"");
 }
 
 }  // namespace
