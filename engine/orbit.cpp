@@ -48,8 +48,7 @@ double GeocentricLongitude(const HeliocentricPosition& body, const EarthVector& 
   const double cosB = CosDeg(b);
   const double x = r * cosB * CosDeg(l) - earth.x;
   const double y = r * cosB * SinDeg(l) - earth.y;
-  const double z = r * SinDeg(b) - earth.z;
-  return RectToSpherical(x, y, z).longitude;
+  return RectToLongitude(x, y);
 }
 
 double GeocentricLongitude(const HeliocentricPosition& body, const HeliocentricPosition& earth) {
