@@ -65,10 +65,31 @@ class FileChannels {
   const std::string& LastError() const { return lastError_; }
 
  private:
+  // An Input channel's file, read in large blocks; the end-of-file mark is left unread.
+  class InputFile {
+   public:
+    static constexpr int END = -1;
+    void Attach(int fd);
+    void Close();
+    int Next();  // the next byte, or END at the end of the file or its mark
+    int Peek();  // the same, left unread
+    void Skip() { ++position_; }  // the byte just peeked
+    // The bytes buffered from the next one on, at least one unless at the end of the file.
+    std::string_view Buffered();
+    void Consume(std::size_t count) { position_ += count; }
+
+   private:
+    bool Fill();
+    int fd_ = -1;
+    std::string block_;
+    std::size_t position_ = 0;
+    bool ended_ = false;
+  };
   struct Channel {
     ChannelDevice device = ChannelDevice::None;
     ChannelMode mode = ChannelMode::Input;
-    std::FILE* file = nullptr;
+    std::FILE* file = nullptr;  // Output and Append
+    InputFile input;
     std::string printerBuffer;
     std::string targetPath;  // Output and Append: the file itself, links resolved
     std::string tempPath;    // Output: the temporary file that replaces targetPath
