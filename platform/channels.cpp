@@ -303,7 +303,8 @@ constexpr std::size_t INPUT_BLOCK = 64 * 1024;
 
 void FileChannels::InputFile::Attach(int fd) {
   fd_ = fd;
-  block_.clear();
+  block_ = std::make_unique_for_overwrite<char[]>(INPUT_BLOCK);
+  size_ = 0;
   position_ = 0;
   ended_ = false;
 }
@@ -311,21 +312,21 @@ void FileChannels::InputFile::Attach(int fd) {
 void FileChannels::InputFile::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  block_ = std::string();
+  block_.reset();
+  size_ = 0;
   position_ = 0;
   ended_ = true;
 }
 
 // A read error ends the file as the end itself does.
 bool FileChannels::InputFile::Fill() {
-  if (position_ < block_.size()) return true;
+  if (position_ < size_) return true;
   if (ended_ || fd_ < 0) return false;
-  block_.resize(INPUT_BLOCK);
   ssize_t count;
   do {
-    count = read(fd_, block_.data(), block_.size());
+    count = read(fd_, block_.get(), INPUT_BLOCK);
   } while (count < 0 && errno == EINTR);
-  block_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+  size_ = count > 0 ? static_cast<std::size_t>(count) : 0;
   position_ = 0;
   if (count <= 0) ended_ = true;
   return count > 0;
@@ -345,7 +346,7 @@ int FileChannels::InputFile::Next() {
 
 std::string_view FileChannels::InputFile::Buffered() {
   if (!Fill()) return {};
-  return std::string_view(block_).substr(position_);
+  return std::string_view(block_.get() + position_, size_ - position_);
 }
 
 namespace {
@@ -368,8 +369,10 @@ std::optional<std::string> FileChannels::ReadLine(int channel) {
     const std::string_view block = in.Buffered();
     if (block.empty()) break;
     const std::size_t limit = std::min(block.size(), MAX_LINE - line.size());
-    std::size_t k = 0;
-    while (k < limit && block[k] != '\r' && block[k] != '\n' && block[k] != static_cast<char>(END_OF_FILE_MARK)) ++k;
+    std::size_t k = limit;
+    for (const char stop : {'\n', '\r', static_cast<char>(END_OF_FILE_MARK)}) {
+      if (const void* at = std::memchr(block.data(), stop, k)) k = static_cast<std::size_t>(static_cast<const char*>(at) - block.data());
+    }
     line.append(block.data(), k);
     in.Consume(k);
     if (k < limit) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,8 +82,8 @@ class FileChannels {
    private:
     bool Fill();
     int fd_ = -1;
-    std::string block_;
-    std::size_t position_ = 0;
+    std::unique_ptr<char[]> block_;
+    std::size_t size_ = 0, position_ = 0;
     bool ended_ = false;
   };
   struct Channel {
