@@ -83,7 +83,7 @@ mode_t CurrentUmask() {
 }
 
 // Opens without blocking (a FIFO without a writer, a device) and takes only a regular file;
-// the descriptor is blocking again when it is returned.
+// the descriptor of a file opened for writing is blocking again when it is returned.
 int OpenRegular(const std::string& path, const std::string& shownName, int flags, ChannelMode mode,
                 std::string& error, struct stat& info) {
   errno = 0;
@@ -105,6 +105,8 @@ int OpenRegular(const std::string& path, const std::string& shownName, int flags
     close(fd);
     return -1;
   }
+  // Reading a regular file does not heed O_NONBLOCK: only a file written to is made blocking.
+  if (mode == ChannelMode::Input) return fd;
   const int status = fcntl(fd, F_GETFL);
   if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
     error = DescribeOpenError(shownName, mode, errno);
@@ -358,12 +360,18 @@ void FinishLineEnd(Input& in, int c) {
 }  // namespace
 
 std::optional<std::string> FileChannels::ReadLine(int channel) {
-  CheckBreak();
-  Channel* ch = Get(channel);
-  if (ch == nullptr || ch->device != ChannelDevice::File || ch->mode != ChannelMode::Input) return std::nullopt;
-  InputFile& in = ch->input;
-  if (in.Peek() == InputFile::END) return std::nullopt;
   std::string line;
+  if (!ReadLine(channel, line)) return std::nullopt;
+  return line;
+}
+
+bool FileChannels::ReadLine(int channel, std::string& line) {
+  CheckBreak();
+  line.clear();
+  Channel* ch = Get(channel);
+  if (ch == nullptr || ch->device != ChannelDevice::File || ch->mode != ChannelMode::Input) return false;
+  InputFile& in = ch->input;
+  if (in.Peek() == InputFile::END) return false;
   for (;;) {
     // The ordinary bytes of the block up to the piece's length at once.
     const std::string_view block = in.Buffered();
@@ -388,7 +396,7 @@ std::optional<std::string> FileChannels::ReadLine(int channel) {
       break;
     }
   }
-  return line;
+  return true;
 }
 
 std::optional<std::string> FileChannels::ReadField(int channel) {

@@ -45,6 +45,8 @@ class FileChannels {
 
   // Next line without its line end (CR LF, LF or CR); nothing at end of file.
   std::optional<std::string> ReadLine(int channel);
+  // The same into `line`, whose storage is reused; false (and `line` empty) at end of file.
+  bool ReadLine(int channel, std::string& line);
   // Next comma-separated field across line ends: leading blanks skipped, a field in double
   // quotes runs to the closing quote, otherwise to the next comma or line end, trailing blanks
   // dropped. Nothing at end of file.
