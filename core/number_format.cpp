@@ -22,9 +22,24 @@ ExactDecimal Expand(double magnitude) {
   return {text.substr(0, point) + text.substr(point + 1), static_cast<int>(point)};
 }
 
+// The number of binary fraction digits of a finite magnitude, which is also the number of its
+// decimal fraction digits.
+int FractionBits(double magnitude) {
+  if (magnitude == 0) return 0;
+  int exponent;
+  double mantissa = std::frexp(magnitude, &exponent);  // magnitude = mantissa * 2^exponent
+  int bits = -exponent;
+  while (mantissa != std::floor(mantissa)) {  // exact: doubling a double is exact
+    mantissa = mantissa * 2;
+    ++bits;
+  }
+  return bits < 0 ? 0 : bits;
+}
+
 // The same digits as Expand up to `fractionDigits` + 1 fraction digits, where the rest may be
 // cut short. A rounded expansion with some more digits has those digits exact unless its
-// rounding carried into them, which leaves only zeros behind them; then the whole expansion.
+// rounding carried into them, which leaves only zeros behind them; then the whole expansion
+// (unless the magnitude has no more fraction digits than were printed, all of them exact).
 ExactDecimal ExpandTo(double magnitude, int fractionDigits) {
   constexpr int MORE = 20;
   if (fractionDigits < 0 || fractionDigits > 40 || !(magnitude < 1e30)) return Expand(magnitude);
@@ -33,7 +48,9 @@ ExactDecimal ExpandTo(double magnitude, int fractionDigits) {
   std::string text = buffer;
   const std::size_t point = text.find('.');
   const std::size_t checked = point + 1 + static_cast<std::size_t>(fractionDigits) + 1;
-  if (text.find_first_not_of('0', checked) == std::string::npos) return Expand(magnitude);
+  if (FractionBits(magnitude) > fractionDigits + MORE && text.find_first_not_of('0', checked) == std::string::npos) {
+    return Expand(magnitude);
+  }
   return {text.substr(0, point) + text.substr(point + 1), static_cast<int>(point)};
 }
 

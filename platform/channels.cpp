@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -352,6 +353,14 @@ std::string_view FileChannels::InputFile::Buffered() {
 }
 
 namespace {
+// True when one of the eight bytes at `p` is below 0x20.
+bool HasControlByte(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  constexpr std::uint64_t ONES = 0x0101010101010101, HIGH = 0x8080808080808080;
+  return ((word - 0x20 * ONES) & ~word & HIGH) != 0;
+}
+
 // Consumes a line end whose first character c was already read (CR LF counts as one).
 template <class Input>
 void FinishLineEnd(Input& in, int c) {
@@ -377,9 +386,13 @@ bool FileChannels::ReadLine(int channel, std::string& line) {
     const std::string_view block = in.Buffered();
     if (block.empty()) break;
     const std::size_t limit = std::min(block.size(), MAX_LINE - line.size());
-    std::size_t k = limit;
-    for (const char stop : {'\n', '\r', static_cast<char>(END_OF_FILE_MARK)}) {
-      if (const void* at = std::memchr(block.data(), stop, k)) k = static_cast<std::size_t>(static_cast<const char*>(at) - block.data());
+    // Every byte that ends the piece is a control character: eight bytes at a time are passed
+    // over while none of them is one.
+    std::size_t k = 0;
+    while (k + 8 <= limit && !HasControlByte(block.data() + k)) k += 8;
+    for (; k < limit; ++k) {
+      const unsigned char c = static_cast<unsigned char>(block[k]);
+      if (c < 0x20 && (c == '\n' || c == '\r' || c == END_OF_FILE_MARK)) break;
     }
     line.append(block.data(), k);
     in.Consume(k);
