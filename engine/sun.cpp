@@ -29,29 +29,31 @@ struct PlanetTerm {
 };
 constexpr int SUN_HIGHEST_MULTIPLE = 8;
 
+consteval PlanetTerm ToPlanetTerm(double coefficient, const ResolvedArgument& a) {
+  PlanetTerm term{};
+  term.coefficient = coefficient;
+  int constants = 0;
+  for (int k = 0; k < a.count; ++k) {
+    if (a.index[k] == 2) {
+      term.constant = a.multiple[k];
+      ++constants;
+      continue;
+    }
+    const int multiple = static_cast<int>(a.multiple[k]);
+    const int f = term.factor[a.index[k]] + multiple;
+    if (multiple != a.multiple[k] || f > SUN_HIGHEST_MULTIPLE || f < -SUN_HIGHEST_MULTIPLE) {
+      linear_argument_detail::MalformedArgumentText();
+    }
+    term.factor[a.index[k]] = static_cast<signed char>(f);
+  }
+  if (constants > 1) linear_argument_detail::MalformedArgumentText();
+  return term;
+}
+
 template <std::size_t N>
 consteval std::array<PlanetTerm, N> ResolveTerms(const SeriesTerm (&terms)[N], const char* names) {
   std::array<PlanetTerm, N> resolved{};
-  for (std::size_t i = 0; i < N; ++i) {
-    const ResolvedArgument a = Resolve(terms[i].argument, names);
-    PlanetTerm& term = resolved[i];
-    term.coefficient = terms[i].coefficient;
-    int constants = 0;
-    for (int k = 0; k < a.count; ++k) {
-      if (a.index[k] == 2) {
-        term.constant = a.multiple[k];
-        ++constants;
-        continue;
-      }
-      const int multiple = static_cast<int>(a.multiple[k]);
-      const int f = term.factor[a.index[k]] + multiple;
-      if (multiple != a.multiple[k] || f > SUN_HIGHEST_MULTIPLE || f < -SUN_HIGHEST_MULTIPLE) {
-        linear_argument_detail::MalformedArgumentText();
-      }
-      term.factor[a.index[k]] = static_cast<signed char>(f);
-    }
-    if (constants > 1) linear_argument_detail::MalformedArgumentText();
-  }
+  for (std::size_t i = 0; i < N; ++i) resolved[i] = ToPlanetTerm(terms[i].coefficient, Resolve(terms[i].argument, names));
   return resolved;
 }
 constexpr auto VENUS_TERMS = ResolveTerms(SUN_VENUS_TERMS, "VM");
