@@ -106,7 +106,8 @@ int OpenRegular(const std::string& path, const std::string& shownName, int flags
     close(fd);
     return -1;
   }
-  // Reading a regular file does not heed O_NONBLOCK: only a file written to is made blocking.
+  // Reading a regular file does not heed O_NONBLOCK (InputFile makes the descriptor blocking
+  // should a read say otherwise): only a file written to is made blocking here.
   if (mode == ChannelMode::Input) return fd;
   const int status = fcntl(fd, F_GETFL);
   if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
@@ -326,9 +327,14 @@ bool FileChannels::InputFile::Fill() {
   if (position_ < size_) return true;
   if (ended_ || fd_ < 0) return false;
   ssize_t count;
-  do {
+  for (;;) {
     count = read(fd_, block_.get(), INPUT_BLOCK);
-  } while (count < 0 && errno == EINTR);
+    if (count >= 0) break;
+    if (errno == EINTR) continue;
+    // A file system that heeds O_NONBLOCK for a regular file: wait for the data instead.
+    const int status = errno == EAGAIN ? fcntl(fd_, F_GETFL) : -1;
+    if (status < 0 || (status & O_NONBLOCK) == 0 || fcntl(fd_, F_SETFL, status & ~O_NONBLOCK) != 0) break;
+  }
   size_ = count > 0 ? static_cast<std::size_t>(count) : 0;
   position_ = 0;
   if (count <= 0) ended_ = true;
