@@ -61,17 +61,13 @@ constexpr auto MARS_TERMS = ResolveTerms(SUN_MARS_TERMS, "AM");
 constexpr auto JUPITER_TERMS = ResolveTerms(SUN_JUPITER_TERMS, "JM");
 constexpr auto SATURN_TERMS = ResolveTerms(SUN_SATURN_TERMS, "SM");
 
-// The sines and cosines of the terms' constants, computed once at start-up.
+// The sines and cosines of the terms' constants.
 template <std::size_t N>
 std::array<SinCos, N> ConstantAngles(const std::array<PlanetTerm, N>& terms) {
   std::array<SinCos, N> angles;
   for (std::size_t i = 0; i < N; ++i) angles[i] = SinCosDeg(terms[i].constant);
   return angles;
 }
-const auto VENUS_CONSTANTS = ConstantAngles(VENUS_TERMS);
-const auto MARS_CONSTANTS = ConstantAngles(MARS_TERMS);
-const auto JUPITER_CONSTANTS = ConstantAngles(JUPITER_TERMS);
-const auto SATURN_CONSTANTS = ConstantAngles(SATURN_TERMS);
 
 using Multiples = AngleMultiples<SUN_HIGHEST_MULTIPLE>;
 
@@ -109,6 +105,12 @@ double ComputeSun(double t) {
   const double s = Normalize360(175.6 + 1221.794 * t);
   const double d = Normalize360(350.737486 + 445267.114217 * t);
   const double n = Normalize360(296.104608 + 477198.849108 * t);
+
+  // Computed at the first call, so that they are there whenever the Sun is computed.
+  static const auto VENUS_CONSTANTS = ConstantAngles(VENUS_TERMS);
+  static const auto MARS_CONSTANTS = ConstantAngles(MARS_TERMS);
+  static const auto JUPITER_CONSTANTS = ConstantAngles(JUPITER_TERMS);
+  static const auto SATURN_CONSTANTS = ConstantAngles(SATURN_TERMS);
 
   const Multiples sunAnomaly(SinCosDeg(m));
   const double centre = (6910.057 - 17.24 * t) * sunAnomaly[1].sin + (72.338 - 0.361 * t) * sunAnomaly[2].sin +
