@@ -1,18 +1,29 @@
 // One complete chart (both instants, houses, placement) by ComputeChart and the same work by the
-// Swiss Ephemeris in Moshier mode (ten bodies at the instant and one day later, Placidus houses),
-// over the same random charts of the years 1800 to 2200. After the run the ratio of the two
-// times is printed.
+// Swiss Ephemeris in Moshier mode (ten bodies at the instant and one day later, Placidus houses):
+//  - over the same random charts of the years 1800 to 2200;
+//  - on consecutive days, as the transit list computes them (the reference computes each day's
+//    instant the day before as the next day, and keeps its last results);
+//  - the transit list written to a file for 365 days with the interpretation texts of data/,
+//    as the complete report's last part does it.
+// After the run the ratios of the median CPU times are printed.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <swephexp.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/random_charts.h"
 #include "core/startup.h"
+#include "platform/test_pc.h"
+#include "reports/reports.h"
 
 namespace {
 
@@ -72,35 +83,150 @@ void BM_SwissEphemerisChart(benchmark::State& bench) {
 }
 BENCHMARK(BM_SwissEphemerisChart);
 
-// Passes every run on to the console and keeps the mean CPU time per chart of each benchmark:
-// the mean of the repetitions when they are aggregated, else the mean of the runs.
+// The transit list's days: a person born in 1970, transits day by day from 1 January 2000.
+constexpr int CONSECUTIVE_DAYS = 4096;
+constexpr double FIRST_TRANSIT_DAY = 2451545;  // 1 January 2000
+
+void PrepareTransitPerson(miradone::ProgramState& state) {
+  miradone::InitializeState(state);
+  miradone::BirthData& b = state.birthData;
+  b.personName = "Bench Person";
+  b.birthDateText = "14 MAR 1970";
+  b.birthDay = 14, b.birthMonth = 3, b.birthYear = 1970;
+  b.birthTime = 8.25f;
+  b.birthAmPm = "A.M.";
+  b.timeZone = 5;
+  b.geoLongitude = 74.0f;
+  b.geoLongitudeSide = "WEST";
+  b.geoLatitude = 40.43f;
+  b.geoLatitudeSide = "NORTH";
+  b.interestDateText = "01 JAN 2000";
+  b.interestDay = 1, b.interestMonth = 1, b.interestYear = 2000;
+  state.menuChoice = 0;
+  state.chartKind = miradone::CHART_NATAL;
+  miradone::ComputeChart(state);
+  miradone::SaveNatalChart(state);
+  state.chartKind = miradone::CHART_TRANSIT;
+  miradone::ComputeChart(state);
+  miradone::SaveTransitChart(state);
+  state.menuChoice = 6;  // the complete report: each transit chart is the day after the last
+}
+
+void BM_ComputeChartConsecutiveDays(benchmark::State& bench) {
+  miradone::ProgramState state;
+  PrepareTransitPerson(state);
+  int day = 0;
+  for (auto _ : bench) {
+    if (++day == CONSECUTIVE_DAYS) {
+      day = 0;
+      state.interestJulianDay = FIRST_TRANSIT_DAY;
+    }
+    miradone::ComputeChart(state);
+    benchmark::DoNotOptimize(state.currentChart.longitude.data());
+    benchmark::DoNotOptimize(state.currentChart.cusp.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComputeChartConsecutiveDays);
+
+void BM_SwissEphemerisConsecutiveDays(benchmark::State& bench) {
+  double position[6];
+  double cusps[13];
+  double angles[10];
+  char error[AS_MAXCH];
+  // 8.25 A.M. at zone 5 West is 13:15 UT.
+  const double firstInstant = FIRST_TRANSIT_DAY - 0.5 + 13.25 / 24;
+  int day = 0;
+  for (auto _ : bench) {
+    if (++day == CONSECUTIVE_DAYS) day = 0;
+    const double jd = firstInstant + day;
+    for (double instant : {jd, jd + 1}) {
+      for (int body = SE_SUN; body <= SE_PLUTO; ++body) {
+        const int32_t flags = body == SE_SUN || body == SE_MOON ? SUN_MOON_FLAGS : PLANET_FLAGS;
+        swe_calc_ut(instant, body, flags, position, error);
+        benchmark::DoNotOptimize(position[0]);
+      }
+    }
+    swe_houses(jd, 40.72, -74.0, 'P', cusps, angles);
+    benchmark::DoNotOptimize(cusps[1]);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SwissEphemerisConsecutiveDays);
+
+constexpr int REPORT_DAYS = 365;
+
+// A scratch directory for the report file, in memory when the machine has /dev/shm, so that the
+// benchmark measures the program and not the disk's syncing.
+std::string ReportDirectory() {
+  static const std::string directory = [] {
+    std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/miradone-bench-XXXXXX"
+                                                                      : "/tmp/miradone-bench-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
+    return std::string(made == nullptr ? "." : made);
+  }();
+  return directory;
+}
+
+void BM_TransitReport365Days(benchmark::State& bench) {
+  const std::string reportPath = ReportDirectory() + "/transits.txt";
+  // Each run's state and virtual PC are made and dropped outside the timing.
+  std::optional<miradone::ProgramState> state;
+  std::optional<miradone::TestPc> t;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    t.reset();
+    state.emplace();
+    PrepareTransitPerson(*state);
+    state->interpretationDirectory = MIRADONE_DATA_SOURCE_DIR;
+    state->settingsTable[miradone::PRINTED_TRANSIT_DAYS] = REPORT_DAYS;
+    t.emplace(reportPath + "\n");
+    bench.ResumeTiming();
+    if (!miradone::OpenFileReport(*state, t->pc)) {
+      bench.SkipWithError("the report file cannot be opened");
+      break;
+    }
+    miradone::ListTransitAspects(*state, t->pc);
+    if (!t->pc.channels.Close(miradone::REPORT_CHANNEL)) {
+      bench.SkipWithError("the report file cannot be written");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_TransitReport365Days)->Unit(benchmark::kMillisecond);
+
+// Passes every run on to the console and keeps the CPU time per iteration of each benchmark:
+// the median of the repetitions when they are aggregated, else the median of the runs.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
       Times& times = times_[run.run_name.function_name];
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
-        times.aggregateMean = run.GetAdjustedCPUTime();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        times.aggregateMedian = run.GetAdjustedCPUTime();
       } else if (run.run_type == Run::RT_Iteration) {
-        times.sum += run.GetAdjustedCPUTime();
-        times.count += 1;
+        times.runs.push_back(run.GetAdjustedCPUTime());
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  // Mean CPU time per chart in the run's time unit, or 0 when the benchmark did not run.
-  double Mean(const std::string& name) const {
+  // Median CPU time per iteration in the run's time unit, or 0 when the benchmark did not run.
+  double Median(const std::string& name) const {
     auto it = times_.find(name);
     if (it == times_.end()) return 0;
-    if (it->second.aggregateMean > 0) return it->second.aggregateMean;
-    return it->second.count == 0 ? 0 : it->second.sum / it->second.count;
+    if (it->second.aggregateMedian > 0) return it->second.aggregateMedian;
+    std::vector<double> runs = it->second.runs;
+    if (runs.empty()) return 0;
+    std::sort(runs.begin(), runs.end());
+    const std::size_t n = runs.size();
+    return n % 2 == 1 ? runs[n / 2] : (runs[n / 2 - 1] + runs[n / 2]) / 2;
   }
 
  private:
   struct Times {
-    double aggregateMean = 0, sum = 0;
-    int count = 0;
+    double aggregateMedian = 0;
+    std::vector<double> runs;
   };
   std::map<std::string, Times> times_;
 };
@@ -123,12 +249,25 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   swe_close();
+  std::filesystem::remove_all(ReportDirectory());
 
-  const double engine = reporter.Mean("BM_ComputeChart");
-  const double reference = reporter.Mean("BM_SwissEphemerisChart");
+  std::cout << std::fixed << std::setprecision(2);
+  const double engine = reporter.Median("BM_ComputeChart");
+  const double reference = reporter.Median("BM_SwissEphemerisChart");
   if (engine > 0 && reference > 0) {
     std::cout << "Swiss Ephemeris time / ComputeChart time (CPU time per chart, " << CHART_COUNT
-              << " random charts 1800-2200): " << std::fixed << std::setprecision(2) << reference / engine << std::endl;
+              << " random charts 1800-2200): " << reference / engine << std::endl;
+  }
+  const double consecutive = reporter.Median("BM_ComputeChartConsecutiveDays");
+  const double referenceConsecutive = reporter.Median("BM_SwissEphemerisConsecutiveDays");
+  if (consecutive > 0 && referenceConsecutive > 0) {
+    std::cout << "Swiss Ephemeris time / ComputeChart time (CPU time per chart, consecutive days): "
+              << referenceConsecutive / consecutive << std::endl;
+  }
+  const double report = reporter.Median("BM_TransitReport365Days");  // milliseconds
+  if (consecutive > 0 && report > 0) {
+    std::cout << "365-day transit report to a file / its 365 ComputeCharts (consecutive days): "
+              << report * 1e6 / (REPORT_DAYS * consecutive) << std::endl;
   }
   return 0;
 }

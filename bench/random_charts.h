@@ -1,6 +1,7 @@
-// Random birth data for the Swiss Ephemeris comparisons: Gregorian dates in a range of years,
-// clock times on the 12-hour clock, places up to 60 degrees from the equator with the zone of
-// their longitude. Each chart also carries the same instant and place in the reference's terms.
+// Random birth data for the Swiss Ephemeris comparisons and the chart dumps: Gregorian dates in
+// a range of years, clock times on the 12-hour clock, places up to 60 degrees (or up to the given
+// whole degree of latitude and its minutes) from the equator with the zone of their longitude.
+// Each chart also carries the same instant and place in the reference's terms.
 #pragma once
 
 #include <cmath>
@@ -22,7 +23,8 @@ struct RandomChart {
 
 inline bool IsGregorianLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-inline std::vector<RandomChart> MakeRandomCharts(int count, int firstYear, int lastYear, uint64_t seed) {
+inline std::vector<RandomChart> MakeRandomCharts(int count, int firstYear, int lastYear, uint64_t seed,
+                                                int highestLatitudeDegree = 59) {
   std::mt19937_64 random(seed);
   auto uniform = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   static constexpr int MONTH_DAYS[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -37,7 +39,7 @@ inline std::vector<RandomChart> MakeRandomCharts(int count, int firstYear, int l
 
     const int longitudeDegrees = uniform(0, 179), longitudeMinutes = uniform(0, 59);
     const bool west = uniform(0, 1) == 1;
-    const int latitudeDegrees = uniform(0, 59), latitudeMinutes = uniform(0, 59);
+    const int latitudeDegrees = uniform(0, highestLatitudeDegree), latitudeMinutes = uniform(0, 59);
     const bool south = uniform(0, 1) == 1;
 
     const double westLongitude = (west ? 1 : -1) * (longitudeDegrees + longitudeMinutes / 60.0);

@@ -22,6 +22,38 @@ ExactDecimal Expand(double magnitude) {
   return {text.substr(0, point) + text.substr(point + 1), static_cast<int>(point)};
 }
 
+// The number of binary fraction digits of a finite magnitude, which is also the number of its
+// decimal fraction digits.
+int FractionBits(double magnitude) {
+  if (magnitude == 0) return 0;
+  int exponent;
+  double mantissa = std::frexp(magnitude, &exponent);  // magnitude = mantissa * 2^exponent
+  int bits = -exponent;
+  while (mantissa != std::floor(mantissa)) {  // exact: doubling a double is exact
+    mantissa = mantissa * 2;
+    ++bits;
+  }
+  return bits < 0 ? 0 : bits;
+}
+
+// The same digits as Expand up to `fractionDigits` + 1 fraction digits, where the rest may be
+// cut short. A rounded expansion with some more digits has those digits exact unless its
+// rounding carried into them, which leaves only zeros behind them; then the whole expansion
+// (unless the magnitude has no more fraction digits than were printed, all of them exact).
+ExactDecimal ExpandTo(double magnitude, int fractionDigits) {
+  constexpr int MORE = 20;
+  if (fractionDigits < 0 || fractionDigits > 40 || !(magnitude < 1e30)) return Expand(magnitude);
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "%.*f", fractionDigits + MORE, magnitude);
+  std::string text = buffer;
+  const std::size_t point = text.find('.');
+  const std::size_t checked = point + 1 + static_cast<std::size_t>(fractionDigits) + 1;
+  if (FractionBits(magnitude) > fractionDigits + MORE && text.find_first_not_of('0', checked) == std::string::npos) {
+    return Expand(magnitude);
+  }
+  return {text.substr(0, point) + text.substr(point + 1), static_cast<int>(point)};
+}
+
 // Keeps the first `keep` digits, rounding a half up on the digits dropped; a carry out of the
 // first digit prepends a "1" (and moves the point one place to the right).
 void RoundAt(ExactDecimal& d, int keep) {
@@ -87,7 +119,7 @@ std::string FormatFixed(std::string_view format, double value) {
 
   if (!std::isfinite(value)) return "%" + SingleDigits(static_cast<float>(value));
 
-  ExactDecimal d = Expand(std::fabs(value));
+  ExactDecimal d = ExpandTo(std::fabs(value), decimals);
   RoundAt(d, d.pointAt + decimals);
   std::string whole = d.digits.substr(0, static_cast<std::size_t>(d.pointAt));
   const std::string fraction = d.digits.substr(static_cast<std::size_t>(d.pointAt));

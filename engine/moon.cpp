@@ -1,6 +1,7 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/angle_sums.h"
 #include "engine/sunmoon.h"
 #include "engine/sunmoon_tables.h"
 #include "timehouses/angles.h"
@@ -55,6 +56,27 @@ consteval std::array<ResolvedArgument, MOON_TERM_COUNT> ResolveMoonArguments() {
   return resolved;
 }
 constexpr std::array<ResolvedArgument, MOON_TERM_COUNT> MOON_ARGUMENTS = ResolveMoonArguments();
+
+// Each argument as the integer multiples of D, M, N and F that it sums.
+constexpr int MOON_HIGHEST_MULTIPLE = 6;
+struct MoonFactors {
+  signed char factor[4];
+};
+consteval std::array<MoonFactors, MOON_TERM_COUNT> MoonTermFactors() {
+  std::array<MoonFactors, MOON_TERM_COUNT> factors{};
+  for (std::size_t i = 0; i < MOON_TERM_COUNT; ++i) {
+    const ResolvedArgument& a = MOON_ARGUMENTS[i];
+    for (int k = 0; k < a.count; ++k) {
+      const int multiple = static_cast<int>(a.multiple[k]);
+      if (a.index[k] >= 4 || multiple != a.multiple[k]) linear_argument_detail::MalformedArgumentText();
+      factors[i].factor[a.index[k]] = static_cast<signed char>(factors[i].factor[a.index[k]] + multiple);
+      const int f = factors[i].factor[a.index[k]];
+      if (f > MOON_HIGHEST_MULTIPLE || f < -MOON_HIGHEST_MULTIPLE) linear_argument_detail::MalformedArgumentText();
+    }
+  }
+  return factors;
+}
+constexpr std::array<MoonFactors, MOON_TERM_COUNT> MOON_FACTORS = MoonTermFactors();
 }  // namespace
 
 MoonArguments ComputeMoonArguments(double t) {
@@ -73,18 +95,22 @@ double ComputeMoon(double t) {
   const double d = lm - l;
   const double f = lm - w;
 
-  const double values[] = {d, m, n, f, 1};
+  // The terms' sines from the multiples of the four arguments.
+  using Multiples = AngleMultiples<MOON_HIGHEST_MULTIPLE>;
+  const Multiples multiples[] = {Multiples(SinCosDeg(d)), Multiples(SinCosDeg(m)), Multiples(SinCosDeg(n)),
+                                 Multiples(SinCosDeg(f))};
   double sine[MOON_TERM_COUNT];
   double s = 0;
   for (std::size_t i = 0; i < MOON_TERM_COUNT; ++i) {
     const std::size_t first = FIRST_WITH_SAME_ARGUMENT[i];
-    sine[i] = first == i ? SinDeg(MOON_ARGUMENTS[i].Evaluate(values)) : sine[first];
+    sine[i] = first == i ? MultipleSum(multiples, MOON_FACTORS[i].factor).sin : sine[first];
     s = s + MOON_LONGITUDE_TERMS[i].coefficient * sine[i];
   }
 
   // The terms "M" and "N" have the arguments m and n of the nutation's terms.
-  const double nutation = -17.2 * SinDeg(w) + 0.206 * SinDeg(2 * w) - 1.319 * SinDeg(2 * l) + 0.143 * sine[TERM_M] -
-                          0.227 * SinDeg(2 * lm) + 0.071 * sine[TERM_N];
+  const SinCos node = SinCosDeg(w);
+  const double nutation = -17.2 * node.sin + 0.206 * (2 * node.sin * node.cos) - 1.319 * SinDeg(2 * l) +
+                          0.143 * sine[TERM_M] - 0.227 * SinDeg(2 * lm) + 0.071 * sine[TERM_N];
 
   return lm + (s + nutation) / 3600;
 }

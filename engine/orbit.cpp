@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/angle_sums.h"
 #include "engine/element_tables.h"
 #include "engine/planets.h"
 #include "timehouses/angles.h"
@@ -37,6 +38,37 @@ HeliocentricPosition SolveOrbit(const OrbitalElements& elements) {
   return {d.longitude, d.latitude, r};
 }
 
+namespace {
+// PI falls short of the circle's half turn by this many radians. The angles of SolveOrbit add
+// half and whole turns in degrees (180 and 360), which in radians are PI and 2 PI: the vector
+// turns its angles by the same shortfalls, so that both give the same positions.
+constexpr double PI_SHORTFALL = PI - 3.14159265358979323846;
+SinCos TurnedBy(const SinCos& a, double smallAngle) {
+  return {a.sin + smallAngle * a.cos, a.cos - smallAngle * a.sin};
+}
+}  // namespace
+
+EarthVector SolveOrbitVector(const OrbitalElements& elements) {
+  const double e = elements.eccentricity;
+  const SinCos bigE = SinCosDeg(SolveKepler(elements.meanAnomaly, e).eccentricAnomaly);
+  const double q = 1 - e * bigE.cos;
+  const double r = q * elements.semiMajorAxis;
+  SinCos trueAnomaly = {std::sqrt(1 - e * e) * bigE.sin / q, (bigE.cos - e) / q};
+  // SolveOrbit brings a negative true anomaly into 0..360 by adding 360.
+  if (trueAnomaly.sin < 0) trueAnomaly = TurnedBy(trueAnomaly, 2 * PI_SHORTFALL);
+  const SinCos u = AngleSum(SinCosDeg(elements.perihelionArgument), trueAnomaly);
+  const SinCos inclination = SinCosDeg(elements.inclination);
+  const double x = u.cos, y = u.sin * inclination.cos, z = u.sin * inclination.sin;
+  // RectToSpherical's longitude adds 360 in the fourth quadrant and is 180 - a left of the axis.
+  const double turn = x >= 0 ? (y >= 0 ? 0 : 2 * PI_SHORTFALL) : PI_SHORTFALL;
+  const SinCos node = TurnedBy(SinCosDeg(elements.ascendingNode), turn);
+  return {r * (x * node.cos - y * node.sin), r * (x * node.sin + y * node.cos), r * z};
+}
+
+double GeocentricLongitude(const EarthVector& body, const EarthVector& earth) {
+  return RectToLongitude(body.x - earth.x, body.y - earth.y);
+}
+
 EarthVector PrepareEarth(const HeliocentricPosition& earth) {
   const double bigL = earth.longitude, bigB = earth.latitude, bigR = earth.distance;
   const double cosB = CosDeg(bigB);
@@ -48,8 +80,7 @@ double GeocentricLongitude(const HeliocentricPosition& body, const EarthVector& 
   const double cosB = CosDeg(b);
   const double x = r * cosB * CosDeg(l) - earth.x;
   const double y = r * cosB * SinDeg(l) - earth.y;
-  const double z = r * SinDeg(b) - earth.z;
-  return RectToSpherical(x, y, z).longitude;
+  return RectToLongitude(x, y);
 }
 
 double GeocentricLongitude(const HeliocentricPosition& body, const HeliocentricPosition& earth) {

@@ -1,3 +1,4 @@
+#include "engine/angle_sums.h"
 #include "engine/perturbation_tables.h"
 #include "engine/planets.h"
 #include "timehouses/angles.h"
@@ -102,9 +103,12 @@ PerturbationMultiples PrepareMultiples(const PerturbationArgumentSet& a) {
   for (int arg = 0; arg < ARGUMENT_COUNT; ++arg) {
     m.value[PerturbationMultiples::Position(false, arg, 0)] = 0;
     m.value[PerturbationMultiples::Position(true, arg, 0)] = 1;
+    const SinCos angle = SinCosDeg(value[arg]);
+    SinCos multiple = angle;
     for (int k = 1; k <= MAX_MULTIPLE[arg]; ++k) {
-      m.value[PerturbationMultiples::Position(false, arg, k)] = SinDeg(k * value[arg]);
-      m.value[PerturbationMultiples::Position(true, arg, k)] = CosDeg(k * value[arg]);
+      if (k > 1) multiple = AngleSum(multiple, angle);
+      m.value[PerturbationMultiples::Position(false, arg, k)] = multiple.sin;
+      m.value[PerturbationMultiples::Position(true, arg, k)] = multiple.cos;
     }
   }
   return m;
@@ -119,10 +123,12 @@ PerturbationTrig PreparePerturbations(double t) {
   trig.g = 83.76922 + 218.4901 * t;
   trig.h = 2 * trig.g - s;
   trig.theta = trig.g - s;
-  trig.sinH = SinDeg(trig.h);
-  trig.cosH = CosDeg(trig.h);
-  trig.sin2H = SinDeg(2 * trig.h);
-  trig.cos2H = CosDeg(2 * trig.h);
+  const SinCos h = SinCosDeg(trig.h);
+  const SinCos twoH = AngleSum(h, h);
+  trig.sinH = h.sin;
+  trig.cosH = h.cos;
+  trig.sin2H = twoH.sin;
+  trig.cos2H = twoH.cos;
   trig.sin2Theta = SinDeg(2 * trig.theta);
   return trig;
 }

@@ -30,23 +30,28 @@ bool IsRetrograde(double longitude, double longitudeNextDay) {
 namespace {
 using Longitudes = std::array<double, BODY_COUNT + 1>;
 
+// The bodies of a pass from their rectangular coordinates; ComputeInnerPlanet and
+// ComputeOuterPlanet give the same positions through their angles.
 void InnerPass(double centuriesSince2000, Longitudes& longitude) {
-  const EarthVector earth = PrepareEarth(ComputeInnerPlanet(1, centuriesSince2000).heliocentric);
+  const EarthVector earth = SolveOrbitVector(InnerPlanetElements(1, centuriesSince2000));
   for (int k = MERCURY; k <= MARS; ++k) {
-    longitude[k] = Normalize360(ComputeInnerPlanet(k, centuriesSince2000, earth).geocentricLongitude);
+    const EarthVector body = SolveOrbitVector(InnerPlanetElements(k, centuriesSince2000));
+    longitude[k] = Normalize360(GeocentricLongitude(body, earth));
   }
 }
 
 void OuterPass(double t, double julianDayNumber, Longitudes& longitude) {
   const PerturbationTrig trig = PreparePerturbations(t);
-  const EarthVector earth = PrepareEarth(ComputeOuterPlanet(1, trig, EarthVector{}).heliocentric);
-  for (int k = JUPITER; k <= PLUTO; ++k) {
-    const PlanetPosition body = ComputeOuterPlanet(k, trig, earth);
-    double v = body.geocentricLongitude;
-    if (k == URANUS || k == NEPTUNE) v = v + body.longitudeCorrection;
-    if (k == PLUTO) v = v + PlutoPrecession(julianDayNumber);
+  const EarthVector earth = SolveOrbitVector(OuterPlanetElements(1, trig));
+  for (int k = JUPITER; k <= NEPTUNE; ++k) {
+    double correction = 0;
+    const EarthVector body = SolveOrbitVector(OuterPlanetElements(k, trig, &correction));
+    double v = GeocentricLongitude(body, earth);
+    if (k == URANUS || k == NEPTUNE) v = v + correction;
     longitude[k] = Normalize360(v);
   }
+  const double pluto = ComputeOuterPlanet(PLUTO, trig, earth).geocentricLongitude;
+  longitude[PLUTO] = Normalize360(pluto + PlutoPrecession(julianDayNumber));
 }
 }  // namespace
 

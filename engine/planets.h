@@ -71,6 +71,12 @@ struct EarthVector {
   double x, y, z;  // kilometres
 };
 EarthVector PrepareEarth(const HeliocentricPosition& earth);
+// The heliocentric rectangular ecliptic coordinates of the orbit's body, the same position as
+// SolveOrbit's without its angles: the true anomaly from the eccentric anomaly's sine and cosine,
+// the argument of latitude and the node by the addition formulas.
+EarthVector SolveOrbitVector(const OrbitalElements& elements);
+// Geocentric longitude, 0 <= value < 360, of a body at `body` seen from the Earth at `earth`.
+double GeocentricLongitude(const EarthVector& body, const EarthVector& earth);
 // Geocentric longitude, 0 <= value < 360, of a body seen from the Earth.
 double GeocentricLongitude(const HeliocentricPosition& body, const HeliocentricPosition& earth);
 double GeocentricLongitude(const HeliocentricPosition& body, const EarthVector& earth);

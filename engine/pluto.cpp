@@ -1,17 +1,35 @@
+#include "engine/angle_sums.h"
 #include "engine/planets.h"
 #include "engine/pluto_table.h"
 #include "timehouses/angles.h"
 
 namespace miradone {
 
+namespace {
+constexpr int PLUTO_HIGHEST_MULTIPLE = 6;
+constexpr bool MultiplesFit() {
+  for (const PlutoTerm& term : PLUTO_TERMS) {
+    for (int k : {term.j, term.s, term.p}) {
+      if (k > PLUTO_HIGHEST_MULTIPLE || k < -PLUTO_HIGHEST_MULTIPLE) return false;
+    }
+  }
+  return true;
+}
+static_assert(MultiplesFit());
+}  // namespace
+
 PlutoPosition PlutoSeries(double t) {
   const double j = Normalize360(238.74 + 3034.9057 * t);
   const double s = Normalize360(267.26 + 1222.1138 * t);
   const double p = Normalize360(93.48 + 144.96 * t);
+  using Multiples = AngleMultiples<PLUTO_HIGHEST_MULTIPLE>;
+  const Multiples multiples[] = {Multiples(SinCosDeg(j)), Multiples(SinCosDeg(s)), Multiples(SinCosDeg(p))};
   double sl = 0, sb = 0, sr = 0;
   for (const PlutoTerm& term : PLUTO_TERMS) {
-    const double a = term.j * j + term.s * s + term.p * p;
-    const double sinA = SinDeg(a), cosA = CosDeg(a);
+    const signed char factor[] = {static_cast<signed char>(term.j), static_cast<signed char>(term.s),
+                                  static_cast<signed char>(term.p)};
+    const SinCos a = MultipleSum(multiples, factor);
+    const double sinA = a.sin, cosA = a.cos;
     sl = sl + (term.longitudeSin * sinA + term.longitudeCos * cosA);
     sb = sb + (term.latitudeSin * sinA + term.latitudeCos * cosA);
     sr = sr + (term.radiusSin * sinA + term.radiusCos * cosA);

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -82,7 +84,7 @@ mode_t CurrentUmask() {
 }
 
 // Opens without blocking (a FIFO without a writer, a device) and takes only a regular file;
-// the descriptor is blocking again when it is returned.
+// the descriptor of a file opened for writing is blocking again when it is returned.
 int OpenRegular(const std::string& path, const std::string& shownName, int flags, ChannelMode mode,
                 std::string& error, struct stat& info) {
   errno = 0;
@@ -104,6 +106,9 @@ int OpenRegular(const std::string& path, const std::string& shownName, int flags
     close(fd);
     return -1;
   }
+  // Reading a regular file does not heed O_NONBLOCK (InputFile makes the descriptor blocking
+  // should a read say otherwise): only a file written to is made blocking here.
+  if (mode == ChannelMode::Input) return fd;
   const int status = fcntl(fd, F_GETFL);
   if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
     error = DescribeOpenError(shownName, mode, errno);
@@ -241,7 +246,12 @@ bool FileChannels::OpenFile(Channel& ch, const std::string& path, ChannelMode mo
       }
     }
   }
-  ch.file = fdopen(fd, mode == ChannelMode::Input ? "rb" : mode == ChannelMode::Output ? "wb" : "ab");
+  if (mode == ChannelMode::Input) {
+    ch.input.Attach(fd);
+    ch.device = ChannelDevice::File;
+    return true;
+  }
+  ch.file = fdopen(fd, mode == ChannelMode::Output ? "wb" : "ab");
   if (ch.file == nullptr) {
     lastError_ = DescribeOpenError(path, mode, errno);
     close(fd);
@@ -292,82 +302,150 @@ ChannelDevice FileChannels::Device(int channel) const {
 }
 
 namespace {
+constexpr std::size_t INPUT_BLOCK = 64 * 1024;
+}  // namespace
 
-// Reads one byte; the end-of-file mark counts as the end.
-int Next(std::FILE* f) {
-  int c = std::fgetc(f);
-  if (c == END_OF_FILE_MARK) {
-    std::ungetc(c, f);
-    return EOF;
+void FileChannels::InputFile::Attach(int fd) {
+  fd_ = fd;
+  block_ = std::make_unique_for_overwrite<char[]>(INPUT_BLOCK);
+  size_ = 0;
+  position_ = 0;
+  ended_ = false;
+}
+
+void FileChannels::InputFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  block_.reset();
+  size_ = 0;
+  position_ = 0;
+  ended_ = true;
+}
+
+// A read error ends the file as the end itself does.
+bool FileChannels::InputFile::Fill() {
+  if (position_ < size_) return true;
+  if (ended_ || fd_ < 0) return false;
+  ssize_t count;
+  for (;;) {
+    count = read(fd_, block_.get(), INPUT_BLOCK);
+    if (count >= 0) break;
+    if (errno == EINTR) continue;
+    // A file system that heeds O_NONBLOCK for a regular file: wait for the data instead.
+    const int status = errno == EAGAIN ? fcntl(fd_, F_GETFL) : -1;
+    if (status < 0 || (status & O_NONBLOCK) == 0 || fcntl(fd_, F_SETFL, status & ~O_NONBLOCK) != 0) break;
   }
+  size_ = count > 0 ? static_cast<std::size_t>(count) : 0;
+  position_ = 0;
+  if (count <= 0) ended_ = true;
+  return count > 0;
+}
+
+int FileChannels::InputFile::Peek() {
+  if (!Fill()) return END;
+  const int c = static_cast<unsigned char>(block_[position_]);
+  return c == END_OF_FILE_MARK ? END : c;
+}
+
+int FileChannels::InputFile::Next() {
+  const int c = Peek();
+  if (c != END) ++position_;
   return c;
 }
 
-int Peek(std::FILE* f) {
-  int c = std::fgetc(f);
-  if (c != EOF) std::ungetc(c, f);
-  return c == END_OF_FILE_MARK ? EOF : c;
+std::string_view FileChannels::InputFile::Buffered() {
+  if (!Fill()) return {};
+  return std::string_view(block_.get() + position_, size_ - position_);
+}
+
+namespace {
+// True when one of the eight bytes at `p` is below 0x20.
+bool HasControlByte(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  constexpr std::uint64_t ONES = 0x0101010101010101, HIGH = 0x8080808080808080;
+  return ((word - 0x20 * ONES) & ~word & HIGH) != 0;
 }
 
 // Consumes a line end whose first character c was already read (CR LF counts as one).
-void FinishLineEnd(std::FILE* f, int c) {
-  if (c == '\r' && Peek(f) == '\n') std::fgetc(f);
+template <class Input>
+void FinishLineEnd(Input& in, int c) {
+  if (c == '\r' && in.Peek() == '\n') in.Skip();
 }
-
 }  // namespace
 
 std::optional<std::string> FileChannels::ReadLine(int channel) {
-  CheckBreak();
-  Channel* ch = Get(channel);
-  if (ch == nullptr || ch->device != ChannelDevice::File || ch->mode != ChannelMode::Input) return std::nullopt;
-  std::FILE* f = ch->file;
-  if (Peek(f) == EOF) return std::nullopt;
   std::string line;
+  if (!ReadLine(channel, line)) return std::nullopt;
+  return line;
+}
+
+bool FileChannels::ReadLine(int channel, std::string& line) {
+  CheckBreak();
+  line.clear();
+  Channel* ch = Get(channel);
+  if (ch == nullptr || ch->device != ChannelDevice::File || ch->mode != ChannelMode::Input) return false;
+  InputFile& in = ch->input;
+  if (in.Peek() == InputFile::END) return false;
   for (;;) {
-    int c = Next(f);
-    if (c == EOF) break;
-    if (c == '\r' || c == '\n') {
-      FinishLineEnd(f, c);
+    // The ordinary bytes of the block up to the piece's length at once.
+    const std::string_view block = in.Buffered();
+    if (block.empty()) break;
+    const std::size_t limit = std::min(block.size(), MAX_LINE - line.size());
+    // Every byte that ends the piece is a control character: eight bytes at a time are passed
+    // over while none of them is one.
+    std::size_t k = 0;
+    while (k + 8 <= limit && !HasControlByte(block.data() + k)) k += 8;
+    for (; k < limit; ++k) {
+      const unsigned char c = static_cast<unsigned char>(block[k]);
+      if (c < 0x20 && (c == '\n' || c == '\r' || c == END_OF_FILE_MARK)) break;
+    }
+    line.append(block.data(), k);
+    in.Consume(k);
+    if (k < limit) {
+      const int c = in.Next();
+      if (c == InputFile::END) break;
+      FinishLineEnd(in, c);
       break;
     }
-    line += static_cast<char>(c);
     if (line.size() >= MAX_LINE) {
       // Keep a line end that follows at once with this piece.
-      int after = Peek(f);
-      if (after == '\r' || after == '\n') FinishLineEnd(f, Next(f));
+      const int after = in.Peek();
+      if (after == '\r' || after == '\n') FinishLineEnd(in, in.Next());
       break;
     }
   }
-  return line;
+  return true;
 }
 
 std::optional<std::string> FileChannels::ReadField(int channel) {
   CheckBreak();
   Channel* ch = Get(channel);
   if (ch == nullptr || ch->device != ChannelDevice::File || ch->mode != ChannelMode::Input) return std::nullopt;
-  std::FILE* f = ch->file;
+  InputFile& in = ch->input;
+  constexpr int END = InputFile::END;
   int c;
   // Blanks and line ends before a field are skipped.
   do {
-    c = Next(f);
+    c = in.Next();
   } while (c == ' ' || c == '\t' || c == '\r' || c == '\n');
-  if (c == EOF) return std::nullopt;
+  if (c == END) return std::nullopt;
   std::string field;
   if (c == '"') {
     // To the closing quote, across line ends (which are dropped); then up to the separator.
     for (;;) {
-      c = Next(f);
-      if (c == EOF || c == '"') break;
+      c = in.Next();
+      if (c == END || c == '"') break;
       if (c == '\r' || c == '\n') continue;
       field += static_cast<char>(c);
       if (field.size() >= MAX_FIELD) break;
     }
     if (c == '"') {
       for (;;) {
-        c = Next(f);
-        if (c == EOF || c == ',') break;
+        c = in.Next();
+        if (c == END || c == ',') break;
         if (c == '\r' || c == '\n') {
-          FinishLineEnd(f, c);
+          FinishLineEnd(in, c);
           break;
         }
       }
@@ -375,14 +453,14 @@ std::optional<std::string> FileChannels::ReadField(int channel) {
     return field;
   }
   for (;;) {
-    if (c == EOF || c == ',') break;
+    if (c == END || c == ',') break;
     if (c == '\r' || c == '\n') {
-      FinishLineEnd(f, c);
+      FinishLineEnd(in, c);
       break;
     }
     field += static_cast<char>(c);
     if (field.size() >= MAX_FIELD) break;
-    c = Next(f);
+    c = in.Next();
   }
   while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.pop_back();
   return field;
@@ -392,7 +470,7 @@ bool FileChannels::AtEnd(int channel) {
   CheckBreak();
   Channel* ch = Get(channel);
   if (ch == nullptr || ch->device != ChannelDevice::File || ch->mode != ChannelMode::Input) return true;
-  return Peek(ch->file) == EOF;
+  return ch->input.Peek() == InputFile::END;
 }
 
 void FileChannels::Write(int channel, std::string_view cp437) {
@@ -462,7 +540,7 @@ bool FileChannels::Close(int channel) {
 
 bool FileChannels::Finish(Channel& ch, bool commit) {
   if (ch.mode == ChannelMode::Input) {
-    std::fclose(ch.file);
+    ch.input.Close();
     return true;
   }
   bool ok = ch.good && commit;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,8 @@ class FileChannels {
 
   // Next line without its line end (CR LF, LF or CR); nothing at end of file.
   std::optional<std::string> ReadLine(int channel);
+  // The same into `line`, whose storage is reused; false (and `line` empty) at end of file.
+  bool ReadLine(int channel, std::string& line);
   // Next comma-separated field across line ends: leading blanks skipped, a field in double
   // quotes runs to the closing quote, otherwise to the next comma or line end, trailing blanks
   // dropped. Nothing at end of file.
@@ -65,10 +68,31 @@ class FileChannels {
   const std::string& LastError() const { return lastError_; }
 
  private:
+  // An Input channel's file, read in large blocks; the end-of-file mark is left unread.
+  class InputFile {
+   public:
+    static constexpr int END = -1;
+    void Attach(int fd);
+    void Close();
+    int Next();  // the next byte, or END at the end of the file or its mark
+    int Peek();  // the same, left unread
+    void Skip() { ++position_; }  // the byte just peeked
+    // The bytes buffered from the next one on, at least one unless at the end of the file.
+    std::string_view Buffered();
+    void Consume(std::size_t count) { position_ += count; }
+
+   private:
+    bool Fill();
+    int fd_ = -1;
+    std::unique_ptr<char[]> block_;
+    std::size_t size_ = 0, position_ = 0;
+    bool ended_ = false;
+  };
   struct Channel {
     ChannelDevice device = ChannelDevice::None;
     ChannelMode mode = ChannelMode::Input;
-    std::FILE* file = nullptr;
+    std::FILE* file = nullptr;  // Output and Append
+    InputFile input;
     std::string printerBuffer;
     std::string targetPath;  // Output and Append: the file itself, links resolved
     std::string tempPath;    // Output: the temporary file that replaces targetPath

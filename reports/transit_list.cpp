@@ -110,8 +110,9 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
       channels.Close(INTERPRETATION_CHANNEL);
       return;
     }
-    while (const auto line = channels.ReadLine(INTERPRETATION_CHANNEL)) {
-      if (KeyLineMatches(*line, state.interpretationKey)) {
+    std::string line;
+    while (channels.ReadLine(INTERPRETATION_CHANNEL, line)) {
+      if (KeyLineMatches(line, state.interpretationKey)) {
         found = true;
         break;
       }

@@ -24,6 +24,9 @@ TEST(FormatFixedTest, RightAlignedRoundedWithLeadingZero) {
       {"#.#", 0.5, "0.5"},
       {"#.#", 0.25, "0.3"},
       {"#.#", 0.05, "0.1"},  // 0.05 is stored just above a half
+      {"#.#", 0.15, "0.1"},  // 0.15 and 2.675 just below: their exact digits count
+      {"##.##", 2.675, " 2.67"},
+      {"#.#", 0.9999999999999999, "1.0"},
       {"#.#", 3.14159, "3.1"},
       {"#.#", 0, "0.0"},
       {"#.#", -0.5, "-.5"},  // the minus sign takes the place of the 0

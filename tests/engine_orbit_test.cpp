@@ -95,6 +95,35 @@ TEST(GeocentricTest, BodyOnTheEarthSunLine) {
   }
 }
 
+// The passes take the rectangular coordinates straight from the orbit; they must be those of
+// SolveOrbit's angles, which turn by 180 and 360 degrees of the program's PI (short of the true
+// half turn) in some quadrants: a negative true anomaly, an argument of latitude left of the
+// node's axis or in its fourth quadrant. Those turns, uncorrected, move the body by 1e-8 of its
+// distance.
+TEST(GeocentricTest, TheOrbitsVectorIsTheOneOfItsAngles) {
+  struct Case { double m, e, perihelionArgument, inclination, node; };
+  const Case cases[] = {
+      {20, 0.2056, 29, 7, 48},     {200, 0.2056, 29, 7, 48},   {100, 0.0934, 250, 1.85, 49.5},
+      {300, 0.0934, 250, 1.85, -70}, {-700, 0.0483, 275, 1.3, 100}, {175, 0.0167, 102.9, 0, 0},
+      {359.9, 0.0056, 339, 2.5, 113.6}, {1e5 + 37, 0.05, 170, 0.8, 74},
+  };
+  for (const Case& c : cases) {
+    OrbitalElements el;
+    el.semiMajorAxis = 5.2 * ASTRONOMICAL_UNIT_KM;
+    el.eccentricity = c.e;
+    el.meanAnomaly = c.m;
+    el.perihelionArgument = c.perihelionArgument;
+    el.inclination = c.inclination;
+    el.ascendingNode = c.node;
+    const EarthVector angles = PrepareEarth(SolveOrbit(el));
+    const EarthVector vector = SolveOrbitVector(el);
+    const double tolerance = 1e-12 * el.semiMajorAxis;
+    EXPECT_NEAR(vector.x, angles.x, tolerance) << c.m << " " << c.perihelionArgument;
+    EXPECT_NEAR(vector.y, angles.y, tolerance) << c.m << " " << c.perihelionArgument;
+    EXPECT_NEAR(vector.z, angles.z, tolerance) << c.m << " " << c.perihelionArgument;
+  }
+}
+
 TEST(InnerPlanetTest, ElementsAtEpochAreTheConstantTerms) {
   struct Case { int k; double a, e, i, node, perihelion, m; };
   const Case cases[] = {

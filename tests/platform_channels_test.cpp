@@ -98,6 +98,47 @@ TEST_F(ChannelsTest, HugeAndBinaryInputIsReadInPieces) {
   EXPECT_GT(fields, 10);
 }
 
+// The input is read in blocks: line ends split between two blocks (CR at the end of one, LF at
+// the start of the next), a 255-character piece that fills a block before its line end, and
+// every line length and ending in between must give the lines a byte-wise reader gives.
+TEST_F(ChannelsTest, LinesAcrossTheReadersBlocks) {
+  std::string content;
+  std::vector<std::string> expected;
+  std::string previousEnd;
+  unsigned seed = 12345;
+  auto add = [&](std::size_t length, std::string end) {
+    if (previousEnd == "\r" && length == 0 && end == "\n") end = "\r";  // CR, LF would be one line end
+    std::string line;
+    for (std::size_t i = 0; i < length; ++i) line += static_cast<char>('a' + (i + content.size()) % 26);
+    content += line + end;
+    previousEnd = end;
+    for (std::size_t at = 0; at < line.size() || at == 0; at += 255) expected.push_back(line.substr(at, 255));
+  };
+  constexpr std::size_t BOUNDARY = 4096;  // every block size that is a multiple of it is met
+  for (std::size_t boundary = BOUNDARY; boundary <= 64 * BOUNDARY; boundary += BOUNDARY) {
+    while (content.size() + 820 < boundary) {
+      seed = seed * 1103515245 + 12345;
+      const std::size_t length = (seed >> 8) % 400;
+      const char* ends[] = {"\r\n", "\n", "\r"};
+      add(length, ends[(seed >> 4) % 3]);
+    }
+    if (boundary / BOUNDARY % 2 == 0) {
+      add(boundary - 1 - content.size(), "\r\n");  // CR ends one block, LF begins the next
+    } else {
+      add(boundary - 255 - content.size(), "\n");
+      add(255, "\r\n");  // the piece ends the block; its line end is in the next
+    }
+  }
+  content += "last\x1A" "after the end-of-file mark\r\n";
+  expected.push_back("last");
+  ASSERT_TRUE(ch.Open(2, File("blocks.txt", content), ChannelMode::Input));
+  std::vector<std::string> lines;
+  while (auto line = ch.ReadLine(2)) lines.push_back(*line);
+  EXPECT_TRUE(ch.AtEnd(2));
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]) << "line " << i;
+}
+
 TEST_F(ChannelsTest, WriteAppendAndColumns) {
   std::string path = (dir / "NAMES.FIL").string();
   ASSERT_TRUE(ch.Open(2, path, ChannelMode::Append));  // created

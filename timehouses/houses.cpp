@@ -63,24 +63,40 @@ void ComputeAngles(ProgramState& state) {
   if (state.houseLatitude == 0) state.houseLatitude = ZERO_HOUSE_LATITUDE;
 }
 
-double PlacidusCusp(ProgramState& state, double startRightAscension, CuspSide side, double divisor) {
+namespace {
+// What every cusp of one chart uses: tan and cos of the obliquity, tan of the latitude.
+struct CuspConstants {
+  double tanEpsilon, cosEpsilon, tanLatitude;
+};
+CuspConstants PrepareCusps(const ProgramState& state) {
+  return {std::tan(state.epsilon), std::cos(state.epsilon), std::tan(state.houseLatitude)};
+}
+
+double PlacidusCusp(ProgramState& state, const CuspConstants& k, double startRightAscension, CuspSide side,
+                    double divisor) {
   const double s = side == CuspSide::DIURNAL ? -1 : 1;
-  const double tanEpsilon = std::tan(state.epsilon);
-  const double tanLatitude = std::tan(state.houseLatitude);
   double ra = startRightAscension;
   for (int step = 1; step <= 10; ++step) {
-    double x = s * std::sin(ra) * tanEpsilon * tanLatitude;
+    double x = s * std::sin(ra) * k.tanEpsilon * k.tanLatitude;
     if (x > 1 || x < -1) {
       x = x > 1 ? 1 : -1;
       state.currentChart.cuspsUndefined = true;
     }
     const double semiArc = ArcCos(x);
-    ra = side == CuspSide::DIURNAL ? state.ramc + semiArc / divisor : state.ramc + PI - semiArc / divisor;
+    const double next = side == CuspSide::DIURNAL ? state.ramc + semiArc / divisor : state.ramc + PI - semiArc / divisor;
+    // A step that returns its own start repeats itself to the last of the ten.
+    if (next == ra) break;
+    ra = next;
   }
-  double lambda = std::atan(std::tan(ra) / std::cos(state.epsilon));
+  double lambda = std::atan(std::tan(ra) / k.cosEpsilon);
   if (lambda < 0) lambda = lambda + PI;
   if (std::sin(ra) < 0) lambda = lambda + PI;
   return RadToDeg(lambda);
+}
+}  // namespace
+
+double PlacidusCusp(ProgramState& state, double startRightAscension, CuspSide side, double divisor) {
+  return PlacidusCusp(state, PrepareCusps(state), startRightAscension, side, divisor);
 }
 
 void ComputeHouseCusps(ProgramState& state) {
@@ -93,10 +109,11 @@ void ComputeHouseCusps(ProgramState& state) {
   std::array<double, 13> c{};
   c[4] = Normalize360(state.midheaven + 180);
   c[1] = Normalize360(state.ascendant);
-  c[5] = Normalize360(PlacidusCusp(state, state.ramc + DegToRad(30), CuspSide::DIURNAL, 3) + 180);
-  c[6] = Normalize360(PlacidusCusp(state, state.ramc + DegToRad(60), CuspSide::DIURNAL, 1.5) + 180);
-  c[2] = PlacidusCusp(state, state.ramc + DegToRad(120), CuspSide::NOCTURNAL, 1.5);
-  c[3] = PlacidusCusp(state, state.ramc + DegToRad(150), CuspSide::NOCTURNAL, 3);
+  const CuspConstants k = PrepareCusps(state);
+  c[5] = Normalize360(PlacidusCusp(state, k, state.ramc + DegToRad(30), CuspSide::DIURNAL, 3) + 180);
+  c[6] = Normalize360(PlacidusCusp(state, k, state.ramc + DegToRad(60), CuspSide::DIURNAL, 1.5) + 180);
+  c[2] = PlacidusCusp(state, k, state.ramc + DegToRad(120), CuspSide::NOCTURNAL, 1.5);
+  c[3] = PlacidusCusp(state, k, state.ramc + DegToRad(150), CuspSide::NOCTURNAL, 3);
   for (int i = 1; i <= 12; ++i) {
     c[i] = Normalize360(c[i]);
     if (i > 6) c[i] = Normalize360(c[i - 6] + 180);
