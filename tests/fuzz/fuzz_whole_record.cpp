@@ -23,10 +23,22 @@ using namespace miradone;
 using fuzz_support::Require;
 
 // Longitudes lie in [0, 360) as the chart promises; the cusps are reduced to one turn as well,
-// where a value just below 0 may round to 360.
-void CheckChart(const ChartSet& chart, const char* which) {
-  for (int k = 1; k <= BODY_COUNT; ++k) Require(chart.longitude[k] >= 0 && chart.longitude[k] < 360, which);
-  for (int k = 1; k <= 12; ++k) Require(chart.cusp[k] >= 0 && chart.cusp[k] <= 360, which);
+// where a value just below 0 may round to 360. An unchecked record far out of range (a zone of
+// 1e11 hours puts the instant beyond any orbit's reach) may give positions that are not numbers,
+// which the reports and wheels show with the overflow mark; a record within the form's own ranges
+// may not.
+bool Plausible(const BirthData& b) {
+  return std::fabs(b.timeZone) <= 24 && std::fabs(b.geoLongitude) <= 360 && std::fabs(b.geoLatitude) <= 90 &&
+         b.birthTime >= 0 && b.birthTime <= 24;
+}
+
+void CheckChart(const ChartSet& chart, bool plausible, const char* which) {
+  const auto inTurn = [plausible](double x, double end, bool endIncluded) {
+    if (std::isnan(x)) return !plausible;
+    return x >= 0 && (x < end || (endIncluded && x == end));
+  };
+  for (int k = 1; k <= BODY_COUNT; ++k) Require(inTurn(chart.longitude[k], 360, false), which);
+  for (int k = 1; k <= 12; ++k) Require(inTurn(chart.cusp[k], 360, true), which);
 }
 
 // One menu item, answered as a user would: `keys` must be used up by the screen and nothing may
@@ -67,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.chartKind = CHART_TRANSIT;
   ComputeChart(state, t.pc);
   SaveTransitChart(state);
-  CheckChart(state.natalChart, "natal chart within one turn");
-  CheckChart(state.transitChart, "transit chart within one turn");
+  const bool plausible = Plausible(state.birthData);
+  CheckChart(state.natalChart, plausible, "natal chart within one turn");
+  CheckChart(state.transitChart, plausible, "transit chart within one turn");
 
   RunItem(state, t, 5, "x", "natal data report");
   // A wheel asks for a name that is empty or longer than 26 characters.
