@@ -189,10 +189,11 @@ TEST(TerminalFrontEnd, CtrlCAndEndOfInputStopTheProgram) {
 
 TEST(TerminalFrontEnd, CtrlCStopsABusyProgram) {
   PtyRun run = StartInPty(80, 25, [](VirtualPc& pc) {
-    pc.text.Print("BUSY");
     pc.keyboard.PollKey();  // shows the screen
     try {
-      for (;;) pc.text.Print("x");  // reads no key
+      // Past the key poll: from here on nothing reads a key.
+      [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, "BUSY", 4);
+      for (;;) pc.text.Print("x");
     } catch (const CtrlBreak&) {
       return BreakSignal() == SIGINT && BreakSignalTyped() ? 6 : 1;  // typed, not sent by a process
     }
