@@ -41,20 +41,12 @@ bool NothingOpen(const VirtualPc& pc) {
   return pc.windows.OpenCount() == 0;
 }
 
-// A field as the persons file reader gives it back: without the blanks at its ends (an answer
-// typed in quotes may begin with one).
-std::string_view AsRead(std::string_view field) {
-  while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
-  while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
-  return field;
-}
-
-// The fields of a record line as the reader gives them back.
+// The fields of a record line.
 std::vector<std::string> Fields(std::string_view line) {
   std::vector<std::string> fields;
   for (;;) {
     const std::size_t comma = line.find(',');
-    fields.emplace_back(AsRead(line.substr(0, comma)));
+    fields.emplace_back(line.substr(0, comma));
     if (comma == std::string_view::npos) return fields;
     line.remove_prefix(comma + 1);
   }
@@ -121,8 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(b.interestDateText.find(MonthAbbreviation(b.interestMonth)) != std::string::npos,
           "the date of interest is written with its month");
 
-  // A date that reads back without its month letters in DD MON YYYY places (typed as 1.5.5.1990,
-  // or in quotes after a blank) is typed again when the record is taken from the file.
-  if (SplitDateText(AsRead(b.birthDateText))) CheckSavedRecordRoundTrip(b);
+  // A date without its month letters in DD MON YYYY places (typed as 1.5.5.1990, for one) is
+  // typed again when the record is taken from the file. A field typed in quotes with blanks at its
+  // ends (" 12SEP 1990) reads back whole, blanks included.
+  if (SplitDateText(b.birthDateText)) CheckSavedRecordRoundTrip(b);
   return 0;
 }
