@@ -83,3 +83,23 @@ e2e_expect_picture() {
   colours="$(grep -c '^colour' <<<"$info")"
   [ "$colours" -ge "$min" ] || e2e_fail "$file looks blank: $colours colour(s)"
 }
+
+# Starts Xvfb on a display number of its own choosing and exports DISPLAY; stopped at exit.
+e2e_start_xvfb() {
+  local i
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
+  local xvfb=$!
+  e2e_on_exit "kill $xvfb; wait $xvfb"
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$E2E_WORK/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$E2E_WORK/display" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+  export DISPLAY=":$(head -1 "$E2E_WORK/display")"
+}
+
+# tmux on a server of the test's own (socket and settings in the work directory).
+tm() { tmux -u -S "$E2E_WORK/tmux.sock" -f "$E2E_WORK/tmux.conf" "$@"; }
+e2e_tmux_config() {
+  printf 'set -g default-terminal screen\nset -g remain-on-exit on\nset -g history-limit 0\n' >"$E2E_WORK/tmux.conf"
+}

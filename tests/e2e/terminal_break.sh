@@ -12,9 +12,7 @@ export CUPS_SERVER="$E2E_WORK/no-cups-server"
 e2e_long_report_setup
 before="$(e2e_listing .)"
 
-sock="$E2E_WORK/tmux.sock"
-tm() { tmux -u -S "$sock" -f "$E2E_WORK/tmux.conf" "$@"; }
-printf 'set -g default-terminal screen\nset -g remain-on-exit on\nset -g history-limit 0\n' >"$E2E_WORK/tmux.conf"
+e2e_tmux_config
 cat >"$E2E_WORK/pane.sh" <<EOF
 cd $(printf '%q' "$E2E_WORK/run")
 stty -g >../stty.before

@@ -9,9 +9,7 @@ export LANG=C.UTF-8
 # No printer: print jobs go to a CUPS server that does not exist.
 export CUPS_SERVER="$E2E_WORK/no-cups-server"
 
-sock="$E2E_WORK/tmux.sock"
-tm() { tmux -u -S "$sock" -f "$E2E_WORK/tmux.conf" "$@"; }
-printf 'set -g default-terminal screen\nset -g remain-on-exit on\nset -g history-limit 0\n' >"$E2E_WORK/tmux.conf"
+e2e_tmux_config
 # The pane: the terminal settings before and after the program, its status, then one line read
 # back through the terminal as a shell would.
 cat >"$E2E_WORK/pane.sh" <<EOF

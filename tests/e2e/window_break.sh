@@ -14,15 +14,7 @@ export LSAN_OPTIONS="suppressions=$E2E_HERE/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTI
 e2e_long_report_setup
 before="$(e2e_listing .)"
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
-xvfb=$!
-e2e_on_exit "kill $xvfb; wait $xvfb"
-for ((i = 0; i < 100; i++)); do
-  [ -s "$E2E_WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$E2E_WORK/display" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
-export DISPLAY=":$(head -1 "$E2E_WORK/display")"
+e2e_start_xvfb
 
 # Starts the program and types the keys up to the report's file name (they wait in the queue);
 # sets `program` and `window`.

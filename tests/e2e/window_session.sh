@@ -18,15 +18,7 @@ n="$(e2e_first_day_aspects "$E2E_WORK/export/report.txt")"
 [ "$n" -ge 1 ] || e2e_fail "the report lists no aspect on the first day"
 
 # The display: Xvfb picks a free display number and writes it when it is ready.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
-xvfb=$!
-e2e_on_exit "kill $xvfb; wait $xvfb"
-for ((i = 0; i < 100; i++)); do
-  [ -s "$E2E_WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$E2E_WORK/display" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
-export DISPLAY=":$(head -1 "$E2E_WORK/display")"
+e2e_start_xvfb
 
 "$MIRADONE" --window >"$E2E_WORK/miradone.log" 2>&1 &
 program=$!

@@ -33,16 +33,16 @@ void PrepareSunDay(ProgramState& state) {
   state.natalChart.longitude[MARS] = 197;
 }
 
-TEST(InterpretationSpecialFiles, GiveTheNoticeWithTheReason) {
+TEST(InterpretationFilesNotRegular, GiveTheNoticeWithTheReason) {
   fs_test::Watchdog watchdog(20);
-  for (const auto& special : fs_test::SPECIAL_FILES) {
-    SCOPED_TRACE(special.name);
+  for (const auto& odd : fs_test::SPECIAL_FILES) {
+    SCOPED_TRACE(odd.name);
     ScratchDirectory dir;
     WriteAllInterpretations();
     std::filesystem::remove("SUN.TXT");
-    ASSERT_TRUE(special.make("SUN.TXT"));
+    ASSERT_TRUE(odd.make("SUN.TXT"));
     const std::string notice =
-        std::string("No interpretation: SUN.TXT ") + (special.directory ? "is a directory" : "is not a regular file");
+        std::string("No interpretation: SUN.TXT ") + (odd.directory ? "is a directory" : "is not a regular file");
 
     // On disk: the notice under each Sun aspect; the other files are read as usual.
     TestPc t;
