@@ -130,7 +130,6 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
   pc.text.ResetActiveArea();
   pc.text.Clear();
   state.personsList.assign(1, PersonRecord{});
-  state.personsCount = 1;
   ClosePersonsChannel(pc);
   if (!OpenPersonsFile(state, pc)) {
     ReportPersonsFileError(state, pc);

@@ -33,19 +33,6 @@ const std::vector<std::pair<Key, std::string>>& NamedKeys() {
   return names;
 }
 
-void AppendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
-
 // A script for the keys: named keys by name, '{' doubled, other characters of code page 437 as
 // their UTF-8 characters.
 std::string WriteScript(const std::vector<Key>& keys) {
@@ -64,7 +51,7 @@ std::string WriteScript(const std::vector<Key>& keys) {
     if (key == '{') {
       script += "{{";
     } else {
-      AppendUtf8(script, Cp437ToUnicode(static_cast<uint8_t>(key)));
+      script += Cp437ToUtf8(std::string(1, static_cast<char>(key)));
     }
   }
   return script;
