@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "core/chart_state.h"
-#include "core/data_files.h"
-#include "core/menu.h"
-#include "core/startup.h"
+#include "ground/program_state.h"
+#include "ground/data_files.h"
+#include "program/menu.h"
+#include "chart/chart.h"
 #include "persons/entry_form.h"
 #include "persons/form_checks.h"
 #include "persons/persons_file.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/export.h"
-#include "core/chart_state.h"
-#include "core/startup.h"
+#include "ground/program_state.h"
+#include "program/startup.h"
 #include "platform/ctrl_break.h"
 #include "platform/front_ends.h"
 #include "platform/headless.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "bench/random_charts.h"
-#include "core/startup.h"
-#include "timehouses/angles.h"
-#include "timehouses/placement.h"
+#include "chart/chart.h"
+#include "compute/angles.h"
+#include "compute/placement.h"
 
 namespace {
 

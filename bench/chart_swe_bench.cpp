@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench/random_charts.h"
-#include "core/startup.h"
+#include "chart/chart.h"
 #include "platform/test_pc.h"
 #include "reports/reports.h"
 

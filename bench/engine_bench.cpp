@@ -1,7 +1,7 @@
 // Body positions of one chart: ten bodies at the instant and one day later, retrograde marks.
 #include <benchmark/benchmark.h>
 
-#include "engine/planets.h"
+#include "compute/engine/planets.h"
 
 namespace {
 

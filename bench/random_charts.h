@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 
 namespace miradone::bench {
 

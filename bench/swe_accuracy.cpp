@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/random_charts.h"
-#include "core/startup.h"
+#include "chart/chart.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/number_format.h"
+#include "ground/number_format.h"
 #include "persons/form_checks.h"
 #include "persons/persons_file.h"
 #include "persons/screen_text.h"

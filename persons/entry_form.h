@@ -3,7 +3,7 @@
 // unchecked from a record of the persons list.
 #pragma once
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 
 namespace miradone {
 

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/chart_state.h"
-#include "core/number_format.h"
-#include "timehouses/angles.h"
+#include "ground/program_state.h"
+#include "ground/number_format.h"
+#include "compute/angles.h"
 
 namespace miradone {
 

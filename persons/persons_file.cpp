@@ -1,6 +1,6 @@
 #include "persons/persons_file.h"
 
-#include "core/data_files.h"
+#include "ground/data_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/number_format.h"
+#include "ground/number_format.h"
 #include "persons/form_checks.h"
 #include "persons/screen_text.h"
 #include "platform/keyboard.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 
 namespace miradone {
 

@@ -4,7 +4,7 @@
 #include "platform/virtual_pc.h"
 #include "reports/report_channel.h"
 #include "reports/reports.h"
-#include "timehouses/angles.h"
+#include "compute/angles.h"
 
 namespace miradone {
 

@@ -1,6 +1,6 @@
 #include "reports/interpretation_file.h"
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 
 namespace miradone {
 

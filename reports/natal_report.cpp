@@ -1,12 +1,13 @@
 // The natal data report: the birth data and the natal and transit position tables.
 #include <cmath>
 
-#include "core/number_format.h"
+#include "ground/number_format.h"
 #include "platform/virtual_pc.h"
+#include "compute/civil_time.h"
 #include "reports/report_channel.h"
 #include "reports/reports.h"
-#include "timehouses/angles.h"
-#include "timehouses/placement.h"
+#include "compute/angles.h"
+#include "compute/placement.h"
 
 namespace miradone {
 
@@ -135,28 +136,6 @@ void PrintSignPosition(ProgramState& state, VirtualPc& pc, double longitude) {
   out.Write(std::isfinite(position.signNumber) ? SignAbbreviation(static_cast<int>(position.signNumber)) : "");
   out.Write(" ");
   out.WriteNumber("##", position.signMinute);
-}
-
-std::string JulianDayToDateText(double julianDay) {
-  // Fliegel and Van Flandern, Julian day number to Gregorian date.
-  double a = Int(julianDay + 0.5) + 68569;
-  const double b = Int(4 * a / 146097);
-  a = a - Int((146097 * b + 3) / 4);
-  const double c = Int(4000 * (a + 1) / 1461001);
-  a = a - Int(1461 * c / 4) + 31;
-  const double f = Int(80 * a / 2447);
-  const double day = a - Int(2447 * f / 80);
-  const double h = Int(f / 11);
-  const double month = f + 2 - 12 * h;
-  const double year = 100 * (b - 49) + c + h;
-
-  auto twoDigits = [](double value) {
-    const long v = static_cast<long>(value);
-    const long lastTwo = ((v % 100) + 100) % 100;
-    std::string text = std::to_string(lastTwo);
-    return lastTwo < 10 ? "0" + text : text;
-  };
-  return twoDigits(month) + "/" + twoDigits(day) + "/" + twoDigits(year);
 }
 
 }  // namespace miradone

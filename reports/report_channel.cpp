@@ -1,6 +1,6 @@
 #include "reports/report_channel.h"
 
-#include "core/number_format.h"
+#include "ground/number_format.h"
 #include "platform/virtual_pc.h"
 #include "reports/reports.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 
 namespace miradone {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 
 namespace miradone {
 
@@ -48,8 +48,6 @@ void PrintPositionColumn(ProgramState& state, VirtualPc& pc);
 void PrintPositionLine(ProgramState& state, VirtualPc& pc, int point);
 // "dd SGN mm" for a longitude, without a line end.
 void PrintSignPosition(ProgramState& state, VirtualPc& pc, double longitude);
-// Gregorian "MM/DD/YY" of a Julian day number.
-std::string JulianDayToDateText(double julianDay);
 
 // Classifies the pair (transiting point, natal point) from the unfolded separation |T - N| and
 // the signed difference T - N; for an aspect writes the aspect line and leaves the rounded

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "chart/chart.h"
+#include "compute/civil_time.h"
 #include "platform/virtual_pc.h"
-#include "core/data_files.h"
+#include "ground/data_files.h"
 #include "reports/interpretation_file.h"
 #include "reports/report_channel.h"
 #include "reports/reports.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 #include "platform/test_pc.h"
 
 namespace miradone::persons_test {

@@ -7,8 +7,8 @@
 #include <regex>
 #include <string>
 
-#include "core/menu.h"
-#include "core/startup.h"
+#include "program/menu.h"
+#include "chart/chart.h"
 #include "persons/entry_form.h"
 #include "persons_test_support.h"
 

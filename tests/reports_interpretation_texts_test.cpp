@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 #include "reports/interpretation_file.h"
 
 namespace miradone {

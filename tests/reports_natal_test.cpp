@@ -75,24 +75,6 @@ std::string PositionLine(const Position& position, int point, const char* marks)
   return std::string(position.text) + "   " + std::string(PointLabel(point)) + marks[point - 1];
 }
 
-TEST(JulianDayToDateText, GivesTheGregorianDateAsMonthDayYear) {
-  struct Case {
-    double julianDay;
-    const char* text;
-  };
-  const Case cases[] = {
-      {2451545, "01/01/00"},    // 1 January 2000
-      {2449718, "12/31/94"},    // 31 December 1994
-      {2451604, "02/29/00"},    // leap day 2000
-      {2440588, "01/01/70"},    // 1 January 1970
-      {2415021, "01/01/00"},    // 1 January 1900: only the last two digits of the year
-      {2299161, "10/15/82"},    // 15 October 1582, the first Gregorian day
-      {2451544.5, "01/01/00"},  // the day that begins at noon
-      {2460676, "12/31/24"},    // 31 December 2024
-  };
-  for (const Case& c : cases) EXPECT_EQ(JulianDayToDateText(c.julianDay), c.text) << c.julianDay;
-}
-
 TEST(NatalReportScreen, HeaderTitlesAndBothColumnsStandWhereTheLayoutPutsThem) {
   TestPc t("x");
   ProgramState state = MakeState();

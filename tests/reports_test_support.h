@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/chart_state.h"
-#include "core/startup.h"
+#include "ground/program_state.h"
+#include "chart/chart.h"
 #include "platform/test_pc.h"
 #include "platform/virtual_pc.h"
 #include "reports/reports.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "chart/chart.h"
 #include "platform/test_pc.h"
-#include "core/data_files.h"
+#include "ground/data_files.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 
 namespace miradone::wheels_test {
 

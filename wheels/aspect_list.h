@@ -2,7 +2,7 @@
 // column at the left edge that continues at the right edge.
 #pragma once
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 
 namespace miradone {
 

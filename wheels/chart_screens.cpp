@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/number_format.h"
+#include "ground/number_format.h"
 #include "platform/virtual_pc.h"
-#include "reports/reports.h"
+#include "compute/civil_time.h"
 #include "wheels/aspect_list.h"
 #include "wheels/frame.h"
 #include "wheels/glyphs.h"

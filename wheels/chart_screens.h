@@ -1,7 +1,7 @@
 // The chart wheel screens: natal and transit wheel, and the dual wheel.
 #pragma once
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 
 namespace miradone {
 

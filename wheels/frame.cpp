@@ -1,8 +1,8 @@
 #include "wheels/frame.h"
 
 #include "platform/virtual_pc.h"
-#include "timehouses/angles.h"
-#include "timehouses/placement.h"
+#include "compute/angles.h"
+#include "compute/placement.h"
 #include "wheels/glyphs.h"
 
 namespace miradone {

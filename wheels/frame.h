@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 
 namespace miradone {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/virtual_pc.h"
-#include "timehouses/angles.h"
-#include "timehouses/placement.h"
+#include "compute/angles.h"
+#include "compute/placement.h"
 #include "wheels/frame.h"
 #include "wheels/glyphs.h"
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 
 namespace miradone {
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 #include "fuzz_support.h"
 #include "persons/entry_form.h"
 #include "persons/form_checks.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/chart_state.h"
-#include "core/startup.h"
+#include "ground/program_state.h"
+#include "chart/chart.h"
 #include "fuzz_support.h"
 #include "reports/interpretation_file.h"
 #include "reports/reports.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/chart_state.h"
+#include "ground/program_state.h"
 #include "fuzz_support.h"
 #include "persons/entry_form.h"
 #include "persons/persons_file.h"

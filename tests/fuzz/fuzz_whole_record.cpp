@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/chart_state.h"
-#include "core/menu.h"
-#include "core/startup.h"
+#include "ground/program_state.h"
+#include "program/menu.h"
+#include "chart/chart.h"
 #include "fuzz_support.h"
 #include "persons/entry_form.h"
 

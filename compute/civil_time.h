@@ -1,0 +1,24 @@
+// Civil time to Julian day and the time argument, with the transit-date bookkeeping.
+#pragma once
+
+#include <string>
+
+#include "ground/program_state.h"
+
+namespace miradone {
+
+// Reads the birth data, chartKind, menuChoice and interestJulianDay; writes julianDayNumber,
+// dayFraction, centuriesSince1900 and, for a transit chart, interestJulianDay.
+void ComputeJulianDay(ProgramState& state);
+
+// Julian day number (the day beginning at noon) of a calendar date; dates after
+// 15 October 1582 (counted in the Julian calendar) are Gregorian.
+double CalendarJulianDay(int day, int month, int year);
+
+// Gregorian "MM/DD/YY" of a Julian day number.
+std::string JulianDayToDateText(double julianDay);
+
+// First Julian day number computed as a Gregorian date (16 October 1582).
+inline constexpr double FIRST_GREGORIAN_JULIAN_DAY = 2299162;
+
+}  // namespace miradone

@@ -1,0 +1,42 @@
+// The main menu: three framed windows offering ten items, one key selects, the dispatcher loads
+// the chart set the item shows and runs it.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "ground/program_state.h"
+
+namespace miradone {
+
+struct VirtualPc;
+
+// The item lines, by menuChoice.
+inline constexpr std::array<std::string_view, 10> MENU_ITEMS = {
+    "0. Display natal chartwheel.",
+    "1. Display transit chartwheel.",
+    "2. Dual chartwheels.",
+    "3. Print natal data and transits on the printer.",
+    "4. Save natal data and transits to a disk file.",
+    "5. Display natal data on screen.",
+    "6. Transit interpretations by Dovrenne.",
+    "7. Go to the command shell for a while (type exit to come back).",
+    "8. Start the program over from the beginning.",
+    "9. Exit Miradone.",
+};
+
+// What the menu loop does after an action.
+enum class MenuOutcome { ShowMenuAgain, StartOver, EndProgram };
+
+// Draws the menu, reads menuChoice from one key (a digit gives its value, any other key 0) and
+// removes the menu again.
+void ShowMainMenu(ProgramState& state, VirtualPc& pc);
+
+// Runs the action of menuChoice after loading the chart set it needs into currentChart.
+MenuOutcome DispatchChoice(ProgramState& state, VirtualPc& pc);
+
+// The menu loop entered at its dispatch step: the action of the current menuChoice, then the
+// menu, until item 8 or 9 is chosen.
+MenuOutcome RunMenuLoop(ProgramState& state, VirtualPc& pc);
+
+}  // namespace miradone

@@ -1,0 +1,73 @@
+#include "program/startup.h"
+
+#include "chart/chart.h"
+#include "program/menu.h"
+#include "program/title.h"
+#include "persons/entry_form.h"
+#include "platform/virtual_pc.h"
+
+namespace miradone {
+
+namespace {
+
+// Shown while both charts are computed; it stays until the transit list clears the screen.
+// The pauses keep it readable; the computation alone takes a few milliseconds.
+constexpr int COMPUTING_PAUSE_MS = 300;
+
+void ComputeBothCharts(ProgramState& state, VirtualPc& pc) {
+  TextScreen& text = pc.text;
+  text.SetColor(12, 0);
+  text.SetActiveArea(1, 25);
+  text.Clear();
+  text.Locate(13, 30);
+  text.SetColor(12, 0);
+  text.Print("I am computing your:");
+  text.Locate(15, 32);
+  text.SetColor(26, 0);
+  text.Print("Natal  horoscope");
+  pc.Delay(COMPUTING_PAUSE_MS);
+
+  state.chartKind = CHART_NATAL;
+  ComputeChart(state, pc);
+  SaveNatalChart(state);
+
+  text.Locate(15, 32);
+  text.SetColor(10, 0);
+  text.Print("Natal  horoscope");
+  text.Locate(16, 36);
+  text.SetColor(29, 0);
+  text.Print("Transits");
+  pc.Delay(COMPUTING_PAUSE_MS);
+
+  state.chartKind = CHART_TRANSIT;
+  ComputeChart(state, pc);
+  SaveTransitChart(state);
+}
+
+}  // namespace
+
+void StartProgram(ProgramState& state, VirtualPc& pc) {
+  pc.ShowTextScreen();
+  pc.text.Clear();
+  pc.random.Seed(static_cast<uint32_t>(pc.clock.SecondsSinceMidnight()));
+  InitializeState(state);  // initial per-point texts and LoadSettings
+
+  ShowTitleScreen(state, pc);
+  EnterBirthData(state, pc);
+  ComputeBothCharts(state, pc);
+
+  pc.text.SetActiveArea(1, 25);
+  state.menuChoice = 6;
+}
+
+void RunProgram(ProgramState& state, VirtualPc& pc) {
+  // Starting over puts everything back as it was when the program was started.
+  const ProgramState initial = state;
+  for (;;) {
+    StartProgram(state, pc);
+    if (RunMenuLoop(state, pc) == MenuOutcome::EndProgram) return;
+    state = initial;
+  }
+}
+
+}  // namespace miradone

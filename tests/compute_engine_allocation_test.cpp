@@ -1,0 +1,39 @@
+// The engine allocates nothing: a chart's positions are computed with the global allocator watched.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "compute/engine/planets.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace miradone {
+namespace {
+
+TEST(EngineAllocationTest, ComputeBodyPositionsAllocatesNothing) {
+  ProgramState state;
+  for (double jdn : {2451545.0, 2299161.0, 1721424.0, 5373484.0}) {
+    state.julianDayNumber = jdn;
+    state.dayFraction = 0.75;
+    state.centuriesSince1900 = (jdn - 2415020 + 0.25) / 36525;
+    const long before = allocations.load();
+    ComputeBodyPositions(state);
+    EXPECT_EQ(allocations.load() - before, 0) << jdn;
+    EXPECT_EQ(state.currentChart.retrogradeMarks.size(), 15u);
+  }
+}
+
+}  // namespace
+}  // namespace miradone
