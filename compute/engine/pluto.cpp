@@ -1,5 +1,5 @@
 #include "compute/engine/angle_sums.h"
-#include "compute/engine/planets.h"
+#include "compute/engine/planet_elements.h"
 #include "compute/engine/pluto_table.h"
 #include "compute/angles.h"
 
