@@ -3,21 +3,19 @@
 
 #include <string>
 
+#include "compute/placement.h"
 #include "ground/program_state.h"
 
 namespace miradone::wheels_test {
 
-// House placement text of `longitudes` in `cusps` (half-open houses from each cusp).
-inline std::string PlacementOf(const std::array<double, 11>& longitudes, const std::array<double, 14>& cusps) {
-  std::string text = std::string(130, ' ') + "---- --------- -----";
-  for (int j = 1; j <= 10; ++j) {
-    for (int i = 1; i <= 12; ++i) {
-      const double a = cusps[i], b = cusps[i == 12 ? 1 : i + 1], l = longitudes[j];
-      const bool inside = a > b ? (l >= a || l < b) : (l >= a && l < b);
-      if (inside) text.replace(static_cast<std::size_t>(10 * j - 10), 10, std::string(HouseOrdinal(i)) + " HOUSE");
-    }
-  }
-  return text;
+// Fills chart's housePlacement from its longitudes and cusps as the program does.
+inline void PlaceInHouses(ProgramState& state, ChartSet& chart) {
+  chart.housePlacement = state.currentChart.housePlacement;
+  const ChartSet current = state.currentChart;
+  state.currentChart = chart;
+  PlaceBodiesInHouses(state);
+  chart.housePlacement = state.currentChart.housePlacement;
+  state.currentChart = current;
 }
 
 // Natal chart of "Jane Example" in currentChart and natalChart; transit chart in transitChart
@@ -39,14 +37,14 @@ inline void LoadFixedCharts(ProgramState& state) {
   natal.cusp = {0, 283.45, 310.20, 339.75, 12.08, 41.50, 68.90, 103.45, 130.20, 159.75, 192.08, 221.50, 248.90, 0};
   natal.longitude = {0, 295.62, 312.10, 270.33, 15.75, 144.20, 340.05, 251.40, 268.90, 207.15, 88.47};
   natal.retrogradeMarks = " R  R          ";
-  natal.housePlacement = PlacementOf(natal.longitude, natal.cusp);
+  PlaceInHouses(state, natal);
   natal.siderealTimeText = "17H  42M  09S ";
 
   ChartSet transit;
   transit.cusp = {0, 120.40, 148.10, 172.95, 197.30, 228.05, 259.60, 300.40, 328.10, 352.95, 17.30, 48.05, 79.60, 0};
   transit.longitude = {0, 100.52, 85.07, 130.90, 200.01, 299.95, 5.30, 12.75, 275.44, 210.80, 342.18};
   transit.retrogradeMarks = "     RR        ";
-  transit.housePlacement = PlacementOf(transit.longitude, transit.cusp);
+  PlaceInHouses(state, transit);
   transit.siderealTimeText = "08H  05M  51S ";
 
   state.natalChart = natal;
