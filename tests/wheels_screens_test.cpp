@@ -9,7 +9,6 @@
 
 #include "platform/screen_image.h"
 #include "platform/test_pc.h"
-#include "tests/wheels_fixture.h"
 #include "tests/wheels_test_support.h"
 #include "wheels/chart_screens.h"
 #include "wheels/glyphs.h"

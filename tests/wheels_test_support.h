@@ -1,5 +1,5 @@
-// Helpers of the wheel tests: reading glyph cells back from the graphics screen, and the golden
-// wheel images.
+// Helpers of the wheel tests: reading glyph cells back from the graphics screen, the golden wheel
+// images, and the fixed chart pair of the shared helpers.
 #pragma once
 
 #include <png.h>
@@ -12,9 +12,13 @@
 
 #include "platform/graphics_screen.h"
 #include "platform/psf_font.h"
+#include "tests/test_support.h"
 #include "wheels/glyphs.h"
 
 namespace miradone::wheels_test {
+
+using test_support::LoadFixedCharts;
+using test_support::PrepareChoice;
 
 // Empty when the 9 x 9 cell at (x, y) shows exactly image `number` (1..66) on black, else a
 // description of the first difference.
