@@ -1,7 +1,8 @@
+#include "compute/engine/orbit.h"
+
 #include <cmath>
 
 #include "compute/engine/angle_sums.h"
-#include "compute/engine/orbit.h"
 #include "compute/angles.h"
 
 namespace miradone {
