@@ -81,10 +81,11 @@ constexpr double PLUTO_BOUND_BEFORE_1900 = 45;
 constexpr double CUSP_BOUND[13] = {0, 1.3, 1.2, 0.5, 0.4, 0.5, 1.2, 1.3, 1.2, 0.5, 0.4, 0.5, 1.2};
 constexpr double HIGH_LATITUDE_CUSP_BOUND[13] = {0, 10.5, 20, 0.7, 0.4, 0.7, 20, 10.5, 20, 0.7, 0.4, 0.7, 20};
 constexpr double POLAR_CIRCLE = 66.56;
+constexpr std::size_t REFERENCE_CHART_COUNT = 22;
 
 TEST(ReferenceChartsTest, TableSpansTheYearsHemispheresAndPolarLatitudes) {
   const std::vector<ReferenceChart> charts = ReadReferenceCharts();
-  ASSERT_EQ(charts.size(), 22u);
+  ASSERT_EQ(charts.size(), REFERENCE_CHART_COUNT);
   int first = 9999, last = 0, north = 0, south = 0, east = 0, west = 0, polar = 0;
   for (const ReferenceChart& c : charts) {
     first = std::min<int>(first, c.birth.birthYear);
@@ -103,7 +104,9 @@ TEST(ReferenceChartsTest, BodiesWithinTheirBounds) {
   ProgramState state;
   InitializeState(state);
   state.chartKind = CHART_NATAL;
-  for (const ReferenceChart& c : ReadReferenceCharts()) {
+  const std::vector<ReferenceChart> charts = ReadReferenceCharts();
+  ASSERT_EQ(charts.size(), REFERENCE_CHART_COUNT);
+  for (const ReferenceChart& c : charts) {
     state.birthData = c.birth;
     ComputeChart(state);
     for (int k = 1; k <= BODY_COUNT; ++k) {
@@ -118,7 +121,9 @@ TEST(ReferenceChartsTest, CuspsWithinTheirBounds) {
   ProgramState state;
   InitializeState(state);
   state.chartKind = CHART_NATAL;
-  for (const ReferenceChart& c : ReadReferenceCharts()) {
+  const std::vector<ReferenceChart> charts = ReadReferenceCharts();
+  ASSERT_EQ(charts.size(), REFERENCE_CHART_COUNT);
+  for (const ReferenceChart& c : charts) {
     state.birthData = c.birth;
     ComputeChart(state);
     const double* bound = std::fabs(c.latitude) <= 60 ? CUSP_BOUND : HIGH_LATITUDE_CUSP_BOUND;
