@@ -1,6 +1,7 @@
 // Body positions of one chart: ten bodies at the instant and one day later, retrograde marks.
 #include <benchmark/benchmark.h>
 
+#include "compute/civil_time.h"
 #include "compute/engine/planets.h"
 
 namespace {
@@ -8,7 +9,7 @@ namespace {
 void SetInstant(miradone::ProgramState& state, double julianDayNumber, double dayFraction) {
   state.julianDayNumber = julianDayNumber;
   state.dayFraction = dayFraction;
-  state.centuriesSince1900 = (julianDayNumber - 2415020 + dayFraction - 0.5) / 36525;
+  state.centuriesSince1900 = miradone::CenturiesSince1900(julianDayNumber, dayFraction);
 }
 
 void BM_ComputeBodyPositions(benchmark::State& bench) {

@@ -1,11 +1,16 @@
 // Cross-check of the engine against the Swiss Ephemeris (Moshier mode): for random charts of
-// the years 1900 to 2100 the differences of the ten longitudes, the Midheaven, the Ascendant and
+// the years 1800 to 2100 the differences of the ten longitudes, the Midheaven, the Ascendant and
 // the intermediate Placidus cusps, in minutes of arc, and the retrograde marks against the sign
 // of the reference's speed. Prints the table; charts off by more than 0.2 degrees are listed.
 //
-//   swe_accuracy [chart count]
+//   swe_accuracy [chart count [first year last year [highest latitude]]]
+//                (500 charts, 1800 to 2100, latitudes up to 59 degrees 59 minutes)
+//
+// Beyond the polar circles, where the reference has no Placidus cusps, only the Midheaven and
+// the Ascendant are compared.
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +18,15 @@
 #include <vector>
 
 #include "bench/random_charts.h"
+#include "bench/swe_reference.h"
 #include "chart/chart.h"
 
 namespace {
 
+using miradone::bench::HouseOfCuspIndex;
 using miradone::bench::RandomChart;
+using miradone::bench::REFERENCE_BODY;
+using miradone::bench::ReferenceFlags;
 
 constexpr double LARGE_DIFFERENCE = 0.2;  // degrees
 constexpr int LISTED_PER_ROW = 5;
@@ -33,6 +42,7 @@ double AngleDifference(double a, double b) {
 struct Row {
   std::string name;
   double maxAbs = 0, sumAbs = 0, sum = 0;
+  double lowest = 1e9, highest = -1e9;  // signed, degrees
   int count = 0;
   std::string maxDate;
   std::vector<std::string> large;
@@ -46,6 +56,8 @@ struct Row {
     }
     sumAbs += a;
     sum += differenceDegrees;
+    lowest = std::min(lowest, differenceDegrees);
+    highest = std::max(highest, differenceDegrees);
     ++count;
     if (a > LARGE_DIFFERENCE) {
       ++largeCount;
@@ -69,24 +81,14 @@ std::string DateText(double julianDate) {
   return text;
 }
 
-// Reference body number for each point number 1..10.
-constexpr int REFERENCE_BODY[miradone::BODY_COUNT + 1] = {
-    -1, SE_SUN, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO, SE_MOON};
-
-// The engine gives apparent Sun and Moon and geometric planets on the mean equinox of date.
-int32_t ReferenceFlags(int point) {
-  if (point == miradone::SUN || point == miradone::MOON) return SEFLG_MOSEPH;
-  return SEFLG_MOSEPH | SEFLG_TRUEPOS | SEFLG_NONUT | SEFLG_NOABERR | SEFLG_NOGDEFL;
-}
-
-// House number of cusp index k (1 = house 10, 4 = house 1, 12 = house 9).
-int HouseOfCuspIndex(int k) { return (k + 8) % 12 + 1; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 500;
-  const std::vector<RandomChart> charts = miradone::bench::MakeRandomCharts(count, 1900, 2100, 19000101);
+  const int firstYear = argc > 3 ? std::atoi(argv[2]) : 1800;
+  const int lastYear = argc > 3 ? std::atoi(argv[3]) : 2100;
+  const int highestLatitude = argc > 4 ? std::atoi(argv[4]) : 59;
+  const std::vector<RandomChart> charts = miradone::bench::MakeRandomCharts(count, firstYear, lastYear, 19000101, highestLatitude);
 
   std::vector<Row> bodies(miradone::BODY_COUNT + 1);
   for (int k = 1; k <= miradone::BODY_COUNT; ++k) bodies[k].name = std::string(miradone::BODY_NAMES[k]);
@@ -137,20 +139,22 @@ int main(int argc, char** argv) {
     }
 
     double houseCusp[13], angles[10];
-    swe_houses(jd, c.latitude, c.eastLongitude, 'P', houseCusp, angles);
+    const bool placidus = swe_houses(jd, c.latitude, c.eastLongitude, 'P', houseCusp, angles) == OK;
     for (std::size_t r = 0; r < cusps.size(); ++r) {
       const int k = cuspIndices[r];
+      if (!placidus && k != 1 && k != 4) continue;
       cusps[r].Add(AngleDifference(chart.cusp[static_cast<std::size_t>(k)], houseCusp[HouseOfCuspIndex(k)]), date);
     }
   }
   swe_close();
 
-  std::printf("Engine minus Swiss Ephemeris (Moshier), %d random charts 1900-2100, latitudes up to 60 degrees\n",
-              count);
-  std::printf("%-14s %12s %12s %12s   %s\n", "", "max |d| '", "mean |d| '", "mean d '", "date of the largest");
+  std::printf("Engine minus Swiss Ephemeris (Moshier), %d random charts %d-%d, latitudes below %d degrees\n",
+              count, firstYear, lastYear, highestLatitude + 1);
+  std::printf("%-14s %10s %10s %10s %10s %10s   %s\n", "", "max |d| '", "mean |d| '", "mean d '", "lowest d '",
+              "highest d '", "date of the largest");
   auto print = [](const Row& r) {
-    std::printf("%-14s %12.3f %12.3f %+12.3f   %s\n", r.name.c_str(), r.maxAbs * 60, r.sumAbs / r.count * 60,
-                r.sum / r.count * 60, r.maxDate.c_str());
+    std::printf("%-14s %10.3f %10.3f %+10.3f %+10.3f %+10.3f   %s\n", r.name.c_str(), r.maxAbs * 60,
+                r.sumAbs / r.count * 60, r.sum / r.count * 60, r.lowest * 60, r.highest * 60, r.maxDate.c_str());
   };
   for (int k = 1; k <= miradone::BODY_COUNT; ++k) print(bodies[k]);
   for (const Row& r : cusps) print(r);

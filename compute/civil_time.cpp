@@ -54,7 +54,11 @@ void ComputeJulianDay(ProgramState& state) {
     }
   }
   state.julianDayNumber = j;
-  state.centuriesSince1900 = (state.julianDayNumber - 2415020 + state.dayFraction - 0.5) / 36525;
+  state.centuriesSince1900 = CenturiesSince1900(state.julianDayNumber, state.dayFraction);
+}
+
+double CenturiesSince1900(double julianDayNumber, double dayFraction) {
+  return (julianDayNumber - J1900 + dayFraction - 0.5) / DAYS_PER_CENTURY;
 }
 
 std::string JulianDayToDateText(double julianDay) {

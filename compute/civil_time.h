@@ -11,6 +11,10 @@ namespace miradone {
 // dayFraction, centuriesSince1900 and, for a transit chart, interestJulianDay.
 void ComputeJulianDay(ProgramState& state);
 
+// Julian centuries from J1900 of the instant julianDayNumber + dayFraction - 0.5 (the day number
+// counts from noon): the time argument of the engine and the sidereal time.
+double CenturiesSince1900(double julianDayNumber, double dayFraction);
+
 // Julian day number (the day beginning at noon) of a calendar date; dates after
 // 15 October 1582 (counted in the Julian calendar) are Gregorian.
 double CalendarJulianDay(int day, int month, int year);

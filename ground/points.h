@@ -10,6 +10,11 @@ namespace miradone {
 inline constexpr double PI = 3.1415926535;
 inline constexpr double ASTRONOMICAL_UNIT_KM = 149597870;
 
+// Epochs of the time arguments as Julian dates, and the length of their unit.
+inline constexpr double J1900 = 2415020;  // 1900 January 0.5
+inline constexpr double J2000 = 2451545;  // 2000 January 1.5
+inline constexpr double DAYS_PER_CENTURY = 36525;  // one Julian century
+
 // Point numbers: index of every per-point array, text and table.
 enum PointNumber : int {
   SUN = 1, MERCURY, VENUS, MARS, JUPITER, SATURN, URANUS, NEPTUNE, PLUTO, MOON,

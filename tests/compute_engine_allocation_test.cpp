@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "compute/civil_time.h"
 #include "compute/engine/planets.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST(EngineAllocationTest, ComputeBodyPositionsAllocatesNothing) {
   for (double jdn : {2451545.0, 2299161.0, 1721424.0, 5373484.0}) {
     state.julianDayNumber = jdn;
     state.dayFraction = 0.75;
-    state.centuriesSince1900 = (jdn - 2415020 + 0.25) / 36525;
+    state.centuriesSince1900 = CenturiesSince1900(jdn, 0.75);
     const long before = allocations.load();
     ComputeBodyPositions(state);
     EXPECT_EQ(allocations.load() - before, 0) << jdn;

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "compute/engine/perturbation_tables.h"
-#include "compute/engine/planets.h"
-#include "compute/engine/pluto_table.h"
+#include "compute/engine/perturbations.h"
+#include "compute/engine/planet_elements.h"
 #include "compute/angles.h"
 
 namespace miradone {
@@ -23,22 +23,6 @@ TEST(PerturbationArgumentsTest, ValuesAtEpochAreUnreduced) {
   EXPECT_NEAR(a.psi, -22.39929, 1e-9);
 }
 
-TEST(PerturbationTablesTest, EachTableHasItsNumberOfTerms) {
-  struct Case { const char* name; std::size_t count, expected; };
-  const Case cases[] = {
-      {"Jupiter A", std::size(JUPITER_A), 23},         {"Jupiter B", std::size(JUPITER_B), 18},
-      {"Jupiter delta e", std::size(JUPITER_DELTA_E), 29}, {"Jupiter delta a", std::size(JUPITER_DELTA_A), 11},
-      {"Saturn A", std::size(SATURN_A), 24},           {"Saturn B", std::size(SATURN_B), 17},
-      {"Saturn delta e", std::size(SATURN_DELTA_E), 49},   {"Saturn delta a", std::size(SATURN_DELTA_A), 36},
-  };
-  std::size_t total = 0;
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.count, c.expected) << c.name;
-    total += c.count;
-  }
-  EXPECT_EQ(total, 207u);
-}
-
 TEST(PerturbationTablesTest, PolynomialCoefficientAtEpoch) {
   using perturbation_terms::EvaluateCoefficient;
   EXPECT_NEAR(EvaluateCoefficient(JUPITER_A[0].coefficient, 0.1), 0.331364 - 0.0010281 - 0.00004692, 1e-15);
@@ -47,16 +31,19 @@ TEST(PerturbationTablesTest, PolynomialCoefficientAtEpoch) {
 
 TEST(PerturbationTest, ReducedArgumentsGiveTheSameSums) {
   for (double t : {-3.0, 0.0, 1.0, 4.5}) {
-    const PerturbationArgumentSet a = PerturbationArguments(t);
-    PerturbationArgumentSet reduced = a;
-    reduced.v = Normalize360(a.v);
-    reduced.w = Normalize360(a.w);
-    reduced.zeta = Normalize360(a.zeta);
-    reduced.psi = Normalize360(a.psi);
-    reduced.q = Normalize360(a.q);
-    using Evaluate = Perturbation (*)(const PerturbationArgumentSet&);
+    const PerturbationTrig trig = PreparePerturbations(t);
+    PerturbationArgumentSet reduced = trig.arguments;
+    reduced.v = Normalize360(reduced.v);
+    reduced.w = Normalize360(reduced.w);
+    reduced.zeta = Normalize360(reduced.zeta);
+    reduced.psi = Normalize360(reduced.psi);
+    reduced.q = Normalize360(reduced.q);
+    PerturbationTrig reducedTrig = trig;
+    reducedTrig.arguments = reduced;
+    reducedTrig.multiples = PrepareMultiples(reduced);
+    using Evaluate = Perturbation (*)(const PerturbationTrig&);
     for (Evaluate evaluate : {Evaluate{&JupiterPerturbations}, Evaluate{&SaturnPerturbations}}) {
-      const Perturbation x = evaluate(a), y = evaluate(reduced);
+      const Perturbation x = evaluate(trig), y = evaluate(reducedTrig);
       // The sine with PI's ten decimals repeats every 360 degrees only within rounding.
       EXPECT_NEAR(x.a, y.a, 1e-8) << t;
       EXPECT_NEAR(x.b, y.b, 1e-8) << t;
@@ -84,24 +71,10 @@ TEST(PerturbationTest, AppliedWithTheEccentricityBeforeItsCorrection) {
 }
 
 TEST(OuterPlanetTest, EarthOfTheOuterPassAtEpoch) {
-  const OrbitalElements earth = OuterPlanetElements(1, 0);
+  const OrbitalElements earth = OuterPlanetElements(EARTH_ROW, PreparePerturbations(0));
   EXPECT_NEAR(earth.perihelionLongitude, 101.22085, 1e-12);
   EXPECT_NEAR(earth.meanAnomaly, 358.475828, 1e-9);
   EXPECT_DOUBLE_EQ(earth.semiMajorAxis, 1.0000002 * 149597870);
-}
-
-TEST(OuterPlanetTest, WorkedExampleAtJ2000) {
-  struct Case { int k; double longitude, correction, correctionTolerance; };
-  const Case cases[] = {
-      {JUPITER, 25.263, 0, 0}, {SATURN, 40.403, 0, 0}, {URANUS, 314.818, 0.0033, 0.00005},
-      {NEPTUNE, 303.194, 0.0166, 0.00005}, {PLUTO, 250.785, 0, 0},
-  };
-  const HeliocentricPosition earth = ComputeOuterPlanet(1, 1).heliocentric;
-  for (const Case& c : cases) {
-    const PlanetPosition p = ComputeOuterPlanet(c.k, 1, earth);
-    EXPECT_NEAR(p.geocentricLongitude, c.longitude, 0.0005) << c.k;
-    EXPECT_NEAR(p.longitudeCorrection, c.correction, c.correctionTolerance) << c.k;
-  }
 }
 
 TEST(PlutoTest, SeriesAtJ2000) {
@@ -109,13 +82,7 @@ TEST(PlutoTest, SeriesAtJ2000) {
   EXPECT_NEAR(p.l, 249.847, 0.0005);
   EXPECT_NEAR(p.b, 11.168, 0.0005);
   EXPECT_NEAR(p.r, 30.2236, 0.00005);
-  const HeliocentricPosition earth = ComputeOuterPlanet(1, 1).heliocentric;
-  const PlanetPosition pluto = ComputeOuterPlanet(PLUTO, 1, earth);
-  EXPECT_DOUBLE_EQ(pluto.heliocentric.distance, p.r * 149597870);
-  EXPECT_NEAR(pluto.geocentricLongitude + PlutoPrecession(2451545), 251.450, 0.0005);
 }
-
-TEST(PlutoTest, SeriesHasThirtyTwoRows) { EXPECT_EQ(std::size(PLUTO_TERMS), 32u); }
 
 TEST(PlutoTest, DistanceStaysWithinItsOrbitFrom1800To2100) {
   double nearest = 1e9, farthest = 0;

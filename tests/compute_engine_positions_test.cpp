@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart.h"
-#include "compute/engine/planets.h"
 #include "compute/civil_time.h"
+#include "compute/engine/planets.h"
 
 namespace miradone {
 namespace {
@@ -11,17 +11,21 @@ namespace {
 void SetInstant(ProgramState& state, double julianDayNumber, double dayFraction) {
   state.julianDayNumber = julianDayNumber;
   state.dayFraction = dayFraction;
-  state.centuriesSince1900 = (julianDayNumber - 2415020 + dayFraction - 0.5) / 36525;
+  state.centuriesSince1900 = CenturiesSince1900(julianDayNumber, dayFraction);
 }
 
 struct BodyCase {
   int point;
-  double longitude;
+  double longitude, tolerance;
 };
-// 1 January 2000, 12h Universal Time, rounded to 0.01 degree.
+// 1 January 2000, 12h Universal Time: the Sun and Moon rounded to 0.01 degree, the planets to
+// 0.001 degree (Uranus and Neptune: 314.818 and 303.194 before their longitude corrections of
+// 0.0033 and 0.0166).
 constexpr BodyCase J2000_POSITIONS[] = {
-    {SUN, 280.37},    {MERCURY, 271.91}, {VENUS, 241.58},   {MARS, 327.98}, {JUPITER, 25.26},
-    {SATURN, 40.40},  {URANUS, 314.82},  {NEPTUNE, 303.21}, {PLUTO, 251.45}, {MOON, 223.31},
+    {SUN, 280.37, 0.005},       {MERCURY, 271.907, 0.0005}, {VENUS, 241.579, 0.0005},
+    {MARS, 327.976, 0.0005},    {JUPITER, 25.263, 0.0005},  {SATURN, 40.403, 0.0005},
+    {URANUS, 314.8213, 0.0006}, {NEPTUNE, 303.2106, 0.0006}, {PLUTO, 251.450, 0.0005},
+    {MOON, 223.31, 0.005},
 };
 
 TEST(BodyPositionsTest, WorkedExampleFirstOfJanuary2000) {
@@ -29,7 +33,7 @@ TEST(BodyPositionsTest, WorkedExampleFirstOfJanuary2000) {
   SetInstant(state, 2451545, 0.5);
   ComputeBodyPositions(state);
   for (const BodyCase& c : J2000_POSITIONS) {
-    EXPECT_NEAR(state.currentChart.longitude[c.point], c.longitude, 0.005) << BODY_NAMES[c.point];
+    EXPECT_NEAR(state.currentChart.longitude[c.point], c.longitude, c.tolerance) << BODY_NAMES[c.point];
   }
   EXPECT_NEAR(state.currentChart.longitudeNextDay[SATURN], 40.38, 0.005);
   EXPECT_EQ(state.currentChart.retrogradeMarks, "     R         ");
@@ -47,7 +51,7 @@ TEST(BodyPositionsTest, SameResultThroughTheCivilTime) {
   ComputeJulianDay(state);
   ComputeBodyPositions(state);
   for (const BodyCase& c : J2000_POSITIONS) {
-    EXPECT_NEAR(state.currentChart.longitude[c.point], c.longitude, 0.005) << BODY_NAMES[c.point];
+    EXPECT_NEAR(state.currentChart.longitude[c.point], c.longitude, c.tolerance) << BODY_NAMES[c.point];
   }
 }
 
@@ -100,14 +104,6 @@ TEST(RetrogradeTest, CrossingZeroAndEqualValues) {
       {99.9, 100, false},  {180, 0, false},    {0, 180, true},        {0, 0, false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsRetrograde(c.a, c.b), c.retrograde) << c.a << " -> " << c.b;
-}
-
-TEST(TimeArgumentTest, EpochsAndPlutoPrecession) {
-  EXPECT_EQ(CenturiesSince2000(2415020, 0.5), -1);
-  EXPECT_EQ(CenturiesSince2000(2451545, 0.5), 0);
-  EXPECT_EQ(PlutoPrecession(2433283), 0);
-  EXPECT_DOUBLE_EQ(PlutoPrecession(2433283 + 36525), 1.33);
-  EXPECT_NEAR(PlutoPrecession(2451545), 0.665, 0.0005);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace miradone {
 namespace {
 
-double CenturiesFromJulianDate(double jd) { return (jd - 2415020) / 36525; }
+double CenturiesFromJulianDate(double jd) { return (jd - J1900) / DAYS_PER_CENTURY; }
 
 struct LongitudeCase {
   const char* what;
@@ -63,7 +63,7 @@ TEST(SunTest, ResultIsNotReducedNearTheEquinox) {
 TEST(SunTest, AdvancesAboutOneDegreeADay) {
   for (double jd = 2415020; jd < 2488070; jd += 7.3) {
     const double t = CenturiesFromJulianDate(jd);
-    const double motion = Normalize360(ComputeSun(t + 1.0 / 36525) - ComputeSun(t));
+    const double motion = Normalize360(ComputeSun(t + 1 / DAYS_PER_CENTURY) - ComputeSun(t));
     ASSERT_GT(motion, 0.95) << jd;
     ASSERT_LT(motion, 1.02) << jd;
   }
@@ -107,7 +107,7 @@ TEST(MoonTest, ResultIsNotReducedOnEitherSide) {
 TEST(MoonTest, MovesBetweenTwelveAndFifteenDegreesADay) {
   for (double jd = 2415020; jd < 2488070; jd += 1.37) {
     const double t = CenturiesFromJulianDate(jd);
-    const double motion = Normalize360(ComputeMoon(t + 1.0 / 36525) - ComputeMoon(t));
+    const double motion = Normalize360(ComputeMoon(t + 1 / DAYS_PER_CENTURY) - ComputeMoon(t));
     ASSERT_GT(motion, 11.7) << jd;
     ASSERT_LT(motion, 15.5) << jd;
   }

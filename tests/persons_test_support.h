@@ -1,53 +1,29 @@
-// Shared helpers of the persons tests: a temporary NAMES.FIL and screen rows as text.
+// Helpers of the persons tests: a temporary NAMES.FIL and screen rows without trailing blanks.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ground/program_state.h"
 #include "platform/test_pc.h"
+#include "tests/test_support.h"
 
 namespace miradone::persons_test {
 
-// A fresh directory per test holding the persons file.
-// Records of the sample persons file, without their line ends.
-inline const std::string ELENA = "ELENA VARGAS,14 JUL 1972,3.2,P,3,58.27,-34.36";
-inline const std::string KENJI = "KENJI NAKAMURA,03 NOV 1975,10.05,A,-9,-139.46,35.41";
-inline const std::string GRACE = "GRACE WHITFIELD,27 JUN 1990,4.3,P,-10,-151.12,-33.52";
+using test_support::ELENA;
+using test_support::GRACE;
+using test_support::KENJI;
 
+// A fresh directory per test holding the persons file.
 class PersonsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = std::filesystem::temp_directory_path() / ("miradone_" + name + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code error;
-    std::filesystem::remove_all(dir_, error);
-  }
   std::string PersonsPath() const { return (dir_ / "NAMES.FIL").string(); }
-  void WritePersons(const std::string& content) const {
-    std::ofstream out(PersonsPath(), std::ios::binary);
-    out << content;
-  }
-  std::string ReadPersons() const {
-    std::ifstream in(PersonsPath(), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+  void WritePersons(const std::string& content) const { test_support::WriteFile(PersonsPath(), content); }
+  std::string ReadPersons() const { return test_support::ReadFile(PersonsPath()); }
   // A state as start-up leaves it, reading the test's persons file.
   ProgramState FreshState() const {
     ProgramState state;
@@ -55,27 +31,16 @@ class PersonsFileTest : public ::testing::Test {
     state.personsFileName = PersonsPath();
     return state;
   }
-  std::filesystem::path dir_;
+  test_support::ScratchDirectory scratch_{false};
+  const std::filesystem::path& dir_ = scratch_.Path();
 };
 
 // Row r (1..25) of the text screen without trailing blanks.
-inline std::string Row(const VirtualPc& pc, int row) {
-  std::string text = pc.text.RowUtf8(row);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+inline std::string Row(const VirtualPc& pc, int row) { return test_support::TrimRight(pc.text.RowUtf8(row)); }
 
 // Row r of a screen recorded by the headless front end, without trailing blanks.
 inline std::string ScreenRow(const std::string& screen, int row) {
-  std::istringstream in(screen);
-  std::string line;
-  for (int r = 1; r <= row && std::getline(in, line); ++r) {
-    if (r == row) {
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      return line;
-    }
-  }
-  return {};
+  return test_support::TrimRight(test_support::ScreenRow(screen, row));
 }
 
 // True when the screen waits at an empty "? " right below the line `prompt`: the first key of an
@@ -91,14 +56,9 @@ inline bool ScreenHas(const std::string& screen, const std::string& text) {
   return screen.find(text) != std::string::npos;
 }
 
-// Texts placed at columns of one row, blanks between them.
-inline std::string Placed(std::vector<std::pair<int, std::string>> pieces) {
-  std::string row;
-  for (auto& [column, text] : pieces) {
-    if (row.size() < static_cast<std::size_t>(column - 1)) row.resize(column - 1, ' ');
-    row += text;
-  }
-  return row;
+// Texts placed at columns of one row, blanks between them, without trailing blanks.
+inline std::string Placed(const std::vector<std::pair<int, std::string>>& pieces) {
+  return test_support::TrimRight(test_support::Row(pieces));
 }
 
 // One record line as the program writes it, with its CR LF.

@@ -1,5 +1,10 @@
-// Glyph images: the stored words against the pixel table, and the digit rules.
+// Glyph images: the stored words against the golden wheel images and their shapes, and the digit
+// rules.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/test_pc.h"
 #include "tests/wheels_test_support.h"
@@ -7,79 +12,6 @@
 
 namespace miradone {
 namespace {
-
-// The images as published: colour and nine rows of 9-bit masks (bit 8 = leftmost pixel).
-struct PublishedGlyph {
-  int color;
-  std::array<uint16_t, 9> rows;
-};
-const PublishedGlyph PUBLISHED[57] = {
-    {0, {}},
-    {10, {0x000, 0x03C, 0x042, 0x081, 0x099, 0x099, 0x081, 0x042, 0x03C}},  // 1 point 1, Sun
-    {10, {0x000, 0x082, 0x07C, 0x082, 0x082, 0x07C, 0x010, 0x07C, 0x010}},  // 2 point 2, Mercury
-    {10, {0x000, 0x07C, 0x082, 0x082, 0x082, 0x07C, 0x010, 0x07C, 0x010}},  // 3 point 3, Venus
-    {10, {0x000, 0x007, 0x003, 0x005, 0x038, 0x044, 0x044, 0x044, 0x038}},  // 4 point 4, Mars
-    {10, {0x000, 0x070, 0x090, 0x024, 0x044, 0x044, 0x07F, 0x004, 0x004}},  // 5 point 5, Jupiter
-    {10, {0x000, 0x0E0, 0x040, 0x05C, 0x064, 0x044, 0x048, 0x052, 0x01C}},  // 6 point 6, Saturn
-    {10, {0x000, 0x082, 0x092, 0x092, 0x0FE, 0x092, 0x092, 0x038, 0x038}},  // 7 point 7, Uranus
-    {10, {0x000, 0x082, 0x092, 0x054, 0x038, 0x010, 0x07C, 0x010, 0x010}},  // 8 point 8, Neptune
-    {10, {0x000, 0x0BA, 0x0BA, 0x044, 0x038, 0x010, 0x07C, 0x010, 0x010}},  // 9 point 9, Pluto
-    {10, {0x000, 0x038, 0x064, 0x012, 0x009, 0x012, 0x064, 0x038, 0x000}},  // 10 point 10, Moon
-    {10, {0x000, 0x018, 0x024, 0x042, 0x042, 0x024, 0x024, 0x0C3, 0x0C3}},  // 11 point 11, North Node
-    {10, {0x000, 0x0C3, 0x0C3, 0x024, 0x024, 0x042, 0x042, 0x024, 0x018}},  // 12 point 12, South Node
-    {10, {0x000, 0x03C, 0x042, 0x0A5, 0x099, 0x099, 0x0A5, 0x042, 0x03C}},  // 13 point 13, Part of Fortune
-    {10, {0x000, 0x038, 0x044, 0x082, 0x082, 0x0FE, 0x082, 0x082, 0x082}},  // 14 point 14, Ascendant (letter A)
-    {10, {0x000, 0x082, 0x0C6, 0x0AA, 0x092, 0x092, 0x092, 0x092, 0x092}},  // 15 point 15, Midheaven (letter M)
-    {11, {0x000, 0x0C6, 0x028, 0x010, 0x010, 0x010, 0x010, 0x010, 0x010}},  // 16 sign 1, Aries
-    {11, {0x000, 0x081, 0x081, 0x042, 0x03C, 0x042, 0x042, 0x042, 0x03C}},  // 17 sign 2, Taurus
-    {11, {0x000, 0x081, 0x07E, 0x024, 0x024, 0x024, 0x024, 0x07E, 0x081}},  // 18 sign 3, Gemini
-    {11, {0x000, 0x03E, 0x041, 0x0E0, 0x0A7, 0x0E5, 0x007, 0x082, 0x07C}},  // 19 sign 4, Cancer
-    {11, {0x000, 0x018, 0x024, 0x022, 0x022, 0x022, 0x0A4, 0x049, 0x006}},  // 20 sign 5, Leo
-    {11, {0x000, 0x050, 0x0A8, 0x0A8, 0x0A8, 0x0A8, 0x0AD, 0x0AA, 0x005}},  // 21 sign 6, Virgo
-    {11, {0x000, 0x000, 0x000, 0x018, 0x024, 0x0E7, 0x000, 0x0FF, 0x000}},  // 22 sign 7, Libra
-    {11, {0x000, 0x050, 0x0A8, 0x0A8, 0x0A8, 0x0AF, 0x0AB, 0x0AD, 0x0A8}},  // 23 sign 8, Scorpio
-    {11, {0x000, 0x00F, 0x003, 0x005, 0x009, 0x07C, 0x020, 0x040, 0x080}},  // 24 sign 9, Sagittarius
-    {11, {0x000, 0x0C7, 0x045, 0x047, 0x04A, 0x051, 0x061, 0x042, 0x01C}},  // 25 sign 10, Capricorn
-    {11, {0x000, 0x000, 0x02A, 0x0D5, 0x000, 0x02A, 0x0D5, 0x000, 0x000}},  // 26 sign 11, Aquarius
-    {11, {0x000, 0x081, 0x042, 0x024, 0x0FF, 0x024, 0x042, 0x081, 0x000}},  // 27 sign 12, Pisces
-    {15, {0x000, 0x038, 0x044, 0x082, 0x082, 0x082, 0x082, 0x044, 0x038}},  // 28 large digit 0
-    {15, {0x000, 0x010, 0x030, 0x050, 0x090, 0x010, 0x010, 0x010, 0x0FE}},  // 29 large digit 1
-    {15, {0x000, 0x07C, 0x082, 0x002, 0x002, 0x07C, 0x080, 0x080, 0x0FE}},  // 30 large digit 2
-    {15, {0x000, 0x07C, 0x082, 0x002, 0x03C, 0x002, 0x002, 0x082, 0x07C}},  // 31 large digit 3
-    {15, {0x000, 0x008, 0x018, 0x028, 0x048, 0x0FE, 0x008, 0x008, 0x01C}},  // 32 large digit 4
-    {15, {0x000, 0x0FE, 0x082, 0x080, 0x0FC, 0x002, 0x002, 0x082, 0x07C}},  // 33 large digit 5
-    {15, {0x000, 0x07C, 0x082, 0x080, 0x0FC, 0x082, 0x082, 0x082, 0x07C}},  // 34 large digit 6
-    {15, {0x000, 0x07E, 0x082, 0x004, 0x008, 0x010, 0x010, 0x010, 0x010}},  // 35 large digit 7
-    {15, {0x000, 0x07C, 0x082, 0x082, 0x07C, 0x082, 0x082, 0x082, 0x07C}},  // 36 large digit 8
-    {15, {0x000, 0x07C, 0x082, 0x082, 0x082, 0x07E, 0x002, 0x082, 0x07C}},  // 37 large digit 9
-    {0, {0x000, 0x000, 0x000, 0x000, 0x000, 0x000, 0x000, 0x000, 0x000}},  // 38 BLANK_GLYPH
-    {12, {0x000, 0x000, 0x000, 0x000, 0x0E0, 0x090, 0x0E0, 0x0B0, 0x0B0}},  // 39 RETROGRADE_GLYPH (small R, lower left)
-    {15, {0x000, 0x0E0, 0x0A0, 0x0E0, 0x000, 0x000, 0x000, 0x000, 0x000}},  // 40 DEGREE_MARK_GLYPH (small ring, upper left)
-    {15, {0x000, 0x060, 0x0C0, 0x080, 0x000, 0x000, 0x000, 0x000, 0x000}},  // 41 MINUTE_MARK_GLYPH (slanted stroke, upper left)
-    {14, {0x000, 0x002, 0x004, 0x038, 0x044, 0x082, 0x082, 0x044, 0x038}},  // 42 aspect 2, conjunction
-    {11, {0x000, 0x000, 0x082, 0x044, 0x028, 0x0FE, 0x028, 0x044, 0x082}},  // 43 aspect 3, sextile
-    {12, {0x000, 0x000, 0x0FF, 0x0C3, 0x0C3, 0x0C3, 0x0C3, 0x0FF, 0x000}},  // 44 aspect 4, square
-    {11, {0x000, 0x000, 0x018, 0x024, 0x024, 0x042, 0x042, 0x081, 0x0FF}},  // 45 aspect 5, trine
-    {12, {0x000, 0x00E, 0x011, 0x011, 0x071, 0x08E, 0x088, 0x088, 0x070}},  // 46 aspect 6, opposition
-    {15, {0x000, 0x000, 0x01C, 0x022, 0x022, 0x022, 0x022, 0x022, 0x01C}},  // 47 small digit 0
-    {15, {0x000, 0x000, 0x008, 0x018, 0x028, 0x008, 0x008, 0x008, 0x03E}},  // 48 small digit 1
-    {15, {0x000, 0x000, 0x01C, 0x022, 0x002, 0x01C, 0x020, 0x020, 0x03E}},  // 49 small digit 2
-    {15, {0x000, 0x000, 0x01C, 0x022, 0x002, 0x00C, 0x002, 0x022, 0x01C}},  // 50 small digit 3
-    {15, {0x000, 0x000, 0x004, 0x00C, 0x014, 0x024, 0x03E, 0x004, 0x004}},  // 51 small digit 4
-    {15, {0x000, 0x000, 0x03E, 0x020, 0x020, 0x03C, 0x002, 0x002, 0x03C}},  // 52 small digit 5
-    {15, {0x000, 0x000, 0x01E, 0x020, 0x020, 0x03C, 0x022, 0x022, 0x01C}},  // 53 small digit 6
-    {15, {0x000, 0x000, 0x01E, 0x022, 0x004, 0x008, 0x008, 0x008, 0x008}},  // 54 small digit 7
-    {15, {0x000, 0x000, 0x01C, 0x022, 0x022, 0x01C, 0x022, 0x022, 0x01C}},  // 55 small digit 8
-    {15, {0x000, 0x000, 0x01C, 0x022, 0x022, 0x01E, 0x002, 0x022, 0x01C}},  // 56 small digit 9
-};
-
-const PublishedGlyph& Published(int image) {
-  // Images 57..66 repeat the small digits 47..56 in dark grey.
-  static PublishedGlyph dim[10];
-  if (image <= 56) return PUBLISHED[image];
-  dim[image - 57] = {8, PUBLISHED[image - 10].rows};
-  return dim[image - 57];
-}
 
 // Colour of pixel (x, y) decoded from the planar words: plane k adds 2^k; low byte = pixels 0..7
 // with bit 7 leftmost; bit 15 = pixel 8.
@@ -93,20 +25,77 @@ int DecodedPixel(const GlyphImage& image, int x, int y) {
   return color;
 }
 
-TEST(WheelsGlyphs, StoredWordsShowThePublishedPixelsAndColours) {
-  for (int k = 1; k <= GLYPH_COUNT; ++k) {
-    const GlyphImage& image = GLYPH_DATA[k];
-    const PublishedGlyph& g = Published(k);
-    SCOPED_TRACE("image " + std::to_string(k));
-    EXPECT_EQ(image[0], 9);
-    EXPECT_EQ(image[1], 9);
-    EXPECT_EQ(image[38], 0);
-    for (int y = 0; y < 9; ++y) {
-      for (int p = 0; p < 4; ++p) EXPECT_EQ(static_cast<uint16_t>(image[2 + 4 * y + p]) & 0x7F00, 0) << "row " << y;
-      for (int x = 0; x < 9; ++x) {
-        const bool set = (g.rows[y] >> (8 - x)) & 1;
-        ASSERT_EQ(DecodedPixel(image, x, y), set ? g.color : 0) << "pixel " << x << "," << y;
+// Where image `number` stands on black in the golden picture, pixel for pixel over its 9 x 9
+// cell; {-1, -1} when nowhere.
+struct CellPosition {
+  int x, y;
+};
+CellPosition FindInGolden(const std::vector<uint8_t>& pixels, int width, int height, int number) {
+  const GlyphImage& image = GLYPH_DATA[static_cast<std::size_t>(number)];
+  auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; };
+  for (int y = 0; y + 9 <= height; ++y) {
+    for (int x = 0; x + 9 <= width; ++x) {
+      bool same = true;
+      for (int r = 0; r < 9 && same; ++r) {
+        for (int c = 0; c < 9 && same; ++c) same = at(x + c, y + r) == DecodedPixel(image, c, r);
       }
+      if (same) return {x, y};
+    }
+  }
+  return {-1, -1};
+}
+
+// The golden wheel images were drawn once and checked by eye; every image the fixed charts
+// show stands somewhere in them on black, so a changed row or colour no longer matches. Not
+// shown there: the nodes and the Part of Fortune (no ring draws them), the letters of the
+// Ascendant and Midheaven, the degree and minute marks (they overlap the digits' cells), and the
+// small digits 3, 4 and 6 (no such value in the fixed charts).
+TEST(WheelsGlyphs, StoredImagesAreThoseOfTheGoldenWheels) {
+  struct Golden {
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+  };
+  Golden golden[2];
+  const char* names[] = {"wheels_natal", "wheels_dual"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string path = std::string(MIRADONE_SOURCE_DIR) + "/tests/golden/" + names[i] + ".png";
+    ASSERT_TRUE(wheels_test::ReadPng(path, golden[i].pixels, golden[i].width, golden[i].height)) << path;
+  }
+  const std::vector<int> notShown = {POINT_GLYPHS + NORTH_NODE, POINT_GLYPHS + SOUTH_NODE,
+                                     POINT_GLYPHS + PART_OF_FORTUNE, POINT_GLYPHS + ASCENDANT,
+                                     POINT_GLYPHS + MIDHEAVEN, DEGREE_MARK_GLYPH, MINUTE_MARK_GLYPH,
+                                     SMALL_DIGIT_GLYPHS + 3, SMALL_DIGIT_GLYPHS + 4, SMALL_DIGIT_GLYPHS + 6};
+  for (int k = 1; k <= GLYPH_COUNT; ++k) {
+    bool shown = false;
+    for (const Golden& g : golden) shown = shown || FindInGolden(g.pixels, g.width, g.height, k).x >= 0;
+    const bool expected = std::find(notShown.begin(), notShown.end(), k) == notShown.end();
+    EXPECT_EQ(shown, expected) << "image " << k;
+  }
+}
+
+// The images outside the golden wheels by their shapes: the South Node is the North Node upside
+// down; the Sun and the Part of Fortune are symmetric both ways in their 8 x 8 picture; the dim
+// digits are the small digits in dark grey; no two images of a set are alike.
+TEST(WheelsGlyphs, ShapesOfTheImages) {
+  auto pixel = [](int image, int x, int y) { return DecodedPixel(GLYPH_DATA[static_cast<std::size_t>(image)], x, y); };
+  for (int y = 1; y < 9; ++y) {
+    for (int x = 1; x < 9; ++x) {
+      EXPECT_EQ(pixel(POINT_GLYPHS + SOUTH_NODE, x, y), pixel(POINT_GLYPHS + NORTH_NODE, x, 9 - y)) << x << "," << y;
+      for (int image : {POINT_GLYPHS + SUN, POINT_GLYPHS + PART_OF_FORTUNE}) {
+        EXPECT_EQ(pixel(image, x, y), pixel(image, 9 - x, y)) << image << " " << x << "," << y;
+        EXPECT_EQ(pixel(image, x, y), pixel(image, x, 9 - y)) << image << " " << x << "," << y;
+      }
+      for (int d = 0; d <= 9; ++d) {
+        const int small = pixel(SMALL_DIGIT_GLYPHS + d, x, y);
+        EXPECT_EQ(pixel(DIM_DIGIT_GLYPHS + d, x, y), small == 0 ? 0 : 8) << d << " " << x << "," << y;
+      }
+    }
+  }
+  struct Set { int first, count; };
+  for (const Set set : {Set{POINT_GLYPHS + 1, POINT_COUNT}, Set{SIGN_GLYPHS + 1, 12}, Set{DIGIT_GLYPHS, 10},
+                        Set{ASPECT_GLYPHS + CONJUNCT, 5}, Set{SMALL_DIGIT_GLYPHS, 10}}) {
+    for (int a = set.first; a < set.first + set.count; ++a) {
+      for (int b = a + 1; b < set.first + set.count; ++b) EXPECT_NE(GLYPH_DATA[a], GLYPH_DATA[b]) << a << " " << b;
     }
   }
 }

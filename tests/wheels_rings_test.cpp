@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/test_pc.h"
-#include "tests/wheels_fixture.h"
 #include "tests/wheels_test_support.h"
 #include "wheels/frame.h"
 #include "wheels/glyphs.h"

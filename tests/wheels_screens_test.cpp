@@ -1,7 +1,6 @@
 // The chart screens: headers, name prompt, dual wheel texts, the key that ends a screen, and the
 // whole natal and dual wheels of a fixed chart against golden images.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +9,6 @@
 
 #include "platform/screen_image.h"
 #include "platform/test_pc.h"
-#include "tests/wheels_fixture.h"
 #include "tests/wheels_test_support.h"
 #include "wheels/chart_screens.h"
 #include "wheels/glyphs.h"
@@ -246,33 +244,6 @@ TEST_F(Screens, DualWheelNameRunsToTheScreenEdge) {
 }
 
 // Golden images: regenerate on purpose with MIRADONE_UPDATE_GOLDEN=1.
-bool ReadPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_read_info(png, info);
-  width = static_cast<int>(png_get_image_width(png, info));
-  height = static_cast<int>(png_get_image_height(png, info));
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
-  png_read_update_info(png, info);
-  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * width;
-  png_read_image(png, rows.data());
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
-}
-
 void ExpectGolden(const GraphicsScreen& g, const std::string& name) {
   const std::string golden = std::string(MIRADONE_SOURCE_DIR) + "/tests/golden/" + name + ".png";
   const IndexedImage actual{GraphicsScreen::WIDTH, GraphicsScreen::HEIGHT, g.Pixels()};
@@ -284,7 +255,7 @@ void ExpectGolden(const GraphicsScreen& g, const std::string& name) {
   }
   std::vector<uint8_t> expected;
   int width = 0, height = 0;
-  ASSERT_TRUE(ReadPng(golden, expected, width, height)) << "cannot read " << golden;
+  ASSERT_TRUE(wheels_test::ReadPng(golden, expected, width, height)) << "cannot read " << golden;
   ASSERT_EQ(width, GraphicsScreen::WIDTH);
   ASSERT_EQ(height, GraphicsScreen::HEIGHT);
   int differing = 0, firstX = -1, firstY = -1;

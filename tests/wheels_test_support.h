@@ -1,13 +1,24 @@
-// Helpers of the wheel tests: reading glyph cells back from the graphics screen.
+// Helpers of the wheel tests: reading glyph cells back from the graphics screen, the golden wheel
+// images, and the fixed chart pair of the shared helpers.
 #pragma once
 
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics_screen.h"
 #include "platform/psf_font.h"
+#include "tests/test_support.h"
 #include "wheels/glyphs.h"
 
 namespace miradone::wheels_test {
+
+using test_support::LoadFixedCharts;
+using test_support::PrepareChoice;
 
 // Empty when the 9 x 9 cell at (x, y) shows exactly image `number` (1..66) on black, else a
 // description of the first difference.
@@ -68,6 +79,34 @@ inline bool Dark(const GraphicsScreen& g, int x, int y, int width, int height) {
       if (g.Pixel(i, j) != 0) return false;
     }
   }
+  return true;
+}
+
+// Reads an 8-bit palette PNG as written by WritePng: its colour indexes, row by row.
+inline bool ReadPng(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_read_info(png, info);
+  width = static_cast<int>(png_get_image_width(png, info));
+  height = static_cast<int>(png_get_image_height(png, info));
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
+  png_read_update_info(png, info);
+  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * width;
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
 

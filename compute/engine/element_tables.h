@@ -16,7 +16,7 @@ struct InnerElementRow {
   LinearElement eccentricity, inclination, ascendingNode, perihelionLongitude, meanAnomaly;
 };
 
-// Index 1 Earth, 2 Mercury, 3 Venus, 4 Mars.
+// Index 1 (EARTH_ROW) Earth, 2 Mercury, 3 Venus, 4 Mars.
 inline constexpr std::array<InnerElementRow, 5> INNER_ELEMENTS = {{
     {},
     {1.000000031, {0.016709, -0.000042}, {0, 0}, {0, 0}, {102.94, 1.7192}, {357.5256, 35999.0498}},
@@ -37,7 +37,7 @@ struct OuterElementRow {
   CubicElement eccentricity, inclination, perihelionArgument, ascendingNode;
 };
 
-// Index 1 Earth (the Sun's geocentric orbit), 5 Jupiter, 6 Saturn, 7 Uranus, 8 Neptune.
+// Index 1 (EARTH_ROW) Earth (the Sun's geocentric orbit), 5 Jupiter, 6 Saturn, 7 Uranus, 8 Neptune.
 inline constexpr std::array<OuterElementRow, 9> OUTER_ELEMENTS = {{
     {},
     {{279.696678, 36000.768925, .0003025, 0}, 1.0000002, {.01675104, -.0000418, -.000000126, 0}, {0, 0, 0, 0},

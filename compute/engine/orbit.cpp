@@ -1,8 +1,8 @@
+#include "compute/engine/orbit.h"
+
 #include <cmath>
 
 #include "compute/engine/angle_sums.h"
-#include "compute/engine/element_tables.h"
-#include "compute/engine/planets.h"
 #include "compute/angles.h"
 
 namespace miradone {
@@ -18,6 +18,11 @@ KeplerSolution SolveKepler(double meanAnomaly, double eccentricity) {
   }
 }
 
+namespace {
+struct EclipticDirection {
+  double longitude, latitude;
+};
+// Heliocentric longitude (not reduced) and latitude from the argument of latitude u.
 EclipticDirection HeliocentricDirection(double argumentOfLatitude, double inclination, double ascendingNode) {
   const double u = argumentOfLatitude;
   const double sinU = SinDeg(u);
@@ -27,6 +32,7 @@ EclipticDirection HeliocentricDirection(double argumentOfLatitude, double inclin
   const Spherical s = RectToSpherical(x, y, z);
   return {s.longitude + ascendingNode, s.latitude};
 }
+}  // namespace
 
 HeliocentricPosition SolveOrbit(const OrbitalElements& elements) {
   const double e = elements.eccentricity;
@@ -81,37 +87,6 @@ double GeocentricLongitude(const HeliocentricPosition& body, const EarthVector& 
   const double x = r * cosB * CosDeg(l) - earth.x;
   const double y = r * cosB * SinDeg(l) - earth.y;
   return RectToLongitude(x, y);
-}
-
-double GeocentricLongitude(const HeliocentricPosition& body, const HeliocentricPosition& earth) {
-  return GeocentricLongitude(body, PrepareEarth(earth));
-}
-
-OrbitalElements InnerPlanetElements(int k, double centuriesSince2000) {
-  const InnerElementRow& row = INNER_ELEMENTS[k];
-  const double t = centuriesSince2000;
-  auto at = [t](const LinearElement& el) { return el.constant + el.rate * t; };
-  OrbitalElements el;
-  el.semiMajorAxis = row.semiMajorAxis * ASTRONOMICAL_UNIT_KM;
-  el.eccentricity = at(row.eccentricity);
-  el.inclination = at(row.inclination);
-  el.ascendingNode = at(row.ascendingNode);
-  el.perihelionLongitude = at(row.perihelionLongitude);
-  el.meanAnomaly = at(row.meanAnomaly);
-  el.perihelionArgument = el.perihelionLongitude - el.ascendingNode;
-  return el;
-}
-
-PlanetPosition ComputeInnerPlanet(int k, double centuriesSince2000, const EarthVector& earth) {
-  PlanetPosition result;
-  result.heliocentric = SolveOrbit(InnerPlanetElements(k, centuriesSince2000));
-  if (k != 1) result.geocentricLongitude = GeocentricLongitude(result.heliocentric, earth);
-  return result;
-}
-
-PlanetPosition ComputeInnerPlanet(int k, double centuriesSince2000, const HeliocentricPosition& earth) {
-  if (k == 1) return ComputeInnerPlanet(k, centuriesSince2000, EarthVector{});
-  return ComputeInnerPlanet(k, centuriesSince2000, PrepareEarth(earth));
 }
 
 }  // namespace miradone

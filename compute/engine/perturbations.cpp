@@ -1,6 +1,7 @@
+#include "compute/engine/perturbations.h"
+
 #include "compute/engine/angle_sums.h"
 #include "compute/engine/perturbation_tables.h"
-#include "compute/engine/planets.h"
 #include "compute/angles.h"
 
 namespace miradone {
@@ -133,22 +134,12 @@ PerturbationTrig PreparePerturbations(double t) {
   return trig;
 }
 
-Perturbation JupiterPerturbations(const PerturbationArgumentSet& arguments) {
-  return EvaluateJupiter(PrepareMultiples(arguments), arguments.nu);
-}
-Perturbation SaturnPerturbations(const PerturbationArgumentSet& arguments) {
-  return EvaluateSaturn(PrepareMultiples(arguments), arguments.nu);
-}
 Perturbation JupiterPerturbations(const PerturbationTrig& trig) {
   return EvaluateJupiter(trig.multiples, trig.arguments.nu);
 }
 Perturbation SaturnPerturbations(const PerturbationTrig& trig) {
   return EvaluateSaturn(trig.multiples, trig.arguments.nu);
 }
-Perturbation JupiterPerturbations(double t) { return JupiterPerturbations(PerturbationArguments(t)); }
-Perturbation SaturnPerturbations(double t) { return SaturnPerturbations(PerturbationArguments(t)); }
-Perturbation UranusPerturbations(double t) { return UranusPerturbations(PreparePerturbations(t)); }
-Perturbation NeptunePerturbations(double t) { return NeptunePerturbations(PreparePerturbations(t)); }
 
 Perturbation UranusPerturbations(const PerturbationTrig& trig) {
   const PerturbationArgumentSet& arg = trig.arguments;

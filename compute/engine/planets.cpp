@@ -2,18 +2,12 @@
 
 #include <cmath>
 
+#include "compute/engine/orbit.h"
+#include "compute/engine/planet_elements.h"
 #include "compute/engine/sunmoon.h"
 #include "compute/angles.h"
 
 namespace miradone {
-
-double CenturiesSince2000(double julianDayNumber, double dayFraction) {
-  return (julianDayNumber - 2451545 + dayFraction - 0.5) / 36525;
-}
-
-double PlutoPrecession(double julianDayNumber) {
-  return (julianDayNumber - PLUTO_EQUINOX_DAY) * PLUTO_PRECESSION_RATE / 36525;
-}
 
 bool IsRetrograde(double longitude, double longitudeNextDay) {
   double a = longitude, b = longitudeNextDay;
@@ -30,10 +24,23 @@ bool IsRetrograde(double longitude, double longitudeNextDay) {
 namespace {
 using Longitudes = std::array<double, BODY_COUNT + 1>;
 
-// The bodies of a pass from their rectangular coordinates; ComputeInnerPlanet and
-// ComputeOuterPlanet give the same positions through their angles.
+constexpr double PLUTO_EQUINOX_DAY = 2433283;   // Julian day number of 1 January 1950
+constexpr double PLUTO_PRECESSION_RATE = 1.33;  // degrees per Julian century
+constexpr double ONE_DAY = 1.0 / DAYS_PER_CENTURY;  // in centuries
+
+// Centuries from J2000 of the instant julianDayNumber + dayFraction - 0.5.
+double CenturiesSince2000(double julianDayNumber, double dayFraction) {
+  return (julianDayNumber - J2000 + dayFraction - 0.5) / DAYS_PER_CENTURY;
+}
+
+// Precession from 1950 added to Pluto's longitude; the Julian day number alone counts.
+double PlutoPrecession(double julianDayNumber) {
+  return (julianDayNumber - PLUTO_EQUINOX_DAY) * PLUTO_PRECESSION_RATE / DAYS_PER_CENTURY;
+}
+
+// The bodies of a pass from their rectangular coordinates.
 void InnerPass(double centuriesSince2000, Longitudes& longitude) {
-  const EarthVector earth = SolveOrbitVector(InnerPlanetElements(1, centuriesSince2000));
+  const EarthVector earth = SolveOrbitVector(InnerPlanetElements(EARTH_ROW, centuriesSince2000));
   for (int k = MERCURY; k <= MARS; ++k) {
     const EarthVector body = SolveOrbitVector(InnerPlanetElements(k, centuriesSince2000));
     longitude[k] = Normalize360(GeocentricLongitude(body, earth));
@@ -42,7 +49,7 @@ void InnerPass(double centuriesSince2000, Longitudes& longitude) {
 
 void OuterPass(double t, double julianDayNumber, Longitudes& longitude) {
   const PerturbationTrig trig = PreparePerturbations(t);
-  const EarthVector earth = SolveOrbitVector(OuterPlanetElements(1, trig));
+  const EarthVector earth = SolveOrbitVector(OuterPlanetElements(EARTH_ROW, trig));
   for (int k = JUPITER; k <= NEPTUNE; ++k) {
     double correction = 0;
     const EarthVector body = SolveOrbitVector(OuterPlanetElements(k, trig, &correction));
@@ -50,7 +57,8 @@ void OuterPass(double t, double julianDayNumber, Longitudes& longitude) {
     if (k == URANUS || k == NEPTUNE) v = v + correction;
     longitude[k] = Normalize360(v);
   }
-  const double pluto = ComputeOuterPlanet(PLUTO, trig, earth).geocentricLongitude;
+  const PlutoPosition p = PlutoSeries(t);
+  const double pluto = GeocentricLongitude(HeliocentricPosition{p.l, p.b, p.r * ASTRONOMICAL_UNIT_KM}, earth);
   longitude[PLUTO] = Normalize360(pluto + PlutoPrecession(julianDayNumber));
 }
 }  // namespace
@@ -58,26 +66,22 @@ void OuterPass(double t, double julianDayNumber, Longitudes& longitude) {
 void ComputeBodyPositions(ProgramState& state) {
   ChartSet& chart = state.currentChart;
   const double jdn = state.julianDayNumber;
-  const double f = state.dayFraction;
 
   chart.retrogradeMarks.assign(RETROGRADE_MARKS_LENGTH, ' ');
-  double t = state.centuriesSince1900;
-  const double t2000 = CenturiesSince2000(jdn, f);
-  double t1 = t + 1.0 / 36525;
-  const double t2000Next = t2000 + 1.0 / 36525;
+  const double t = state.centuriesSince1900;
+  const double t2000 = CenturiesSince2000(jdn, state.dayFraction);
+  const double tNext = t + ONE_DAY;
+  const double t2000Next = t2000 + ONE_DAY;
 
   chart.longitude[SUN] = Normalize360(ComputeSun(t));
   chart.longitude[MOON] = Normalize360(ComputeMoon(t));
   InnerPass(t2000, chart.longitude);
-
-  chart.longitudeNextDay[SUN] = Normalize360(ComputeSun(t1));
-  chart.longitudeNextDay[MOON] = Normalize360(ComputeMoon(t1));
-  InnerPass(t2000Next, chart.longitudeNextDay);
-
-  t = (jdn - 2415020 + f - 0.5) / 36525;
-  t1 = t + 1.0 / 36525;
   OuterPass(t, jdn, chart.longitude);
-  OuterPass(t1, jdn, chart.longitudeNextDay);
+
+  chart.longitudeNextDay[SUN] = Normalize360(ComputeSun(tNext));
+  chart.longitudeNextDay[MOON] = Normalize360(ComputeMoon(tNext));
+  InnerPass(t2000Next, chart.longitudeNextDay);
+  OuterPass(tNext, jdn, chart.longitudeNextDay);
 
   for (int k = MERCURY; k <= PLUTO; ++k) {
     if (IsRetrograde(chart.longitude[k], chart.longitudeNextDay[k])) chart.retrogradeMarks[k - 1] = 'R';

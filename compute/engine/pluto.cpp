@@ -1,11 +1,14 @@
+#include <iterator>
+
 #include "compute/engine/angle_sums.h"
-#include "compute/engine/planets.h"
+#include "compute/engine/planet_elements.h"
 #include "compute/engine/pluto_table.h"
 #include "compute/angles.h"
 
 namespace miradone {
 
 namespace {
+static_assert(std::size(PLUTO_TERMS) == 32);
 constexpr int PLUTO_HIGHEST_MULTIPLE = 6;
 constexpr bool MultiplesFit() {
   for (const PlutoTerm& term : PLUTO_TERMS) {

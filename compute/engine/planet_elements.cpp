@@ -1,5 +1,6 @@
+#include "compute/engine/planet_elements.h"
+
 #include "compute/engine/element_tables.h"
-#include "compute/engine/planets.h"
 #include "compute/angles.h"
 
 namespace miradone {
@@ -8,13 +9,19 @@ namespace {
 double Cubic(const CubicElement& c, double t) { return c[0] + c[1] * t + c[2] * (t * t) + c[3] * (t * t * t); }
 }  // namespace
 
-OrbitalElements OuterPlanetElements(int k, double t, double* longitudeCorrection) {
-  if (k == 1) {
-    PerturbationTrig unused{};
-    unused.t = t;
-    return OuterPlanetElements(k, unused, longitudeCorrection);
-  }
-  return OuterPlanetElements(k, PreparePerturbations(t), longitudeCorrection);
+OrbitalElements InnerPlanetElements(int k, double centuriesSince2000) {
+  const InnerElementRow& row = INNER_ELEMENTS[k];
+  const double t = centuriesSince2000;
+  auto at = [t](const LinearElement& el) { return el.constant + el.rate * t; };
+  OrbitalElements el;
+  el.semiMajorAxis = row.semiMajorAxis * ASTRONOMICAL_UNIT_KM;
+  el.eccentricity = at(row.eccentricity);
+  el.inclination = at(row.inclination);
+  el.ascendingNode = at(row.ascendingNode);
+  el.perihelionLongitude = at(row.perihelionLongitude);
+  el.meanAnomaly = at(row.meanAnomaly);
+  el.perihelionArgument = el.perihelionLongitude - el.ascendingNode;
+  return el;
 }
 
 OrbitalElements OuterPlanetElements(int k, const PerturbationTrig& trig, double* longitudeCorrection) {
@@ -28,11 +35,11 @@ OrbitalElements OuterPlanetElements(int k, const PerturbationTrig& trig, double*
   el.ascendingNode = Cubic(row.ascendingNode, t);
   if (longitudeCorrection != nullptr) *longitudeCorrection = 0;
 
-  if (k == 1 || k == JUPITER || k == SATURN) {
+  if (k == EARTH_ROW || k == JUPITER || k == SATURN) {
     el.meanLongitude = Cubic(row.meanLongitude, t);
     el.perihelionLongitude = Normalize360(el.perihelionArgument + el.ascendingNode);
     el.meanAnomaly = Normalize360(el.meanLongitude - el.perihelionLongitude);
-    if (k == 1) {
+    if (k == EARTH_ROW) {
       // The table holds the Sun's orbit; the Earth stands opposite.
       el.meanAnomaly = el.meanAnomaly + 180;
       return el;
@@ -44,29 +51,6 @@ OrbitalElements OuterPlanetElements(int k, const PerturbationTrig& trig, double*
   const Perturbation p = k == URANUS ? UranusPerturbations(trig) : NeptunePerturbations(trig);
   if (longitudeCorrection != nullptr) *longitudeCorrection = p.longitudeCorrection;
   return ApplyPerturbation(el, p.meanAnomaly, p);
-}
-
-PlanetPosition ComputeOuterPlanet(int k, const PerturbationTrig& trig, const EarthVector& earth) {
-  PlanetPosition result;
-  if (k == PLUTO) {
-    const PlutoPosition pluto = PlutoSeries(trig.t);
-    result.heliocentric = {pluto.l, pluto.b, pluto.r * ASTRONOMICAL_UNIT_KM};
-    result.geocentricLongitude = GeocentricLongitude(result.heliocentric, earth);
-    return result;
-  }
-  result.heliocentric = SolveOrbit(OuterPlanetElements(k, trig, &result.longitudeCorrection));
-  if (k != 1) result.geocentricLongitude = GeocentricLongitude(result.heliocentric, earth);
-  return result;
-}
-
-PlanetPosition ComputeOuterPlanet(int k, double t, const HeliocentricPosition& earth) {
-  if (k == 1 || k == PLUTO) {
-    // Neither the Earth nor Pluto has perturbations of its elements.
-    PerturbationTrig unused{};
-    unused.t = t;
-    return ComputeOuterPlanet(k, unused, k == 1 ? EarthVector{} : PrepareEarth(earth));
-  }
-  return ComputeOuterPlanet(k, PreparePerturbations(t), PrepareEarth(earth));
 }
 
 }  // namespace miradone

@@ -1,0 +1,185 @@
+// Helpers shared by the tests: a scratch directory, whole files, screen rows as text, and the
+// known persons (the sample file's records, a person with computed charts, a fixed chart pair).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chart/chart.h"
+#include "compute/placement.h"
+#include "ground/program_state.h"
+
+namespace miradone::test_support {
+
+// A fresh directory named after the running test, removed with the object; while the object
+// lives it is the working directory unless made with enter = false.
+class ScratchDirectory {
+ public:
+  explicit ScratchDirectory(bool enter = true) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("miradone-") + (info ? info->test_suite_name() : "t") + "-" +
+                       (info ? info->name() : "x") + "-" + std::to_string(::getpid());
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    path_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    if (enter) {
+      previous_ = std::filesystem::current_path();
+      std::filesystem::current_path(path_);
+    }
+  }
+  ~ScratchDirectory() {
+    std::error_code error;
+    if (!previous_.empty()) std::filesystem::current_path(previous_, error);
+    std::filesystem::remove_all(path_, error);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_, previous_;
+};
+
+inline void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Row r (1..25) of a screen text as recorded by the headless front end.
+inline std::string ScreenRow(const std::string& screen, int r) {
+  std::istringstream in(screen);
+  std::string line;
+  for (int k = 1; k <= r; ++k) {
+    if (!std::getline(in, line)) return {};
+  }
+  return line;
+}
+
+// An 80-character screen row with texts placed at their columns (from 1).
+inline std::string Row(const std::vector<std::pair<int, std::string>>& items) {
+  std::string row(80, ' ');
+  for (const auto& [column, text] : items) row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+  return row;
+}
+
+// Records of the sample persons file, without their line ends.
+inline const std::string ELENA = "ELENA VARGAS,14 JUL 1972,3.2,P,3,58.27,-34.36";
+inline const std::string KENJI = "KENJI NAKAMURA,03 NOV 1975,10.05,A,-9,-139.46,35.41";
+inline const std::string GRACE = "GRACE WHITFIELD,27 JUN 1990,4.3,P,-10,-151.12,-33.52";
+
+// A person born 1 January 1970 at noon GMT in Greenwich with the date of interest 1 January 2000;
+// the state prepared as start-up leaves it, with the natal and transit charts computed.
+inline void PrepareKnownPerson(ProgramState& state) {
+  InitializeState(state);
+  BirthData& b = state.birthData;
+  b.personName = "Test Person";
+  b.birthDateText = "01 JAN 1970";
+  b.birthDay = 1, b.birthMonth = 1, b.birthYear = 1970;
+  b.birthTime = 12.00f;
+  b.birthAmPm = "P.M.";
+  b.timeZone = 0;
+  b.geoLongitude = 0;
+  b.geoLongitudeSide = "WEST";
+  b.geoLatitude = 51.29f;
+  b.geoLatitudeSide = "NORTH";
+  b.gmtTime = 12.00f;
+  b.gmtAmPm = "PM";
+  b.interestDateText = "01 JAN 2000";
+  b.interestDay = 1, b.interestMonth = 1, b.interestYear = 2000;
+  state.menuChoice = 0;
+  state.chartKind = CHART_NATAL;
+  ComputeChart(state);
+  SaveNatalChart(state);
+  state.chartKind = CHART_TRANSIT;
+  ComputeChart(state);
+  SaveTransitChart(state);
+  state.menuChoice = 6;
+}
+
+// Fills chart's housePlacement from its longitudes and cusps as the program does.
+inline void PlaceInHouses(ProgramState& state, ChartSet& chart) {
+  chart.housePlacement = state.currentChart.housePlacement;
+  const ChartSet current = state.currentChart;
+  state.currentChart = chart;
+  PlaceBodiesInHouses(state);
+  chart.housePlacement = state.currentChart.housePlacement;
+  state.currentChart = current;
+}
+
+// Natal chart of "Jane Example" in currentChart and natalChart; transit chart in transitChart
+// and the wheel copies; the birth data and header values as the menu leaves them.
+inline void LoadFixedCharts(ProgramState& state) {
+  InitializeState(state);
+  BirthData& b = state.birthData;
+  b.personName = "Jane Example";
+  b.birthDateText = "14 FEB 1961";
+  b.birthTime = 9.05f;
+  b.birthAmPm = "A.M.";
+  b.timeZone = 8;
+  b.geoLongitude = 122.25f;
+  b.geoLongitudeSide = "WEST";
+  b.geoLatitude = 47.36f;
+  b.geoLatitudeSide = "NORTH";
+
+  ChartSet natal;
+  natal.cusp = {0, 283.45, 310.20, 339.75, 12.08, 41.50, 68.90, 103.45, 130.20, 159.75, 192.08, 221.50, 248.90, 0};
+  natal.longitude = {0, 295.62, 312.10, 270.33, 15.75, 144.20, 340.05, 251.40, 268.90, 207.15, 88.47};
+  natal.retrogradeMarks = " R  R          ";
+  PlaceInHouses(state, natal);
+  natal.siderealTimeText = "17H  42M  09S ";
+
+  ChartSet transit;
+  transit.cusp = {0, 120.40, 148.10, 172.95, 197.30, 228.05, 259.60, 300.40, 328.10, 352.95, 17.30, 48.05, 79.60, 0};
+  transit.longitude = {0, 100.52, 85.07, 130.90, 200.01, 299.95, 5.30, 12.75, 275.44, 210.80, 342.18};
+  transit.retrogradeMarks = "     RR        ";
+  PlaceInHouses(state, transit);
+  transit.siderealTimeText = "08H  05M  51S ";
+
+  state.natalChart = natal;
+  state.transitChart = transit;
+  state.currentChart = natal;
+  for (int i = 1; i <= 10; ++i) state.wheelTransitLongitude[i] = transit.longitude[i];
+  state.innerRingRetrogradeMarks = transit.retrogradeMarks;
+  state.outerRingLabel = "Natal";
+  state.innerRingLabel = "Transits";
+  state.interestJulianDay = 2451545;  // 01/01/00
+  state.wheelDateText = b.birthDateText;
+  state.absLongitude = 122.25;
+  state.absLatitude = 47.36;
+}
+
+// The menu's loading for choice 0 (natal), 1 (transit) or 2 (dual).
+inline void PrepareChoice(ProgramState& state, int choice) {
+  state.menuChoice = static_cast<int16_t>(choice);
+  state.currentChart = choice == 1 ? state.transitChart : state.natalChart;
+  state.chartKind = choice == 1 ? CHART_TRANSIT : CHART_NATAL;
+  if (choice == 2) {
+    state.wheelMode = 1;
+    state.ringSelector = 1;
+  }
+}
+
+}  // namespace miradone::test_support
