@@ -331,50 +331,56 @@ class EntryForm {
     }
   }
 
-  Step EnterLongitude() {
+  // Longitude and latitude: the same steps over their own row, help, check and fields.
+  struct CoordinateField {
+    const FieldRow& row;
+    std::span<const HelpPiece> help;
+    std::optional<float> (*check)(std::string_view);
+    std::string PersonRecord::*loaded;
+    float BirthData::*value;
+    std::string BirthData::*entry;
+    std::string BirthData::*side;
+    std::string_view negativeSide, positiveSide;
+  };
+  static constexpr CoordinateField LONGITUDE = {
+      LONGITUDE_ROW,          LONGITUDE_HELP,         CheckLongitudeAnswer,       &PersonRecord::longitudeText,
+      &BirthData::geoLongitude, &BirthData::longitudeEntry, &BirthData::geoLongitudeSide, "EAST", "WEST"};
+  static constexpr CoordinateField LATITUDE = {
+      LATITUDE_ROW,          LATITUDE_HELP,         CheckLatitudeAnswer,       &PersonRecord::latitudeText,
+      &BirthData::geoLatitude, &BirthData::latitudeEntry, &BirthData::geoLatitudeSide, "SOUTH", "NORTH"};
+
+  void EnterCoordinate(const CoordinateField& field) {
     for (;;) {
-      BeginField(pc_, LONGITUDE_ROW, LONGITUDE_HELP);
+      BeginField(pc_, field.row, field.help);
       std::string entry;
-      float longitude;
+      float value;
       if (state_.fromPersonsFile) {
-        entry = Chosen().longitudeText;
+        entry = Chosen().*field.loaded;
         ShowLoaded(pc_, entry);
-        longitude = SingleValue(entry);
+        value = SingleValue(entry);
       } else {
         entry = InputText(pc_);
-        auto checked = CheckLongitudeAnswer(entry);
+        auto checked = field.check(entry);
         if (!checked) continue;
-        longitude = *checked;
+        value = *checked;
       }
-      data_.geoLongitude = longitude;
-      data_.longitudeEntry = entry;
-      data_.geoLongitudeSide = longitude < 0 ? "EAST" : "WEST";
-      return NextOr(Step::Latitude);
+      data_.*field.value = value;
+      data_.*field.entry = entry;
+      data_.*field.side = value < 0 ? field.negativeSide : field.positiveSide;
+      return;
     }
   }
 
+  Step EnterLongitude() {
+    EnterCoordinate(LONGITUDE);
+    return NextOr(Step::Latitude);
+  }
+
   Step EnterLatitude() {
-    for (;;) {
-      BeginField(pc_, LATITUDE_ROW, LATITUDE_HELP);
-      std::string entry;
-      float latitude;
-      if (state_.fromPersonsFile) {
-        entry = Chosen().latitudeText;
-        ShowLoaded(pc_, entry);
-        latitude = SingleValue(entry);
-      } else {
-        entry = InputText(pc_);
-        auto checked = CheckLatitudeAnswer(entry);
-        if (!checked) continue;
-        latitude = *checked;
-      }
-      data_.geoLatitude = latitude;
-      data_.latitudeEntry = entry;
-      data_.geoLatitudeSide = latitude < 0 ? "SOUTH" : "NORTH";
-      if (!PassGoesOn()) return Step::Review;
-      data_.houseSystemLetter = "P";
-      return Step::InterestDate;
-    }
+    EnterCoordinate(LATITUDE);
+    if (!PassGoesOn()) return Step::Review;
+    data_.houseSystemLetter = "P";
+    return Step::InterestDate;
   }
 
   Step EnterInterestDate() {
