@@ -118,7 +118,7 @@ class PlaceFinder {
       if (!place.region.empty()) line += ", " + place.region;
       line += ", " + place.country;
       std::string number(first_ + k + 1 < 10 ? 2 : first_ + k + 1 < 100 ? 1 : 0, ' ');
-      Put(LIST_ROW + static_cast<int>(k), FIRST_COLUMN, Clip(number + Utf8ToCp437(line), TEXT_WIDTH), BODY);
+      Put(LIST_ROW + static_cast<int>(k), FIRST_COLUMN, Clip(number + PlaceTextCp437(line), TEXT_WIDTH), BODY);
     }
     std::string status;
     if (places_.empty()) {
@@ -155,7 +155,7 @@ class PlaceFinder {
     std::optional<std::string> longitude = LongitudeAnswerText(place.longitude);
     std::optional<std::string> latitude = LatitudeAnswerText(place.latitude);
     if (!longitude || !latitude) {
-      Message({"The coordinates of " + Utf8ToCp437(place.name) + " do not fit the form's fields."});
+      Message({"The coordinates of " + PlaceTextCp437(place.name) + " do not fit the form's fields."});
       return std::nullopt;
     }
     LocalTime local = BirthLocalTime();
@@ -169,7 +169,7 @@ class PlaceFinder {
     if (offset->kind != LocalTimeKind::Unique) {
       std::string when = "The birth time " + TimeText() + " on " + birth_.birthDateText;
       Message({when + (offset->kind == LocalTimeKind::Skipped ? " did not exist in " : " occurred twice in ") +
-                   Utf8ToCp437(place.name) + ":",
+                   PlaceTextCp437(place.name) + ":",
                offset->kind == LocalTimeKind::Skipped ? "the clocks were put forward over it."
                                                       : "the clocks were put back over it.",
                "The offset in force before the change is taken (" + offset->abbreviation + ")."});

@@ -4,6 +4,8 @@
 
 #include <geonames.h>
 
+#include "platform/text_screen.h"
+
 namespace miradone {
 
 std::vector<Place> FindPlaces(std::string_view query, size_t limit) {
@@ -30,6 +32,25 @@ std::vector<Place> FindPlaces(std::string_view query, size_t limit) {
                    [](const Place& a, const Place& b) { return a.population > b.population; });
   if (places.size() > limit) places.resize(limit);
   return places;
+}
+
+std::string PlaceTextCp437(std::string_view utf8) {
+  std::string text(utf8);
+  if (!g_utf8_validate(text.c_str(), static_cast<gssize>(text.size()), nullptr)) return Utf8ToCp437(text);
+  std::string out;
+  for (const gchar* p = text.c_str(); *p != '\0'; p = g_utf8_next_char(p)) {
+    uint8_t c = UnicodeToCp437(g_utf8_get_char(p));
+    if (c != 0) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    const gchar* next = g_utf8_next_char(p);
+    std::string one(p, static_cast<size_t>(next - p));
+    gchar* ascii = g_str_to_ascii(one.c_str(), "C");
+    out += ascii != nullptr && *ascii != '\0' ? ascii : "?";
+    g_free(ascii);
+  }
+  return out;
 }
 
 }  // namespace miradone

@@ -21,4 +21,8 @@ struct Place {
 // or blank query finds nothing.
 std::vector<Place> FindPlaces(std::string_view query, size_t limit = 500);
 
+// A place's text for the screen in code page 437: characters the code page lacks become their
+// plain Latin letters ("São" gives "Sao", "Łódź" "Lodz"), '?' where there is none.
+std::string PlaceTextCp437(std::string_view utf8);
+
 }  // namespace miradone

@@ -36,5 +36,19 @@ TEST(PlaceSearch, CaseAndAccentsDoNotMatterBlankFindsNothing) {
   EXPECT_TRUE(FindPlaces("qqxxzz").empty());
 }
 
+TEST(PlaceSearch, TextForTheScreen) {
+  struct {
+    const char* utf8;
+    const char* cp437;
+  } cases[] = {
+      {"S\u00e3o Paulo", "Sao Paulo"},              // not in the code page: the plain letter
+      {"\u0141\u00f3d\u017a", "L\xa2" "dz"},       // ó is in the code page, Ł and ź are not
+      {"M\u00fcnchen", "M\x81nchen"},              // ü is
+      {"\u6771\u4eac", "??"},                      // no Latin letter
+      {"Reykjavik", "Reykjavik"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlaceTextCp437(c.utf8), c.cp437) << c.utf8;
+}
+
 }  // namespace
 }  // namespace miradone
