@@ -158,6 +158,12 @@ class PlaceFinder {
       Message({"The coordinates of " + PlaceTextCp437(place.name) + " do not fit the form's fields."});
       return std::nullopt;
     }
+    // A record's unchecked time or year may lie off the clock and the calendar.
+    if (!(birth_.birthTime >= 0 && birth_.birthTime < 24) || std::abs(birth_.birthYear) > 9999) {
+      Message({"The birth date and time cannot be placed on the calendar and the clock:",
+               "type them again (review items 2 and 3) before the place is chosen."});
+      return std::nullopt;
+    }
     LocalTime local = BirthLocalTime();
     std::optional<ZoneOffset> offset =
         LocalZoneOffset(place.zone, local.year, local.month, local.day, local.hour, local.minute);

@@ -158,6 +158,19 @@ TEST_F(PlaceFinderTest, ClockChangeIsReportedAndTheOffsetBeforeItTaken) {
   }
 }
 
+TEST_F(PlaceFinderTest, TimeOffTheClockFromARecordChoosesNothing) {
+  WritePersons(persons_test::RecordLine("ODD HOURS,14 JUL 1972,1E30,P,5,70.00,40.00"));
+  // The record's date of interest, then review item 6: the finder refuses, Esc leaves it, and
+  // the longitude is typed.
+  Run(std::string("01 JAN 2000\n6") + F2 + "new york\n1\nx{Esc}71.00\n\n");
+  EXPECT_EQ(Data().timeZone, 5.0f);
+  EXPECT_EQ(Data().longitudeEntry, "71.00");
+  EXPECT_EQ(Data().latitudeEntry, "40.00");
+  int told = 0;
+  for (const std::string& s : Screens()) told += ScreenHas(s, "cannot be placed on the calendar and the clock");
+  EXPECT_EQ(told, 1);
+}
+
 TEST_F(PlaceFinderTest, ListShowsAScreenfulAndMoreOnRequest) {
   Run(TypedUpToTheZone("14 JUL 1972", "3.20", "P") + F2 + "san\nM\n13\n01 JAN 2000\n\n");
   const std::vector<std::string>& s = Screens();
