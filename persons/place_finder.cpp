@@ -27,6 +27,7 @@ constexpr int HEAD_ROW = 3, QUERY_ROW = 5, LIST_ROW = 6, STATUS_ROW = 18, CHOICE
 constexpr size_t PAGE = STATUS_ROW - LIST_ROW;  // places listed at once
 constexpr size_t MOST_PLACES = 500;
 
+constexpr int FRAME = 2, SHADOW = 2;
 const uint8_t BODY = WindowKit::WindowAttribute(15, 1);
 const uint8_t HEAD = WindowKit::WindowAttribute(14, 1);
 const uint8_t NOTE = WindowKit::WindowAttribute(11, 1);
@@ -53,7 +54,7 @@ class PlaceFinder {
   std::optional<PlaceAnswers> Run() {
     int savedTop = pc_.text.AreaTop(), savedBottom = pc_.text.AreaBottom();
     uint8_t savedAttribute = pc_.text.CurrentAttribute();
-    pc_.windows.OpenWindow(TOP, LEFT, HEIGHT, WIDTH, BODY, 2, 2, 10);
+    pc_.windows.OpenWindow(TOP, LEFT, HEIGHT, WIDTH, BODY, FRAME, SHADOW, 10);
     std::optional<PlaceAnswers> answers = Search();
     pc_.windows.CloseWindow(-1);
     pc_.text.SetActiveArea(savedTop, savedBottom);
@@ -76,10 +77,14 @@ class PlaceFinder {
           else first_ = 0;
           continue;
         }
-        std::optional<size_t> number = ListNumber(*answer);
-        if (!number) {
+        if (answer->find_first_not_of("0123456789") != std::string::npos) {
           query = answer;  // any other text is a new search
           break;
+        }
+        std::optional<size_t> number = ListNumber(*answer);
+        if (!number) {
+          pc_.Bell();
+          continue;
         }
         if (auto answers = Choose(places_[*number - 1])) return answers;
       }
@@ -87,19 +92,19 @@ class PlaceFinder {
     return std::nullopt;
   }
 
-  // The number of a listed place, or nothing when the answer is not one.
+  // The number of a listed place given as digits, or nothing when no place has it.
   std::optional<size_t> ListNumber(std::string_view answer) const {
-    if (answer.empty() || answer.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    while (answer.size() > 1 && answer.front() == '0') answer.remove_prefix(1);
     if (answer.size() > 4) return std::nullopt;
     size_t number = static_cast<size_t>(std::stoi(std::string(answer)));
     if (number < 1 || number > places_.size()) return std::nullopt;
     return number;
   }
 
-  // Clears the interior and writes the heading rows.
+  // The window drawn anew, with the heading.
   void ShowFrame() {
-    std::string blank(TEXT_WIDTH + 2, ' ');
-    for (int row = TOP + 1; row < TOP + HEIGHT - 1; ++row) Put(row, FIRST_COLUMN - 1, blank, BODY);
+    pc_.windows.CloseWindow(0);
+    pc_.windows.OpenWindow(TOP, LEFT, HEIGHT, WIDTH, BODY, FRAME, SHADOW, 0);
     Put(HEAD_ROW, FIRST_COLUMN, "ATLAS: FIND THE BIRTHPLACE", HEAD);
   }
 
@@ -143,7 +148,8 @@ class PlaceFinder {
     pc_.text.SetColor(15, 1);
     pc_.text.Locate(row, FIRST_COLUMN);
     Key pressed = 0;
-    std::optional<std::string> line = InputLineOr(pc_, STOP_KEYS, pressed);
+    // The answer stays inside the window: "? " and the typed line up to the frame.
+    std::optional<std::string> line = InputLineOr(pc_, STOP_KEYS, pressed, "", TEXT_WIDTH - 1);
     if (!line) return std::nullopt;
     size_t from = line->find_first_not_of(' ');
     if (from == std::string::npos) return std::string();

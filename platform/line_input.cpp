@@ -99,7 +99,8 @@ std::string InputLine(VirtualPc& pc, std::string_view prompt) {
 }
 
 std::optional<std::string> InputLineOr(VirtualPc& pc, std::span<const Key> stopKeys, Key& pressed,
-                                       std::string_view prompt) {
+                                       std::string_view prompt, size_t maxLength) {
+  maxLength = std::min(maxLength, MAX_LINE);
   TextScreen& text = pc.text;
   text.Print(prompt);
   text.Print("? ");
@@ -132,7 +133,7 @@ std::optional<std::string> InputLineOr(VirtualPc& pc, std::span<const Key> stopK
         StepBack(text);
       }
     } else if (key >= 32 && key <= 255 && key != 127) {
-      if (line.size() < MAX_LINE) {
+      if (line.size() < maxLength) {
         line += static_cast<char>(key);
         text.Print(std::string(1, static_cast<char>(key)));
       } else {

@@ -23,9 +23,10 @@ float InputNumber(VirtualPc& pc, std::string_view prompt = "");
 std::string InputLine(VirtualPc& pc, std::string_view prompt = "");
 
 // The readers above with keys that end the reading at once, the line typed so far dropped and
-// left on the screen: nothing is returned then, and `pressed` holds the key.
+// left on the screen: nothing is returned then, and `pressed` holds the key. A line longer than
+// `maxLength` (at most 255) is not taken: the key beeps.
 std::optional<std::string> InputLineOr(VirtualPc& pc, std::span<const Key> stopKeys, Key& pressed,
-                                       std::string_view prompt = "");
+                                       std::string_view prompt = "", size_t maxLength = 255);
 // Nothing when `stopKey` was pressed.
 std::optional<std::string> InputTextOr(VirtualPc& pc, Key stopKey);
 std::optional<float> InputNumberOr(VirtualPc& pc, Key stopKey);

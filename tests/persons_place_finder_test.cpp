@@ -171,8 +171,31 @@ TEST_F(PlaceFinderTest, TimeOffTheClockFromARecordChoosesNothing) {
   EXPECT_EQ(told, 1);
 }
 
+TEST_F(PlaceFinderTest, LongAnswerStaysInTheWindow) {
+  // 90 letters: those beyond the window's width only beep; the form beneath stays as it was.
+  Run(TypedUpToTheZone("14 JUL 1972", "3.20", "P") + F2 + std::string(90, 'q') + "\n\n5\n74.00\n40.43\n01 JAN 2000\n\n");
+  const std::vector<std::string>& s = Screens();
+  auto list = std::find_if(s.begin(), s.end(), [](const std::string& screen) { return ScreenHas(screen, "No place found."); });
+  ASSERT_NE(list, s.end());
+  for (int row = 3; row <= 21; ++row) {
+    EXPECT_EQ(ScreenRow(*list, row).substr(2, 3), "║") << row;
+    EXPECT_TRUE(ScreenRow(*list, row).ends_with("║")) << row;
+  }
+  EXPECT_TRUE(ScreenRow(*list, 22).starts_with("  ╚═")) << ScreenRow(*list, 22);
+  EXPECT_TRUE(ScreenRow(*list, 22).ends_with("═╝")) << ScreenRow(*list, 22);
+  EXPECT_EQ(ScreenRow(*list, 23), "Hit");  // the form's hint row beneath the shadow, as before
+  EXPECT_EQ(t_->fe.Bells(), 20);
+  // Back at the zone, the screen is the one the zone was first asked on.
+  auto zoneWait = [](const std::string& screen) { return ScreenRow(screen, 12).starts_with("DETAIL: Enter the time zone"); };
+  auto before = std::find_if(s.begin(), s.end(), zoneWait);
+  auto after = std::find_if(list, s.end(), zoneWait);
+  ASSERT_NE(after, s.end());
+  EXPECT_EQ(*after, *before);
+}
+
 TEST_F(PlaceFinderTest, ListShowsAScreenfulAndMoreOnRequest) {
-  Run(TypedUpToTheZone("14 JUL 1972", "3.20", "P") + F2 + "san\nM\n13\n01 JAN 2000\n\n");
+  Run(TypedUpToTheZone("14 JUL 1972", "3.20", "P") + F2 + "san\nM\n9999\n13\n01 JAN 2000\n\n");
+  EXPECT_EQ(t_->fe.Bells(), 1);  // a number no place has
   const std::vector<std::string>& s = Screens();
   auto at = std::find_if(s.begin(), s.end(), [](const std::string& screen) { return ScreenHas(screen, "Places 1 to 12 of"); });
   ASSERT_NE(at, s.end());

@@ -95,7 +95,7 @@ TEST(LineInput, CtrlBreakWhileTyping) {
   EXPECT_THROW(InputLine(empty.pc), CtrlBreak);
 }
 
-TEST(LineInput, StopKeyEndsTheReadingAtOnce) {
+TEST(LineInput, StopKeysAndAShorterLine) {
   constexpr Key F2 = KEY_F1 + 1;
   {
     TestPc t("74.0{F2}");  // typed in part, then the key
@@ -122,6 +122,13 @@ TEST(LineInput, StopKeyEndsTheReadingAtOnce) {
     EXPECT_EQ(InputLineOr(t.pc, STOPS, pressed), std::nullopt);
     EXPECT_EQ(pressed, KEY_ESC);
     EXPECT_EQ(t.fe.KeysLeft(), 1u);
+  }
+  {
+    TestPc t("abcde\n");  // a shorter line: the keys beyond it beep and are not shown
+    Key pressed = 0;
+    EXPECT_EQ(InputLineOr(t.pc, {}, pressed, "", 3), "abc");
+    EXPECT_EQ(t.fe.Bells(), 2);
+    EXPECT_EQ(t.pc.text.RowCp437(1).substr(0, 6), "? abc ");
   }
 }
 
