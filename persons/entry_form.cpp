@@ -379,12 +379,14 @@ class EntryForm {
     std::string BirthData::*side;
     std::string_view negativeSide, positiveSide;
   };
-  static constexpr CoordinateField LONGITUDE = {
-      LONGITUDE_ROW,          LONGITUDE_HELP,         CheckLongitudeAnswer,       &PersonRecord::longitudeText,
-      &BirthData::geoLongitude, &BirthData::longitudeEntry, &BirthData::geoLongitudeSide, "EAST", "WEST"};
-  static constexpr CoordinateField LATITUDE = {
-      LATITUDE_ROW,          LATITUDE_HELP,         CheckLatitudeAnswer,       &PersonRecord::latitudeText,
-      &BirthData::geoLatitude, &BirthData::latitudeEntry, &BirthData::geoLatitudeSide, "SOUTH", "NORTH"};
+  static constexpr CoordinateField LONGITUDE = {LONGITUDE_ROW, LONGITUDE_HELP, CheckLongitudeAnswer,
+                                                &PersonRecord::longitudeText, &BirthData::geoLongitude,
+                                                &BirthData::longitudeEntry, &BirthData::geoLongitudeSide,
+                                                "EAST", "WEST"};
+  static constexpr CoordinateField LATITUDE = {LATITUDE_ROW, LATITUDE_HELP, CheckLatitudeAnswer,
+                                               &PersonRecord::latitudeText, &BirthData::geoLatitude,
+                                               &BirthData::latitudeEntry, &BirthData::geoLatitudeSide,
+                                               "SOUTH", "NORTH"};
 
   // True when the place finder filled the zone and the coordinates.
   bool EnterCoordinate(const CoordinateField& field) {
