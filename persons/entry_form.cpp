@@ -7,6 +7,7 @@
 #include "ground/number_format.h"
 #include "persons/form_checks.h"
 #include "persons/persons_file.h"
+#include "persons/place_finder.h"
 #include "persons/screen_text.h"
 #include "platform/line_input.h"
 #include "platform/virtual_pc.h"
@@ -110,6 +111,11 @@ constexpr HelpPiece LATITUDE_HELP[] = {
     {KEEP, "Your entry must be no greater than 90 nor less than -90."},
 };
 
+// At the fields the place finder fills, on the row above the hint.
+constexpr int ATLAS_HINT_ROW = 23;
+constexpr std::string_view ATLAS_HINT = "Hit <F2> to find the birthplace in the atlas (longitude, latitude, time zone).";
+constexpr Key KEY_F2 = KEY_F1 + 1;
+
 constexpr HelpPiece REVIEW_MENU[] = {
     {KEEP, " Type the number of any entry you wish to change", false},
     {13, " OR ", false},
@@ -177,6 +183,9 @@ void BeginField(VirtualPc& pc, const FieldRow& field, std::span<const HelpPiece>
   ShowEnterHint(pc);
   DrawFieldRow(pc, field);
 }
+
+// The finder's hint under a field's help, in colour 15; the cursor stays.
+void ShowAtlasHint(VirtualPc& pc) { pc.text.WriteAt(ATLAS_HINT_ROW, 1, ATLAS_HINT, MakeAttribute(15, 0)); }
 
 // A value taken from the chosen record, shown after the prompt.
 void ShowLoaded(VirtualPc& pc, std::string_view text) { Line(pc, "? " + std::string(text)); }
@@ -276,7 +285,7 @@ class EntryForm {
   Step EnterTimeGroup() {
     EnterTime();
     EnterAmPm();
-    EnterTimeZone();
+    if (EnterTimeZone()) return AfterLatitude();
     return NextOr(Step::Longitude);
   }
 
@@ -312,7 +321,8 @@ class EntryForm {
     }
   }
 
-  void EnterTimeZone() {
+  // True when the place finder filled the zone and the coordinates.
+  bool EnterTimeZone() {
     for (;;) {
       BeginField(pc_, TIME_ZONE_ROW, TIME_ZONE_HELP);
       float zone;
@@ -320,61 +330,111 @@ class EntryForm {
         zone = SingleValue(Chosen().zoneText);
         Line(pc_, "?" + FormatPrintNumber(zone));
       } else {
-        zone = InputNumber(pc_);
+        ShowAtlasHint(pc_);
+        std::optional<float> typed = InputNumberOr(pc_, KEY_F2);
+        if (!typed) {
+          if (TakeBirthPlace()) return true;
+          continue;
+        }
+        zone = *typed;
         if (!TimeZoneAccepted(zone)) continue;
       }
-      data_.timeZone = zone;
-      GreenwichTime gmt = ComputeGreenwichTime(data_.birthTime, zone, data_.amPmLetter);
-      data_.gmtTime = gmt.time;
-      data_.gmtAmPm = gmt.amPm;
-      return;
+      SetTimeZone(zone);
+      return false;
     }
+  }
+
+  void SetTimeZone(float zone) {
+    data_.timeZone = zone;
+    GreenwichTime gmt = ComputeGreenwichTime(data_.birthTime, zone, data_.amPmLetter);
+    data_.gmtTime = gmt.time;
+    data_.gmtAmPm = gmt.amPm;
+  }
+
+  // The place finder over the form; a chosen place's answers go through the fields' own steps
+  // (the zone unchecked, as a loaded one) and are shown on their rows.
+  bool TakeBirthPlace() {
+    std::optional<PlaceAnswers> place = FindBirthPlace(pc_, data_);
+    if (!place) return false;
+    SetTimeZone(place->timeZone);
+    SetCoordinate(LONGITUDE, place->longitudeText, *LONGITUDE.check(place->longitudeText));
+    SetCoordinate(LATITUDE, place->latitudeText, *LATITUDE.check(place->latitudeText));
+    DrawFieldRow(pc_, TIME_ZONE_ROW);
+    Line(pc_, "?" + FormatPrintNumber(data_.timeZone));
+    DrawFieldRow(pc_, LONGITUDE_ROW);
+    ShowLoaded(pc_, data_.longitudeEntry);
+    DrawFieldRow(pc_, LATITUDE_ROW);
+    ShowLoaded(pc_, data_.latitudeEntry);
+    return true;
+  }
+
+  // Longitude and latitude: the same steps over their own row, help, check and fields.
+  struct CoordinateField {
+    const FieldRow& row;
+    std::span<const HelpPiece> help;
+    std::optional<float> (*check)(std::string_view);
+    std::string PersonRecord::*loaded;
+    float BirthData::*value;
+    std::string BirthData::*entry;
+    std::string BirthData::*side;
+    std::string_view negativeSide, positiveSide;
+  };
+  static constexpr CoordinateField LONGITUDE = {LONGITUDE_ROW, LONGITUDE_HELP, CheckLongitudeAnswer,
+                                                &PersonRecord::longitudeText, &BirthData::geoLongitude,
+                                                &BirthData::longitudeEntry, &BirthData::geoLongitudeSide,
+                                                "EAST", "WEST"};
+  static constexpr CoordinateField LATITUDE = {LATITUDE_ROW, LATITUDE_HELP, CheckLatitudeAnswer,
+                                               &PersonRecord::latitudeText, &BirthData::geoLatitude,
+                                               &BirthData::latitudeEntry, &BirthData::geoLatitudeSide,
+                                               "SOUTH", "NORTH"};
+
+  // True when the place finder filled the zone and the coordinates.
+  bool EnterCoordinate(const CoordinateField& field) {
+    for (;;) {
+      BeginField(pc_, field.row, field.help);
+      std::string entry;
+      float value;
+      if (state_.fromPersonsFile) {
+        entry = Chosen().*field.loaded;
+        ShowLoaded(pc_, entry);
+        value = SingleValue(entry);
+      } else {
+        ShowAtlasHint(pc_);
+        std::optional<std::string> typed = InputTextOr(pc_, KEY_F2);
+        if (!typed) {
+          if (TakeBirthPlace()) return true;
+          continue;
+        }
+        entry = *typed;
+        auto checked = field.check(entry);
+        if (!checked) continue;
+        value = *checked;
+      }
+      SetCoordinate(field, entry, value);
+      return false;
+    }
+  }
+
+  void SetCoordinate(const CoordinateField& field, const std::string& entry, float value) {
+    data_.*field.value = value;
+    data_.*field.entry = entry;
+    data_.*field.side = value < 0 ? field.negativeSide : field.positiveSide;
   }
 
   Step EnterLongitude() {
-    for (;;) {
-      BeginField(pc_, LONGITUDE_ROW, LONGITUDE_HELP);
-      std::string entry;
-      float longitude;
-      if (state_.fromPersonsFile) {
-        entry = Chosen().longitudeText;
-        ShowLoaded(pc_, entry);
-        longitude = SingleValue(entry);
-      } else {
-        entry = InputText(pc_);
-        auto checked = CheckLongitudeAnswer(entry);
-        if (!checked) continue;
-        longitude = *checked;
-      }
-      data_.geoLongitude = longitude;
-      data_.longitudeEntry = entry;
-      data_.geoLongitudeSide = longitude < 0 ? "EAST" : "WEST";
-      return NextOr(Step::Latitude);
-    }
+    if (EnterCoordinate(LONGITUDE)) return AfterLatitude();
+    return NextOr(Step::Latitude);
   }
 
   Step EnterLatitude() {
-    for (;;) {
-      BeginField(pc_, LATITUDE_ROW, LATITUDE_HELP);
-      std::string entry;
-      float latitude;
-      if (state_.fromPersonsFile) {
-        entry = Chosen().latitudeText;
-        ShowLoaded(pc_, entry);
-        latitude = SingleValue(entry);
-      } else {
-        entry = InputText(pc_);
-        auto checked = CheckLatitudeAnswer(entry);
-        if (!checked) continue;
-        latitude = *checked;
-      }
-      data_.geoLatitude = latitude;
-      data_.latitudeEntry = entry;
-      data_.geoLatitudeSide = latitude < 0 ? "SOUTH" : "NORTH";
-      if (!PassGoesOn()) return Step::Review;
-      data_.houseSystemLetter = "P";
-      return Step::InterestDate;
-    }
+    EnterCoordinate(LATITUDE);
+    return AfterLatitude();
+  }
+
+  Step AfterLatitude() {
+    if (!PassGoesOn()) return Step::Review;
+    data_.houseSystemLetter = "P";
+    return Step::InterestDate;
   }
 
   Step EnterInterestDate() {

@@ -1,5 +1,6 @@
 #include "platform/line_input.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -93,6 +94,13 @@ std::optional<float> ParseNumberAnswer(std::string_view raw) {
 }
 
 std::string InputLine(VirtualPc& pc, std::string_view prompt) {
+  Key unused = 0;
+  return *InputLineOr(pc, {}, unused, prompt);
+}
+
+std::optional<std::string> InputLineOr(VirtualPc& pc, std::span<const Key> stopKeys, Key& pressed,
+                                       std::string_view prompt, size_t maxLength) {
+  maxLength = std::min(maxLength, MAX_LINE);
   TextScreen& text = pc.text;
   text.Print(prompt);
   text.Print("? ");
@@ -106,6 +114,10 @@ std::string InputLine(VirtualPc& pc, std::string_view prompt) {
   } restore{text, cursorWas};
   for (;;) {
     Key key = pc.keyboard.ReadKey();
+    if (std::find(stopKeys.begin(), stopKeys.end(), key) != stopKeys.end()) {
+      pressed = key;
+      return std::nullopt;
+    }
     if (key == KEY_ENTER) {
       text.NewLine();
       return line;
@@ -121,7 +133,7 @@ std::string InputLine(VirtualPc& pc, std::string_view prompt) {
         StepBack(text);
       }
     } else if (key >= 32 && key <= 255 && key != 127) {
-      if (line.size() < MAX_LINE) {
+      if (line.size() < maxLength) {
         line += static_cast<char>(key);
         text.Print(std::string(1, static_cast<char>(key)));
       } else {
@@ -131,23 +143,37 @@ std::string InputLine(VirtualPc& pc, std::string_view prompt) {
   }
 }
 
-std::string InputText(VirtualPc& pc, std::string_view prompt) {
+namespace {
+
+std::optional<std::string> InputTextWith(VirtualPc& pc, std::span<const Key> stopKeys, std::string_view prompt) {
   for (;;) {
-    std::optional<std::string> answer = ParseText(InputLine(pc, prompt));
-    if (answer) return *answer;
+    Key pressed = 0;
+    std::optional<std::string> raw = InputLineOr(pc, stopKeys, pressed, prompt);
+    if (!raw) return std::nullopt;
+    std::optional<std::string> answer = ParseText(*raw);
+    if (answer) return answer;
     RedoFromStart(pc);
   }
 }
 
-float InputNumber(VirtualPc& pc, std::string_view prompt) {
+std::optional<float> InputNumberWith(VirtualPc& pc, std::span<const Key> stopKeys, std::string_view prompt) {
   for (;;) {
-    std::string raw = InputLine(pc, prompt);
-    if (raw.find(',') == std::string::npos) {
-      std::optional<float> value = ParseNumberAnswer(raw);
-      if (value) return *value;
+    Key pressed = 0;
+    std::optional<std::string> raw = InputLineOr(pc, stopKeys, pressed, prompt);
+    if (!raw) return std::nullopt;
+    if (raw->find(',') == std::string::npos) {
+      std::optional<float> value = ParseNumberAnswer(*raw);
+      if (value) return value;
     }
     RedoFromStart(pc);
   }
 }
+
+}  // namespace
+
+std::string InputText(VirtualPc& pc, std::string_view prompt) { return *InputTextWith(pc, {}, prompt); }
+float InputNumber(VirtualPc& pc, std::string_view prompt) { return *InputNumberWith(pc, {}, prompt); }
+std::optional<std::string> InputTextOr(VirtualPc& pc, Key stopKey) { return InputTextWith(pc, {&stopKey, 1}, ""); }
+std::optional<float> InputNumberOr(VirtualPc& pc, Key stopKey) { return InputNumberWith(pc, {&stopKey, 1}, ""); }
 
 }  // namespace miradone

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/keys.h"
 
 namespace miradone {
 
@@ -18,6 +21,15 @@ std::string InputText(VirtualPc& pc, std::string_view prompt = "");
 float InputNumber(VirtualPc& pc, std::string_view prompt = "");
 // Reads one raw line with the "? " prompt, no refusals (the building block of the two above).
 std::string InputLine(VirtualPc& pc, std::string_view prompt = "");
+
+// The readers above with keys that end the reading at once, the line typed so far dropped and
+// left on the screen: nothing is returned then, and `pressed` holds the key. A line longer than
+// `maxLength` (at most 255) is not taken: the key beeps.
+std::optional<std::string> InputLineOr(VirtualPc& pc, std::span<const Key> stopKeys, Key& pressed,
+                                       std::string_view prompt = "", size_t maxLength = 255);
+// Nothing when `stopKey` was pressed.
+std::optional<std::string> InputTextOr(VirtualPc& pc, Key stopKey);
+std::optional<float> InputNumberOr(VirtualPc& pc, Key stopKey);
 
 // The numeric value of an answer, or nothing when it is not a number (blanks around it allowed;
 // an empty answer is 0; sign, decimal point and an E or D exponent as the PC accepts them).

@@ -142,6 +142,9 @@ const std::vector<const char*> BIRTH_DATE_HELP_ROWS = {
     "              (Sep 26)     (Mar 4)      (Dec 6)      (Nov 29)",
 };
 
+// Row 23 of the fields that the place finder fills.
+const char* const ATLAS_HINT = "Hit <F2> to find the birthplace in the atlas (longitude, latitude, time zone).";
+
 TEST_F(EntryFormTest, EveryFieldShowsItsHelp) {
   std::vector<const char*> interest = BIRTH_DATE_HELP_ROWS;
   interest[0] = "DETAIL: Type in the date of interest OR hit <ENTER> for today's date.";
@@ -168,7 +171,8 @@ TEST_F(EntryFormTest, EveryFieldShowsItsHelp) {
         "GMT = '0.00' or '0'     EST = CDT = '5.00' or '5'    CST = MDT = '6.00' or '6'",
         "MST = PDT = '7.00' or '7'     PST = '8.00' or '8'", "",
         "In other words, enter the number of hours behind GMT your time is.", "",
-        "For a time zone EAST of Greenwich:", "Enter a '-' before the time zone data entry (e.g. '-1.00' or '-1')."}},
+        "For a time zone EAST of Greenwich:", "Enter a '-' before the time zone data entry (e.g. '-1.00' or '-1').", "",
+        ATLAS_HINT}},
       {"longitude",
        " JOHN\n02 SEP 1990\n2.45\nP\n5\n",
        6,
@@ -178,7 +182,7 @@ TEST_F(EntryFormTest, EveryFieldShowsItsHelp) {
         "For EAST longitude, enter such as '-14.40' OR '-00.37' OR '-113.45'", "",
         "Don't forget to enter leading or trailing zeroes.", "",
         "Your entry, if W longitude, must have either 5 OR 6 characters in it.", "",
-        "Your entry, if E longitude, must have either 6 OR 7 characters in it."}},
+        "Your entry, if E longitude, must have either 6 OR 7 characters in it.", ATLAS_HINT}},
       {"latitude",
        " JOHN\n02 SEP 1990\n2.45\nP\n5\n74.00\n",
        7,
@@ -189,7 +193,7 @@ TEST_F(EntryFormTest, EveryFieldShowsItsHelp) {
         "Don't forget to enter leading or trailing zeroes.", "",
         "Your entry, if N latitude, must have exactly 5 characters in it.",
         "Your entry, if S latitude, must have exactly 6 characters in it.",
-        "Your entry must be no greater than 90 nor less than -90."}},
+        "Your entry must be no greater than 90 nor less than -90.", ATLAS_HINT}},
       {"date of interest", " JOHN\n02 SEP 1990\n2.45\nP\n5\n74.00\n40.43\n", 8, "*8*  DATE: DD MON YEAR=   ?",
        interest},
   };
@@ -205,6 +209,7 @@ TEST_F(EntryFormTest, EveryFieldShowsItsHelp) {
     EXPECT_EQ(s.CellAt(24, 1).attribute, MakeAttribute(9, 0));
     EXPECT_EQ(s.CellAt(12, 1).attribute, MakeAttribute(12, 0));
     EXPECT_EQ(s.CellAt(12, 9).attribute, MakeAttribute(11, 0));
+    if (c.help.size() == 12) EXPECT_EQ(s.CellAt(23, 1).attribute, MakeAttribute(15, 0));
     EXPECT_EQ(Row(t_->pc, c.fieldRow), c.fieldRowText);
     EXPECT_EQ(s.CellAt(c.fieldRow, 1).attribute, MakeAttribute(10, 0));   // marker
     EXPECT_EQ(s.CellAt(c.fieldRow, 4).attribute, MakeAttribute(14, 0));   // label

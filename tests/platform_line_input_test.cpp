@@ -95,5 +95,42 @@ TEST(LineInput, CtrlBreakWhileTyping) {
   EXPECT_THROW(InputLine(empty.pc), CtrlBreak);
 }
 
+TEST(LineInput, StopKeysAndAShorterLine) {
+  constexpr Key F2 = KEY_F1 + 1;
+  {
+    TestPc t("74.0{F2}");  // typed in part, then the key
+    EXPECT_EQ(InputTextOr(t.pc, F2), std::nullopt);
+    EXPECT_EQ(t.fe.KeysLeft(), 0u);
+  }
+  {
+    TestPc t("5,{F2}");  // no "Redo from start" for a line the key ended
+    EXPECT_EQ(InputNumberOr(t.pc, F2), std::nullopt);
+    EXPECT_EQ(t.pc.text.ToUtf8().find("Redo from start"), std::string::npos);
+  }
+  {
+    TestPc t("a,b\nok\n");  // without the key the readers refuse and answer as before
+    EXPECT_EQ(InputTextOr(t.pc, F2), "ok");
+  }
+  {
+    TestPc t("{F2}7\n");  // the plain readers ignore the key
+    EXPECT_EQ(InputNumber(t.pc), 7.0f);
+  }
+  {
+    TestPc t("ab{Esc}{F3}");
+    constexpr Key STOPS[] = {KEY_ESC, KEY_F1 + 2};
+    Key pressed = 0;
+    EXPECT_EQ(InputLineOr(t.pc, STOPS, pressed), std::nullopt);
+    EXPECT_EQ(pressed, KEY_ESC);
+    EXPECT_EQ(t.fe.KeysLeft(), 1u);
+  }
+  {
+    TestPc t("abcde\n");  // a shorter line: the keys beyond it beep and are not shown
+    Key pressed = 0;
+    EXPECT_EQ(InputLineOr(t.pc, {}, pressed, "", 3), "abc");
+    EXPECT_EQ(t.fe.Bells(), 2);
+    EXPECT_EQ(t.pc.text.RowCp437(1).substr(0, 6), "? abc ");
+  }
+}
+
 }  // namespace
 }  // namespace miradone
