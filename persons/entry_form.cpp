@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ground/number_format.h"
+#include "ground/text_encoding.h"
 #include "persons/form_checks.h"
 #include "persons/persons_file.h"
 #include "persons/screen_text.h"
@@ -179,7 +180,7 @@ void BeginField(VirtualPc& pc, const FieldRow& field, std::span<const HelpPiece>
 }
 
 // A value taken from the chosen record, shown after the prompt.
-void ShowLoaded(VirtualPc& pc, std::string_view text) { Line(pc, "? " + std::string(text)); }
+void ShowLoaded(VirtualPc& pc, std::string_view text) { Line(pc, "? " + ScreenText(text)); }
 
 class EntryForm {
  public:
