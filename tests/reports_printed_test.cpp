@@ -56,6 +56,26 @@ TEST(PrintedReportFile, TheWholeReportMatchesTheGoldenFile) {
   EXPECT_EQ(written, ReadFile(GOLDEN)) << "the report differs from " << GOLDEN;
 }
 
+// A typed name with a character beyond ASCII names the file in UTF-8, and a UTF-8 name in the
+// state reaches the report as it is, in its character column.
+TEST(PrintedReportFile, UnicodeNamesOfTheFileAndThePerson) {
+  ScratchDirectory dir;
+  WriteAllInterpretations();
+  ProgramState state = GoldenState(4);
+  const std::string ascii = state.birthData.personName;
+  state.birthData.personName = "\u0141\u00F3d\u017A " + ascii.substr(5);  // as long as before
+  TestPc t("r\u00E9p.txt\n");
+  ASSERT_TRUE(OpenFileReport(state, t.pc));
+  PrintAllReports(state, t.pc);
+  EXPECT_EQ(t.pc.text.RowUtf8(5).substr(20, 37), "I am printing to disk file 'R\u00E9P.TXT'");  // upper-cased as the PC did: ASCII only
+  const std::string written = ReadFile("r\u00E9p.txt");
+  std::string expected = ReadFile(GOLDEN);
+  const std::size_t at = expected.find(ascii);
+  ASSERT_NE(at, std::string::npos);
+  expected.replace(at, ascii.size(), state.birthData.personName);
+  EXPECT_EQ(written, expected);
+}
+
 TEST(PrintedReportPrinter, ThePrinterReceivesTheSameReportAsTheFile) {
   ScratchDirectory dir;
   WriteAllInterpretations();
