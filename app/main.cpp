@@ -1,4 +1,5 @@
 // Miradone: starts the virtual PC with the chosen front end and runs the program on it.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -44,7 +45,7 @@ constexpr const char* USAGE =
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
-    "Ctrl-Break (Ctrl-C) stops the program at any time.\n";
+    "Ctrl-Break (Ctrl-C) stops the program at any time, with exit status 130.\n";
 
 int Fail(const std::string& message, int code = 2) {
   std::fprintf(stderr, "miradone: %s\n", message.c_str());
@@ -162,12 +163,12 @@ int main(int argc, char** argv) {
   }
   std::string saveError;
   if (auto* headless = dynamic_cast<HeadlessFrontEnd*>(frontEnd.get())) saveError = headless->SaveError();
-  const bool interactive = !frontEnd->Headless();
   frontEnd.reset();  // restores the terminal
   if (!saveError.empty()) std::fprintf(stderr, "miradone: %s\n", saveError.c_str());
   if (!failure.empty()) return Fail(failure, 1);
-  // Ctrl-C typed at the terminal of an interactive session is its Ctrl-Break; any other signal
-  // ends the program with the usual status.
-  if (int sig = BreakSignal(); sig != 0 && !(interactive && BreakSignalTyped())) return 128 + sig;
+  // A signal ends the program with the usual status (SIGINT, also Ctrl-C typed at the terminal:
+  // 130), and so does the Ctrl-Break key; input that ran out ends it normally.
+  if (int sig = BreakSignal(); sig != 0) return 128 + sig;
+  if (BreakKeyPressed()) return 128 + SIGINT;
   return 0;
 }

@@ -456,7 +456,9 @@ std::optional<Key> TerminalFrontEnd::Translate(int rc, wint_t ch) {
     }
   }
   switch (ch) {
-    case 3: return PC_CTRL_BREAK;  // Ctrl-C
+    case 3:  // Ctrl-C
+      NoteBreakKey();
+      return PC_CTRL_BREAK;
     case '\r': case '\n': return PC_ENTER;
     case 127: case 8: return PC_BACKSPACE;
     case 27: return PC_ESC;

@@ -224,6 +224,7 @@ void WindowFrontEnd::SaveScreenshot(VirtualPc& pc) {
 
 void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
   if (IsBreakEvent(event)) {
+    if (event.type != SDL_QUIT) NoteBreakKey();
     keys_.push_back(KEY_CTRL_BREAK);
     return;
   }
@@ -319,6 +320,7 @@ void WindowFrontEnd::PollWhileBusy(void* self) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (IsBreakEvent(event)) {
+      if (event.type != SDL_QUIT) NoteBreakKey();
       RequestBreak();
     } else if (event.type == SDL_WINDOWEVENT) {
       fe->dirty_ = true;
