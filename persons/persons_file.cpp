@@ -273,6 +273,29 @@ void ShowSaveFailure(VirtualPc& pc, const std::string& reason) {
 
 }  // namespace
 
+namespace {
+
+// Records in the persons file, counted as the list reads them; 0 when it cannot be read.
+int CountRecords(const ProgramState& state, VirtualPc& pc) {
+  if (!pc.channels.Open(PERSONS_CHANNEL, state.personsFileName, ChannelMode::Input)) return 0;
+  int count = 0;
+  PersonRecord record;
+  while (!pc.channels.AtEnd(PERSONS_CHANNEL)) {
+    ++count;
+    bool read = false;
+    try {
+      read = ReadRecord(pc, record);
+    } catch (const std::exception&) {
+      read = false;
+    }
+    if (!read) continue;  // as the list: the next record follows
+  }
+  ClosePersonsChannel(pc);
+  return count;
+}
+
+}  // namespace
+
 bool SavePerson(ProgramState& state, VirtualPc& pc) {
   ClosePersonsChannel(pc);
   const bool startedFromSample = StartFromSample(state);
@@ -302,6 +325,7 @@ bool SavePerson(ProgramState& state, VirtualPc& pc) {
     ShowSaveFailure(pc, reason.empty() ? std::string("The file could not be written.") : reason);
     return false;
   }
+  pc.ShowTitleText("Saved as person " + std::to_string(CountRecords(state, pc)) + " of " + state.personsFileName);
   return true;
 }
 

@@ -42,6 +42,9 @@ class WindowFrontEnd : public FrontEnd {
   void Delay(VirtualPc& pc, int milliseconds) override;
   void Bell(VirtualPc&) override;
   void RunShell(VirtualPc& pc) override;
+  void ShowTitleText(std::string_view text) override {
+    SDL_SetWindowTitle(window_, ("Miradone - " + std::string(text)).c_str());
+  }
 
  private:
   WindowFrontEnd() = default;

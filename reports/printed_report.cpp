@@ -145,7 +145,14 @@ void PrintAllReports(ProgramState& state, VirtualPc& pc) {
   const bool written = pc.channels.Good(REPORT_CHANNEL);
   const std::string writeError = pc.channels.LastError();
   const bool closed = pc.channels.Close(REPORT_CHANNEL);
-  if (written && closed) return;
+  if (written && closed) {
+    if (state.reportTarget == "D") {
+      std::error_code error;
+      const std::filesystem::path path = std::filesystem::absolute(state.reportFileName, error).lexically_normal();
+      pc.ShowTitleText("Report written to " + (error ? state.reportFileName : path.string()));
+    }
+    return;
+  }
   const std::string why = written ? pc.channels.LastError() : writeError;
   if (state.reportTarget == "P") {
     ShowReportProblem(pc, "The report could not be printed.", why);

@@ -465,14 +465,16 @@ TEST_F(SavingPersons, AppendsExactlyOneLine) {
     const char* name;
     bool fileExists;
     std::string before;
+    int person;  // the saved person's number in the file
   };
   const Case cases[] = {
-      {"no file", false, ""},
-      {"empty file", true, ""},
-      {"two records", true, RecordLine(ELENA) + RecordLine(KENJI)},
-      {"hand-edited, LF only", true, ELENA + "\n"},
+      {"no file", false, "", 1},
+      {"empty file", true, "", 1},
+      {"two records", true, RecordLine(ELENA) + RecordLine(KENJI), 3},
+      {"hand-edited, LF only", true, ELENA + "\n", 2},
+      {"a record across lines", true, "ELENA VARGAS,14 JUL 1972,\r\n3.2,P,3,58.27,-34.36\r\n", 2},
   };
-  for (const auto& [name, fileExists, before] : cases) {
+  for (const auto& [name, fileExists, before, person] : cases) {
     SCOPED_TRACE(name);
     std::filesystem::remove(PersonsPath());
     if (fileExists) WritePersons(before);
@@ -482,6 +484,7 @@ TEST_F(SavingPersons, AppendsExactlyOneLine) {
     EXPECT_EQ(ReadPersons(), before + "JOHN SMITH,02 SEP 1990,2.45,P,5,74.00,40.43\r\n");
     EXPECT_EQ(t.fe.TextScreens().size(), 0u);  // nothing shown, nothing waited for
     EXPECT_FALSE(t.pc.channels.IsOpen(2));
+    EXPECT_EQ(t.fe.Titles(), std::vector<std::string>{"Saved as person " + std::to_string(person) + " of " + PersonsPath()});
   }
 }
 

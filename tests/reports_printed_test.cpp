@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/test_pc.h"
@@ -47,6 +48,8 @@ TEST(PrintedReportFile, TheWholeReportMatchesTheGoldenFile) {
   EXPECT_EQ(state.chartKind, CHART_NATAL);
   EXPECT_EQ(state.interestJulianDay, 2451545 + 7);
   EXPECT_FALSE(t.pc.channels.IsOpen(REPORT_CHANNEL));
+  // The title names the file as it is on the disk, where the screen upper-cases it.
+  EXPECT_EQ(t.fe.Titles(), std::vector<std::string>{"Report written to " + (std::filesystem::current_path() / "full.txt").string()});
 
   const std::string written = ReadFile("full.txt");
   if (std::getenv("MIRADONE_UPDATE_GOLDEN") != nullptr) {
