@@ -25,7 +25,7 @@
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: miradone [--window | --terminal]\n"
+    "Usage: miradone [--window [--scale=integer] | --terminal]\n"
     "       miradone --headless --keys FILE [--screens DIR]\n"
     "       miradone export --person N --date \"DD MON YYYY\" --out DIR\n"
     "       miradone --help | --version\n"
@@ -33,7 +33,9 @@ constexpr const char* USAGE =
     "Miradone, an astrology program for one person's natal and transit charts. It works in the\n"
     "current directory (the persons file NAMES.FIL and the interpretation texts).\n"
     "\n"
-    "  --window      show the PC screen in a window (the default with a graphical display)\n"
+    "  --window      show the PC screen in a window (the default with a graphical display); it\n"
+    "                fills the window in the 4:3 shape of the PC's monitor (Alt+Enter: full screen)\n"
+    "    --scale=integer  scale by whole numbers only, with square pixels\n"
     "  --terminal    show the PC screen in this terminal (the default without one)\n"
     "  --headless    run without a screen, taking the keys from a script:\n"
     "    --keys FILE    UTF-8 text, one key per character, a newline is Enter, {Name} a special\n"
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
   }
   enum class Mode { Automatic, Window, Terminal, Headless } mode = Mode::Automatic;
   std::string keysFile, screensDir;
-  bool haveKeys = false, haveScreens = false;
+  bool haveKeys = false, haveScreens = false, integerScale = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const char* option) -> std::string {
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
         Mode m = arg == "--window" ? Mode::Window : arg == "--terminal" ? Mode::Terminal : Mode::Headless;
         if (mode != Mode::Automatic && mode != m) return Fail("choose only one of --window, --terminal, --headless");
         mode = m;
+      } else if (arg == "--scale=integer" || arg == "--scale=fill") {
+        integerScale = arg == "--scale=integer";
       } else if (arg == "--keys") {
         keysFile = value("--keys");
         haveKeys = true;
@@ -103,6 +107,7 @@ int main(int argc, char** argv) {
     }
   }
   if ((haveKeys || haveScreens) && mode != Mode::Headless) return Fail("--keys and --screens go with --headless");
+  if (integerScale && mode != Mode::Window && mode != Mode::Automatic) return Fail("--scale goes with --window");
   if (mode == Mode::Headless && !haveKeys) return Fail("--headless needs --keys FILE");
 
   std::unique_ptr<PcFonts> fonts;
@@ -134,7 +139,7 @@ int main(int argc, char** argv) {
       return Fail(keysFile + ": " + e.what());
     }
   } else if (mode == Mode::Window || (mode == Mode::Automatic && GraphicalDisplayAvailable())) {
-    frontEnd = MakeWindowFrontEnd(error);
+    frontEnd = MakeWindowFrontEnd(error, integerScale ? WindowScaling::Integer : WindowScaling::Fill);
     if (!frontEnd && mode == Mode::Window) return Fail(error, 1);
   }
   if (!frontEnd) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A full session of the window front end on a virtual X display (Xvfb), driven with xdotool,
 # from the title to item 9 through every menu item. Screenshots are taken with the program's
-# PrintScreen key and compared with dumps of the window (xwd): the window shows exactly the
-# saved picture, the wheels are the pictures that the batch export makes, and item 4 writes the
-# exported report.
+# PrintScreen key and compared with dumps of the window (xwd, the window scaled by whole numbers):
+# the window shows exactly the saved picture, the wheels are the pictures that the batch export
+# makes, and item 4 writes the exported report.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_need Xvfb xdotool xwd xterm
 e2e_workdir
@@ -20,7 +20,7 @@ n="$(e2e_first_day_aspects "$E2E_WORK/export/report.txt")"
 # The display: Xvfb picks a free display number and writes it when it is ready.
 e2e_start_xvfb
 
-"$MIRADONE" --window >"$E2E_WORK/miradone.log" 2>&1 &
+"$MIRADONE" --window --scale=integer >"$E2E_WORK/miradone.log" 2>&1 &
 program=$!
 e2e_on_exit "kill $program"
 window=""
