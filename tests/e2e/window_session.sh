@@ -167,6 +167,8 @@ type_text report.txt
 press Return
 wait_screen menu
 cmp -s report.txt "$E2E_WORK/export/report.txt" || e2e_fail "item 4's report differs from the exported report"
+title="$(xdotool getwindowname "$window")"
+[ "$title" = "Miradone - Report written to $PWD/report.txt" ] || e2e_fail "the title after item 4 is '$title'"
 checked_screenshot menu-after-report 640 400 6
 cmp -s "$E2E_WORK/menu-after-report.png" "$E2E_WORK/menu.png" || e2e_fail "the menu after the report looks different"
 
@@ -186,6 +188,13 @@ done
 [ -n "$terminal" ] || e2e_fail "no terminal window for the shell"
 [[ "$(xdotool getwindowname "$window")" == *"command shell runs in its own window"* ]] ||
   e2e_fail "the window does not say where the shell is"
+# The screen says so too, in bright white on the blue screen that item 7 leaves.
+for ((i = 0; i < 50; i++)); do
+  capture "$dump"
+  "$IMAGE_CHECK" colours "$dump" | grep -q "^colour ffffff" && break
+  sleep 0.1
+done
+"$IMAGE_CHECK" colours "$dump" | grep -q "^colour ffffff" || e2e_fail "the screen does not say where the shell is"
 sleep 0.5
 xdotool windowfocus --sync "$terminal" 2>/dev/null || true
 xdotool type --delay 40 'echo shell-ran > shell.txt; exit'
