@@ -188,13 +188,11 @@ done
 [ -n "$terminal" ] || e2e_fail "no terminal window for the shell"
 [[ "$(xdotool getwindowname "$window")" == *"command shell runs in its own window"* ]] ||
   e2e_fail "the window does not say where the shell is"
-# The screen says so too, in bright white on the blue screen that item 7 leaves.
-for ((i = 0; i < 50; i++)); do
-  capture "$dump"
-  "$IMAGE_CHECK" colours "$dump" | grep -q "^colour ffffff" && break
-  sleep 0.1
-done
-"$IMAGE_CHECK" colours "$dump" | grep -q "^colour ffffff" || e2e_fail "the screen does not say where the shell is"
+# The screen says so too, in bright white on the blue screen that item 7 leaves (a screenshot:
+# the terminal window may cover part of the window).
+screenshot shell
+[ "$("$IMAGE_CHECK" colours "$E2E_WORK/shell.png" | awk '$1 == "colour" { print $2 }' | sort | tr '\n' ' ')" = "0000aa ffffff " ] ||
+  e2e_fail "the screen does not say where the shell is"
 sleep 0.5
 xdotool windowfocus --sync "$terminal" 2>/dev/null || true
 xdotool type --delay 40 'echo shell-ran > shell.txt; exit'
