@@ -226,7 +226,10 @@ void TerminalFrontEnd::DetectSixel() {
 }
 
 // The terminal's title (OSC 2), the one before kept on the terminal's title stack until the end.
+// The Linux console has no title.
 void TerminalFrontEnd::ShowTitleText(std::string_view text) {
+  const char* term = getenv("TERM");
+  if (term == nullptr || std::strcmp(term, "linux") == 0 || std::strcmp(term, "dumb") == 0) return;
   std::string title;
   for (char c : text)
     if (static_cast<unsigned char>(c) >= ' ' && c != 0x7F) title += c;
