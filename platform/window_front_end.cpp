@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <string>
 
 #include "platform/ctrl_break.h"
 #include "platform/front_ends.h"
@@ -414,10 +415,11 @@ void WindowFrontEnd::Delay(VirtualPc& pc, int milliseconds) {
 }
 
 void WindowFrontEnd::Bell(VirtualPc&) {
-  // No sound device is used: the window flashes its title instead.
-  SDL_SetWindowTitle(window_, "Miradone *");
+  // No sound device is used: the window flashes its title instead, and keeps what it said.
+  const std::string title = SDL_GetWindowTitle(window_);
+  SDL_SetWindowTitle(window_, (title + " *").c_str());
   SDL_Delay(60);
-  SDL_SetWindowTitle(window_, "Miradone");
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void WindowFrontEnd::RunShell(VirtualPc& pc) {
