@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
         Mode m = arg == "--window" ? Mode::Window : arg == "--terminal" ? Mode::Terminal : Mode::Headless;
         if (mode != Mode::Automatic && mode != m) return Fail("choose only one of --window, --terminal, --headless");
         mode = m;
-      } else if (arg == "--scale=integer" || arg == "--scale=fill") {
-        integerScale = arg == "--scale=integer";
+      } else if (arg == "--scale=integer") {
+        integerScale = true;
       } else if (arg == "--keys") {
         keysFile = value("--keys");
         haveKeys = true;
