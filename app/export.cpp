@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "ground/program_state.h"
@@ -96,6 +97,7 @@ std::optional<int> CountPersons(ProgramState& state, VirtualPc& pc, ExportFrontE
 int RunExport(int argc, char** argv, const PcFonts& fonts) {
   std::optional<long> person;
   std::string date, outDir;
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -103,6 +105,7 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
       return 0;
     }
     if (arg != "--person" && arg != "--date" && arg != "--out") return Usage("unknown argument " + arg);
+    if (!given.insert(arg).second) return Usage(arg + " is given more than once");
     if (i + 1 >= argc) return Usage(arg + " needs a value");
     std::string value = argv[++i];
     if (arg == "--person") {

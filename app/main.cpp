@@ -1,4 +1,5 @@
 // Miradone: starts the virtual PC with the chosen front end and runs the program on it.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: miradone [--window | --terminal]\n"
+    "Usage: miradone [--window [--scale=integer] | --terminal]\n"
     "       miradone --headless --keys FILE [--screens DIR]\n"
     "       miradone export --person N --date \"DD MON YYYY\" --out DIR\n"
     "       miradone --help | --version\n"
@@ -32,7 +33,9 @@ constexpr const char* USAGE =
     "Miradone, an astrology program for one person's natal and transit charts. It works in the\n"
     "current directory (the persons file NAMES.FIL and the interpretation texts).\n"
     "\n"
-    "  --window      show the PC screen in a window (the default with a graphical display)\n"
+    "  --window      show the PC screen in a window (the default with a graphical display); it\n"
+    "                fills the window in the 4:3 shape of the PC's monitor (Alt+Enter: full screen)\n"
+    "    --scale=integer  scale by whole numbers only, with square pixels\n"
     "  --terminal    show the PC screen in this terminal (the default without one)\n"
     "  --headless    run without a screen, taking the keys from a script:\n"
     "    --keys FILE    UTF-8 text, one key per character, a newline is Enter, {Name} a special\n"
@@ -44,7 +47,7 @@ constexpr const char* USAGE =
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
-    "Ctrl-Break (Ctrl-C) stops the program at any time.\n";
+    "Ctrl-Break (Ctrl-C) stops the program at any time, with exit status 130.\n";
 
 int Fail(const std::string& message, int code = 2) {
   std::fprintf(stderr, "miradone: %s\n", message.c_str());
@@ -70,7 +73,7 @@ int main(int argc, char** argv) {
   }
   enum class Mode { Automatic, Window, Terminal, Headless } mode = Mode::Automatic;
   std::string keysFile, screensDir;
-  bool haveKeys = false, haveScreens = false;
+  bool haveKeys = false, haveScreens = false, integerScale = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const char* option) -> std::string {
@@ -88,6 +91,8 @@ int main(int argc, char** argv) {
         Mode m = arg == "--window" ? Mode::Window : arg == "--terminal" ? Mode::Terminal : Mode::Headless;
         if (mode != Mode::Automatic && mode != m) return Fail("choose only one of --window, --terminal, --headless");
         mode = m;
+      } else if (arg == "--scale=integer") {
+        integerScale = true;
       } else if (arg == "--keys") {
         keysFile = value("--keys");
         haveKeys = true;
@@ -102,6 +107,7 @@ int main(int argc, char** argv) {
     }
   }
   if ((haveKeys || haveScreens) && mode != Mode::Headless) return Fail("--keys and --screens go with --headless");
+  if (integerScale && mode != Mode::Window && mode != Mode::Automatic) return Fail("--scale goes with --window");
   if (mode == Mode::Headless && !haveKeys) return Fail("--headless needs --keys FILE");
 
   std::unique_ptr<PcFonts> fonts;
@@ -133,7 +139,7 @@ int main(int argc, char** argv) {
       return Fail(keysFile + ": " + e.what());
     }
   } else if (mode == Mode::Window || (mode == Mode::Automatic && GraphicalDisplayAvailable())) {
-    frontEnd = MakeWindowFrontEnd(error);
+    frontEnd = MakeWindowFrontEnd(error, integerScale ? WindowScaling::Integer : WindowScaling::Fill);
     if (!frontEnd && mode == Mode::Window) return Fail(error, 1);
   }
   if (!frontEnd) {
@@ -162,12 +168,12 @@ int main(int argc, char** argv) {
   }
   std::string saveError;
   if (auto* headless = dynamic_cast<HeadlessFrontEnd*>(frontEnd.get())) saveError = headless->SaveError();
-  const bool interactive = !frontEnd->Headless();
   frontEnd.reset();  // restores the terminal
   if (!saveError.empty()) std::fprintf(stderr, "miradone: %s\n", saveError.c_str());
   if (!failure.empty()) return Fail(failure, 1);
-  // Ctrl-C typed at the terminal of an interactive session is its Ctrl-Break; any other signal
-  // ends the program with the usual status.
-  if (int sig = BreakSignal(); sig != 0 && !(interactive && BreakSignalTyped())) return 128 + sig;
+  // A signal ends the program with the usual status (SIGINT, also Ctrl-C typed at the terminal:
+  // 130), and so does the Ctrl-Break key; input that ran out ends it normally.
+  if (int sig = BreakSignal(); sig != 0) return 128 + sig;
+  if (BreakKeyPressed()) return 128 + SIGINT;
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ground/number_format.h"
+#include "ground/text_encoding.h"
 #include "persons/form_checks.h"
 #include "persons/persons_file.h"
 #include "persons/place_finder.h"
@@ -188,7 +189,7 @@ void BeginField(VirtualPc& pc, const FieldRow& field, std::span<const HelpPiece>
 void ShowAtlasHint(VirtualPc& pc) { pc.text.WriteAt(ATLAS_HINT_ROW, 1, ATLAS_HINT, MakeAttribute(15, 0)); }
 
 // A value taken from the chosen record, shown after the prompt.
-void ShowLoaded(VirtualPc& pc, std::string_view text) { Line(pc, "? " + std::string(text)); }
+void ShowLoaded(VirtualPc& pc, std::string_view text) { Line(pc, "? " + ScreenText(text)); }
 
 class EntryForm {
  public:

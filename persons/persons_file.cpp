@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "ground/number_format.h"
+#include "ground/text_encoding.h"
 #include "persons/form_checks.h"
 #include "persons/screen_text.h"
 #include "platform/keyboard.h"
@@ -48,10 +49,13 @@ bool ReadRecord(VirtualPc& pc, PersonRecord& record) {
   return true;
 }
 
+std::string ReadPath(const ProgramState& state) {
+  return state.personsSampleFallback ? DataFilePath(state.personsFileName) : state.personsFileName;
+}
+
 // Anything but a regular file (a directory, FIFO or device) counts as a file that cannot be read.
 bool OpenPersonsFile(const ProgramState& state, VirtualPc& pc) {
-  const std::string path = state.personsSampleFallback ? DataFilePath(state.personsFileName) : state.personsFileName;
-  return pc.channels.Open(PERSONS_CHANNEL, path, ChannelMode::Input);
+  return pc.channels.Open(PERSONS_CHANNEL, ReadPath(state), ChannelMode::Input);
 }
 
 // The first person saved in a directory without a persons file starts it as a copy of the
@@ -110,6 +114,7 @@ void ReportPersonsFileError(ProgramState& state, VirtualPc& pc) {
 bool ReadPersonsRecords(ProgramState& state, VirtualPc& pc) {
   state.personsList.resize(1);
   state.personsCount = 0;
+  const TextEncoding encoding = FileEncoding(ReadPath(state));
   while (!pc.channels.AtEnd(PERSONS_CHANNEL)) {
     if (state.personsCount == PERSONS_FILE_LIMIT) return false;
     PersonRecord& record = state.personsList.emplace_back();
@@ -120,6 +125,12 @@ bool ReadPersonsRecords(ProgramState& state, VirtualPc& pc) {
       read = false;  // out of memory on a monstrous field: a failed read like any other
     }
     if (!read) ReportPersonsFileError(state, pc);
+    if (encoding == TextEncoding::Cp437) {
+      for (std::string* field : {&record.nameText, &record.dateText, &record.timeText, &record.amPmText,
+                                 &record.zoneText, &record.longitudeText, &record.latitudeText}) {
+        *field = DecodeText(*field, encoding);
+      }
+    }
     state.personsCount = static_cast<int16_t>(state.personsCount + 1);
   }
   return true;
@@ -166,7 +177,7 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
       const PersonRecord& record = state.personsList[static_cast<std::size_t>(i)];
       Text(pc, FormatPrintNumber(static_cast<float>(i)));
       Tab(pc, 7);
-      Text(pc, record.nameText);
+      Text(pc, ScreenText(record.nameText));
       Tab(pc, 30);
       Line(pc, record.dateText);
       if (lineCounter == PAGE_LINES) {
@@ -262,6 +273,29 @@ void ShowSaveFailure(VirtualPc& pc, const std::string& reason) {
 
 }  // namespace
 
+namespace {
+
+// Records in the persons file, counted as the list reads them; 0 when it cannot be read.
+int CountRecords(const ProgramState& state, VirtualPc& pc) {
+  if (!pc.channels.Open(PERSONS_CHANNEL, state.personsFileName, ChannelMode::Input)) return 0;
+  int count = 0;
+  PersonRecord record;
+  while (!pc.channels.AtEnd(PERSONS_CHANNEL)) {
+    ++count;
+    bool read = false;
+    try {
+      read = ReadRecord(pc, record);
+    } catch (const std::exception&) {
+      read = false;
+    }
+    if (!read) continue;  // as the list: the next record follows
+  }
+  ClosePersonsChannel(pc);
+  return count;
+}
+
+}  // namespace
+
 bool SavePerson(ProgramState& state, VirtualPc& pc) {
   ClosePersonsChannel(pc);
   const bool startedFromSample = StartFromSample(state);
@@ -271,13 +305,14 @@ bool SavePerson(ProgramState& state, VirtualPc& pc) {
     if (startedFromSample) std::filesystem::remove(state.personsFileName, error);
   };
   bool endOpenLine = LastLineOpen(state.personsFileName);
+  const TextEncoding encoding = FileEncoding(state.personsFileName);
   if (!pc.channels.Open(PERSONS_CHANNEL, state.personsFileName, ChannelMode::Append)) {
     undoStart();
     ShowSaveFailure(pc, pc.channels.LastError());
     return false;
   }
   if (endOpenLine) pc.channels.EndLine(PERSONS_CHANNEL);
-  pc.channels.Write(PERSONS_CHANNEL, PersonRecordLine(state.birthData));
+  pc.channels.Write(PERSONS_CHANNEL, EncodeText(PersonRecordLine(state.birthData), encoding));
   pc.channels.EndLine(PERSONS_CHANNEL);
   bool good = pc.channels.Good(PERSONS_CHANNEL);
   std::string reason = good ? std::string() : pc.channels.LastError();
@@ -290,6 +325,7 @@ bool SavePerson(ProgramState& state, VirtualPc& pc) {
     ShowSaveFailure(pc, reason.empty() ? std::string("The file could not be written.") : reason);
     return false;
   }
+  pc.ShowTitleText("Saved as person " + std::to_string(CountRecords(state, pc)) + " of " + state.personsFileName);
   return true;
 }
 

@@ -28,8 +28,10 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc);
 // when the file holds more records than were read.
 bool ReadPersonsRecords(ProgramState& state, VirtualPc& pc);
 
-// Appends the current natal data as one record. A failure to write is shown in the detail area
-// until a key is pressed; returns false then. Records already in the file are left as they are.
+// Appends the current natal data as one record, in the file's encoding (UTF-8 for a new file),
+// and says in the title which person of the file it became. A failure to write is shown in the
+// detail area until a key is pressed; returns false then. Records already in the file are left
+// as they are.
 bool SavePerson(ProgramState& state, VirtualPc& pc);
 
 // The record line SavePerson writes, without its line end.

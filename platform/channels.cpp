@@ -473,19 +473,19 @@ bool FileChannels::AtEnd(int channel) {
   return ch->input.Peek() == InputFile::END;
 }
 
-void FileChannels::Write(int channel, std::string_view cp437) {
+void FileChannels::Write(int channel, std::string_view text) {
   CheckBreak();
   Channel* ch = Get(channel);
   if (ch == nullptr || ch->device == ChannelDevice::None || ch->mode == ChannelMode::Input) return;
   switch (ch->device) {
     case ChannelDevice::Screen:
-      pc_.text.Print(cp437);
+      pc_.text.Print(text);
       return;
     case ChannelDevice::Printer:
-      ch->printerBuffer.append(cp437);
+      ch->printerBuffer.append(text);
       break;
     case ChannelDevice::File:
-      if (!cp437.empty() && std::fwrite(cp437.data(), 1, cp437.size(), ch->file) != cp437.size()) {
+      if (!text.empty() && std::fwrite(text.data(), 1, text.size(), ch->file) != text.size()) {
         ch->good = false;
         lastError_ = std::string("Write failed: ") + std::strerror(errno);
       }
@@ -493,9 +493,9 @@ void FileChannels::Write(int channel, std::string_view cp437) {
     case ChannelDevice::None:
       return;
   }
-  for (char c : cp437) {
+  for (char c : text) {
     if (c == '\r' || c == '\n') ch->column = 1;
-    else ++ch->column;
+    else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++ch->column;  // a character's first byte
   }
 }
 

@@ -53,9 +53,10 @@ class FileChannels {
   std::optional<std::string> ReadField(int channel);
   bool AtEnd(int channel);
 
-  // Output: text (CP437 bytes) and line ends ("\r\n" in files and for the printer, a new line on
-  // the screen). The channel keeps its current column (1-based) for advancing to a column.
-  void Write(int channel, std::string_view cp437);
+  // Output: text and line ends ("\r\n" in files and for the printer, a new line on the screen).
+  // Files and the printer take the bytes as they are (UTF-8), the screen CP437 bytes. The channel
+  // keeps its current column (1-based, in characters) for advancing to a column.
+  void Write(int channel, std::string_view text);
   void EndLine(int channel);
   int Column(int channel) const;
   // False once a write to the channel failed (disk full, device gone).

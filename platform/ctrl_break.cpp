@@ -32,6 +32,7 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
               std::atomic<long long>::is_always_lock_free);
 std::atomic<int> g_signal{0};
 std::atomic<bool> g_typed{false};
+std::atomic<bool> g_breakKey{false};
 std::atomic<long long> g_firstSignalNs{0};
 int g_wakePipe[2] = {-1, -1};
 volatile sig_atomic_t g_haveTerminal = 0;
@@ -100,6 +101,7 @@ void ResetBreak() noexcept {
   break_detail::requested.store(false, std::memory_order_relaxed);
   g_signal = 0;
   g_typed = false;
+  g_breakKey = false;
   if (g_wakePipe[0] >= 0) {
     char buffer[64];
     while (read(g_wakePipe[0], buffer, sizeof buffer) > 0) {
@@ -143,6 +145,9 @@ BreakSignals::~BreakSignals() {
 int BreakSignal() noexcept { return g_signal; }
 
 bool BreakSignalTyped() noexcept { return g_typed; }
+
+void NoteBreakKey() noexcept { g_breakKey = true; }
+bool BreakKeyPressed() noexcept { return g_breakKey; }
 
 int BreakWakeFd() noexcept { return g_wakePipe[0]; }
 

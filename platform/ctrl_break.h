@@ -56,6 +56,10 @@ class BreakSignals {
 int BreakSignal() noexcept;
 // True when that signal was SIGINT sent by the terminal (its Ctrl-C), not by a process.
 bool BreakSignalTyped() noexcept;
+// Front ends call NoteBreakKey when the user presses the Ctrl-Break key (not when their input
+// ends or the window is closed); the program then ends with the status of an interrupt.
+void NoteBreakKey() noexcept;
+bool BreakKeyPressed() noexcept;
 // Becomes readable when a signal requests a break, for front ends that sleep in poll(); -1 before
 // a BreakSignals exists.
 int BreakWakeFd() noexcept;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "platform/keys.h"
 
@@ -23,6 +24,8 @@ class FrontEnd {
   virtual void Bell(VirtualPc& pc) = 0;
   // Runs the user's command shell and returns when it ends (menu item 7).
   virtual void RunShell(VirtualPc& pc) = 0;
+  // Feedback outside the PC's screen (UTF-8): the window's title bar, the terminal's title.
+  virtual void ShowTitleText(std::string_view) {}
   // True for the headless front end (no pacing of animations).
   virtual bool Headless() const { return false; }
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/ctrl_break.h"
 #include "platform/screen_image.h"
 #include "platform/text_screen.h"
 #include "platform/virtual_pc.h"
@@ -114,9 +115,10 @@ void HeadlessFrontEnd::RecordScreen(VirtualPc& pc) {
 
 Key HeadlessFrontEnd::WaitKey(VirtualPc& pc) {
   RecordScreen(pc);
-  if (keys_.empty()) return KEY_CTRL_BREAK;
+  if (keys_.empty()) return KEY_CTRL_BREAK;  // the script ran out: the run ends normally
   Key k = keys_.front();
   keys_.pop_front();
+  if (k == KEY_CTRL_BREAK) NoteBreakKey();
   return k;
 }
 

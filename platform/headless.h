@@ -37,10 +37,13 @@ class HeadlessFrontEnd : public FrontEnd {
   void Delay(VirtualPc&, int) override {}
   void Bell(VirtualPc&) override { ++bells_; }
   void RunShell(VirtualPc&) override { ++shellRuns_; }
+  void ShowTitleText(std::string_view text) override { titles_.emplace_back(text); }
   bool Headless() const override { return true; }
 
   int Bells() const { return bells_; }
   int ShellRuns() const { return shellRuns_; }
+  // The title texts shown, in order.
+  const std::vector<std::string>& Titles() const { return titles_; }
   int Waits() const { return waits_; }
   // The text screen at every wait, kept in memory (UTF-8, as in the .txt files).
   const std::vector<std::string>& TextScreens() const { return textScreens_; }
@@ -52,6 +55,7 @@ class HeadlessFrontEnd : public FrontEnd {
   std::deque<Key> keys_;
   std::string screensDirectory_;
   std::vector<std::string> textScreens_;
+  std::vector<std::string> titles_;
   std::string saveError_;
   int waits_ = 0, bells_ = 0, shellRuns_ = 0;
 };

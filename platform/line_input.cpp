@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
+#include "platform/text_screen.h"
 #include "platform/virtual_pc.h"
 
 namespace miradone {
@@ -93,6 +95,93 @@ std::optional<float> ParseNumberAnswer(std::string_view raw) {
   return value;
 }
 
+namespace {
+
+// The line being typed: its CP437 characters and the cursor, drawn from the cell after the prompt.
+class LineEditor {
+ public:
+  LineEditor(TextScreen& text, size_t limit)
+      : text_(text), limit_(limit), startRow_(text.CursorRow()), startColumn_(text.CursorColumn()) {}
+
+  const std::string& Line() const { return line_; }
+
+  // Typing inserts at the cursor, or replaces the character under it in overwrite mode; false
+  // when the line is full.
+  bool Type(char c) {
+    if (overwrite_ && cursor_ < line_.size()) {
+      line_[cursor_] = c;
+      MoveTo(cursor_);
+      Print(std::string(1, c), cursor_ + 1);
+      ++cursor_;
+      return true;
+    }
+    if (line_.size() >= limit_) return false;
+    line_.insert(cursor_, 1, c);
+    MoveTo(cursor_);
+    Print(line_.substr(cursor_), line_.size());
+    ++cursor_;
+    MoveTo(cursor_);
+    return true;
+  }
+  void Left() { if (cursor_ > 0) MoveTo(--cursor_); }
+  void Right() { if (cursor_ < line_.size()) MoveTo(++cursor_); }
+  void Home() { MoveTo(cursor_ = 0); }
+  void End() { MoveTo(cursor_ = line_.size()); }
+  void ToggleOverwrite() { overwrite_ = !overwrite_; }
+  void Backspace() {
+    if (cursor_ == 0) return;
+    if (cursor_ == line_.size()) {
+      line_.pop_back();
+      --cursor_;
+      StepBack(text_);
+      return;
+    }
+    Erase(--cursor_);
+  }
+  void Delete() {
+    if (cursor_ < line_.size()) Erase(cursor_);
+  }
+  void Clear() {
+    End();
+    while (!line_.empty()) Backspace();
+  }
+
+ private:
+  // The screen cell of character `index` of the line (index == size: the cell after the line).
+  std::pair<int, int> Cell(size_t index) const {
+    const long linear = startColumn_ - 1 + static_cast<long>(index);
+    return {startRow_ + static_cast<int>(linear / TextScreen::COLUMNS),
+            static_cast<int>(linear % TextScreen::COLUMNS) + 1};
+  }
+  void MoveTo(size_t index) {
+    auto [row, column] = Cell(index);
+    text_.Locate(row, column);
+  }
+  // Prints at the cursor; a scroll of the screen that printing the line up to character `end`
+  // caused moves the line's start up with it.
+  void Print(const std::string& cp437, size_t end) {
+    text_.Print(cp437);
+    startRow_ -= Cell(end).first - text_.CursorRow();
+  }
+  void Erase(size_t index) {
+    line_.erase(index, 1);
+    MoveTo(index);
+    Print(line_.substr(index), line_.size());
+    auto [row, column] = Cell(line_.size());
+    text_.WriteAt(row, column, " ", text_.CurrentAttribute());
+    MoveTo(cursor_);
+  }
+
+  TextScreen& text_;
+  size_t limit_;
+  int startRow_, startColumn_;
+  std::string line_;
+  size_t cursor_ = 0;
+  bool overwrite_ = false;
+};
+
+}  // namespace
+
 std::string InputLine(VirtualPc& pc, std::string_view prompt) {
   Key unused = 0;
   return *InputLineOr(pc, {}, unused, prompt);
@@ -106,39 +195,33 @@ std::optional<std::string> InputLineOr(VirtualPc& pc, std::span<const Key> stopK
   text.Print("? ");
   bool cursorWas = text.CursorVisible();
   text.SetCursorVisible(true);
-  std::string line;
   struct Restore {
     TextScreen& text;
     bool visible;
     ~Restore() { text.SetCursorVisible(visible); }
   } restore{text, cursorWas};
+  LineEditor editor(text, maxLength);
   for (;;) {
     Key key = pc.keyboard.ReadKey();
     if (std::find(stopKeys.begin(), stopKeys.end(), key) != stopKeys.end()) {
       pressed = key;
       return std::nullopt;
     }
-    if (key == KEY_ENTER) {
-      text.NewLine();
-      return line;
-    }
-    if (key == KEY_BACKSPACE || key == KEY_LEFT) {
-      if (!line.empty()) {
-        line.pop_back();
-        StepBack(text);
-      }
-    } else if (key == KEY_ESC) {
-      while (!line.empty()) {
-        line.pop_back();
-        StepBack(text);
-      }
-    } else if (key >= 32 && key <= 255 && key != 127) {
-      if (line.size() < maxLength) {
-        line += static_cast<char>(key);
-        text.Print(std::string(1, static_cast<char>(key)));
-      } else {
-        pc.Bell();
-      }
+    switch (key) {
+      case KEY_ENTER:
+        editor.End();
+        text.NewLine();
+        return Cp437ToUtf8(editor.Line());
+      case KEY_BACKSPACE: editor.Backspace(); break;
+      case KEY_DEL: editor.Delete(); break;
+      case KEY_LEFT: editor.Left(); break;
+      case KEY_RIGHT: editor.Right(); break;
+      case KEY_HOME: editor.Home(); break;
+      case KEY_END: editor.End(); break;
+      case KEY_INS: editor.ToggleOverwrite(); break;
+      case KEY_ESC: editor.Clear(); break;
+      default:
+        if (key >= 32 && key <= 255 && key != 127 && !editor.Type(static_cast<char>(key))) pc.Bell();
     }
   }
 }

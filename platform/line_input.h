@@ -1,5 +1,7 @@
-// The line reader: prints "? " at the cursor, echoes and edits the typed line (Backspace works)
-// and ends it with Enter, moving the cursor to the next line.
+// The line reader: prints "? " at the cursor, echoes and edits the typed line and ends it with
+// Enter, moving the cursor to the next line. Left and Right move the cursor, Home and End jump to
+// the line's ends, Backspace and Delete delete, typing inserts (Insert toggles overwrite) and Esc
+// clears the line. Answers are UTF-8 (the keys are CP437 characters).
 #pragma once
 
 #include <optional>

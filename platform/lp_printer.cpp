@@ -10,26 +10,19 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/text_screen.h"
 
 extern char** environ;
 
 namespace miradone {
 
-std::string PrinterText(const std::string& cp437) {
+std::string PrinterText(const std::string& utf8) {
   std::string lf;
-  lf.reserve(cp437.size());
-  for (size_t i = 0; i < cp437.size(); ++i) {
-    if (cp437[i] == '\r' && i + 1 < cp437.size() && cp437[i + 1] == '\n') continue;
-    lf += cp437[i];
+  lf.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+    lf += utf8[i];
   }
-  // Form feed, tab and line feed stay control characters; everything else is a CP437 glyph.
-  std::string out;
-  for (char c : lf) {
-    if (c == '\n' || c == '\f' || c == '\t') out += c;
-    else out += Cp437ToUtf8(std::string_view(&c, 1));
-  }
-  return out;
+  return lf;
 }
 
 int RunCommand(const std::vector<std::string>& argv, const std::string& input, std::string& output) {

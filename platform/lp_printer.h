@@ -28,7 +28,7 @@ class LpPrinter : public Printer {
 // Returns the exit status, or -1 with `output` saying why when the program could not be started.
 int RunCommand(const std::vector<std::string>& argv, const std::string& input, std::string& output);
 
-// Report text for the printer: CP437 to UTF-8, CR LF to LF.
-std::string PrinterText(const std::string& cp437);
+// Report text (UTF-8) for the printer: CR LF to LF.
+std::string PrinterText(const std::string& utf8);
 
 }  // namespace miradone

@@ -71,6 +71,7 @@ class TerminalFrontEnd : public FrontEnd {
   void Delay(VirtualPc& pc, int milliseconds) override;
   void Bell(VirtualPc&) override { beep(); }
   void RunShell(VirtualPc& pc) override;
+  void ShowTitleText(std::string_view text) override;
 
  private:
   TerminalFrontEnd() = default;
@@ -103,6 +104,7 @@ class TerminalFrontEnd : public FrontEnd {
   ScreenMode lastMode_ = ScreenMode::Text;
   bool lastTooSmall_ = false;
   bool cursorShown_ = false;
+  bool titleSet_ = false;
   long long lastSixelMs_ = 0;
   bool sixelPending_ = false;
   // Terminals without graphics: the graphics screen saved as PNG files.
@@ -223,7 +225,31 @@ void TerminalFrontEnd::DetectSixel() {
     for (size_t i = 1; i < params.size(); ++i) sixel_ |= params[i] == 4;
 }
 
+// The terminal's title (OSC 2), the one before kept on the terminal's title stack until the end.
+// The Linux console has no title.
+void TerminalFrontEnd::ShowTitleText(std::string_view text) {
+  const char* term = getenv("TERM");
+  if (term == nullptr || std::strcmp(term, "linux") == 0 || std::strcmp(term, "dumb") == 0) return;
+  std::string title;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= ' ' && c != 0x7F) title += c;
+  std::string out = titleSet_ ? "" : "\033[22;0t";
+  out += "\033]2;Miradone - " + title + "\007";
+  titleSet_ = true;
+  fflush(stdout);
+  for (size_t done = 0; done < out.size();) {
+    ssize_t n = write(1, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
 TerminalFrontEnd::~TerminalFrontEnd() {
+  static constexpr char RESTORE_TITLE[] = "\033[23;0t";
+  if (titleSet_ && write(1, RESTORE_TITLE, sizeof RESTORE_TITLE - 1) < 0) {
+    // the terminal is gone: no title to put back
+  }
   if (screen_ != nullptr) {
     curs_set(1);
     endwin();
@@ -456,7 +482,9 @@ std::optional<Key> TerminalFrontEnd::Translate(int rc, wint_t ch) {
     }
   }
   switch (ch) {
-    case 3: return PC_CTRL_BREAK;  // Ctrl-C
+    case 3:  // Ctrl-C
+      NoteBreakKey();
+      return PC_CTRL_BREAK;
     case '\r': case '\n': return PC_ENTER;
     case 127: case 8: return PC_BACKSPACE;
     case 27: return PC_ESC;

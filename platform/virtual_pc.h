@@ -41,6 +41,7 @@ struct VirtualPc {
     frontEnd.Delay(*this, milliseconds);
   }
   void Bell() { frontEnd.Bell(*this); }
+  void ShowTitleText(std::string_view utf8) { frontEnd.ShowTitleText(utf8); }
 };
 
 }  // namespace miradone

@@ -1,4 +1,6 @@
-// The window front end: the PC screen in an SDL2 window, integer-scaled with square pixels.
+// The window front end: the PC screen in an SDL2 window. It fills the window in the 4:3 shape of
+// the PC's monitor (the 640 x 400 text screen stretched as the monitor showed it), each window
+// pixel taking the nearest screen pixel; or, scaled by whole numbers only, with square pixels.
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <string>
 
 #include "platform/ctrl_break.h"
 #include "platform/front_ends.h"
@@ -33,18 +36,48 @@ bool IsBreakEvent(const SDL_Event& event) {
   return sym == SDLK_c || sym == SDLK_PAUSE || sym == SDLK_SCROLLLOCK || sym == SDLK_CANCEL;
 }
 
+// Where the screen image goes in a window of the given size: its size and the offset of its
+// top-left corner.
+struct Placement {
+  int left, top, width, height;
+};
+Placement PlaceImage(WindowScaling scaling, int windowWidth, int windowHeight, int imageWidth, int imageHeight) {
+  int width, height;
+  if (scaling == WindowScaling::Integer) {
+    const int scale = std::max(1, std::min(windowWidth / imageWidth, windowHeight / imageHeight));
+    width = imageWidth * scale;
+    height = imageHeight * scale;
+  } else if (windowWidth * 3 <= windowHeight * 4) {
+    width = windowWidth;
+    height = windowWidth * 3 / 4;
+  } else {
+    height = windowHeight;
+    width = windowHeight * 4 / 3;
+  }
+  return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+// The first image pixel (row or column) at `source` of `sourceSize` lands on: ceil(source *
+// shownSize / sourceSize); the window pixel d shows source pixel d * sourceSize / shownSize.
+int FirstShown(int source, int shownSize, int sourceSize) {
+  return static_cast<int>((static_cast<long long>(source) * shownSize + sourceSize - 1) / sourceSize);
+}
+
 class WindowFrontEnd : public FrontEnd {
  public:
-  static std::unique_ptr<FrontEnd> Create(std::string& error);
+  static std::unique_ptr<FrontEnd> Create(std::string& error, WindowScaling scaling);
   ~WindowFrontEnd() override;
   Key WaitKey(VirtualPc& pc) override;
   std::optional<Key> PollKey(VirtualPc& pc) override;
   void Delay(VirtualPc& pc, int milliseconds) override;
   void Bell(VirtualPc&) override;
   void RunShell(VirtualPc& pc) override;
+  void ShowTitleText(std::string_view text) override {
+    SDL_SetWindowTitle(window_, ("Miradone - " + std::string(text)).c_str());
+  }
 
  private:
-  WindowFrontEnd() = default;
+  explicit WindowFrontEnd(WindowScaling scaling) : scaling_(scaling) {}
   bool Start(std::string& error);
   void Present(VirtualPc& pc, bool now);
   void Handle(const SDL_Event& event, VirtualPc& pc);
@@ -60,6 +93,7 @@ class WindowFrontEnd : public FrontEnd {
       if (k == KEY_CTRL_BREAK) throw CtrlBreak{};
   }
 
+  WindowScaling scaling_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the window surface last drawn into
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
@@ -76,8 +110,8 @@ class WindowFrontEnd : public FrontEnd {
   Uint32 lastPresent_ = 0;
 };
 
-std::unique_ptr<FrontEnd> WindowFrontEnd::Create(std::string& error) {
-  std::unique_ptr<WindowFrontEnd> fe(new WindowFrontEnd());
+std::unique_ptr<FrontEnd> WindowFrontEnd::Create(std::string& error, WindowScaling scaling) {
+  std::unique_ptr<WindowFrontEnd> fe(new WindowFrontEnd(scaling));
   if (!fe->Start(error)) return nullptr;
   return fe;
 }
@@ -91,13 +125,24 @@ bool WindowFrontEnd::Start(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  int scale = 1;
+  // The first window takes most of the desktop: 4:3 within nine tenths of it (whole steps of
+  // 640 x 480 for integer scaling, at most four).
+  int width = 640, height = 480;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    while (640 * (scale + 1) <= usable.w * 9 / 10 && 480 * (scale + 1) <= usable.h * 9 / 10 && scale < 4) ++scale;
+    const int roomWidth = usable.w * 9 / 10, roomHeight = usable.h * 9 / 10;
+    if (scaling_ == WindowScaling::Integer) {
+      int scale = 1;
+      while (640 * (scale + 1) <= roomWidth && 480 * (scale + 1) <= roomHeight && scale < 4) ++scale;
+      width = 640 * scale;
+      height = 480 * scale;
+    } else {
+      const Placement room = PlaceImage(scaling_, roomWidth, roomHeight, 640, 480);
+      width = std::max(640, room.width);
+      height = std::max(480, room.height);
+    }
   }
-  // Room for the graphics screen; the text screen (640 x 400) shows at the same scale.
-  window_ = SDL_CreateWindow("Miradone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
+  window_ = SDL_CreateWindow("Miradone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -137,8 +182,12 @@ void WindowFrontEnd::Present(VirtualPc& pc, bool now) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   IndexedImage image = RenderCurrentScreen(pc, blink, true);
-  int scale = std::max(1, std::min(surface->w / image.width, surface->h / image.height));
-  int left = (surface->w - image.width * scale) / 2, top = (surface->h - image.height * scale) / 2;
+  const Placement place = PlaceImage(scaling_, surface->w, surface->h, image.width, image.height);
+  const int left = place.left, top = place.top;
+  // The image column each window column shows.
+  std::vector<int> sourceColumn(static_cast<size_t>(place.width));
+  for (int d = 0; d < place.width; ++d)
+    sourceColumn[static_cast<size_t>(d)] = static_cast<int>(static_cast<long long>(d) * image.width / place.width);
   bool full = dirty_ || surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
               shown_.size() != image.pixels.size() || shownHeight_ != image.height;
   Uint32 mapped[16];
@@ -170,27 +219,26 @@ void WindowFrontEnd::Present(VirtualPc& pc, bool now) {
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (full) SDL_FillRect(surface, nullptr, mapped[0]);
   for (SDL_Rect& a : areas) {
-    for (int y = a.y; y < a.y + a.h; ++y) {
+    // The window pixels that show the image area a.
+    const int x0 = FirstShown(a.x, place.width, image.width), x1 = FirstShown(a.x + a.w, place.width, image.width);
+    const int y0 = FirstShown(a.y, place.height, image.height), y1 = FirstShown(a.y + a.h, place.height, image.height);
+    for (int dy = y0; dy < y1; ++dy) {
+      const int sy = top + dy;
+      if (sy < 0 || sy >= surface->h) continue;  // a window smaller than the screen is cut
+      const int y = static_cast<int>(static_cast<long long>(dy) * image.height / place.height);
       const uint8_t* src = &image.pixels[static_cast<size_t>(y) * image.width];
-      for (int k = 0; k < scale; ++k) {
-        int sy = top + y * scale + k;
-        if (sy < 0 || sy >= surface->h) continue;  // a window smaller than the screen is cut
-        if (surface->format->BytesPerPixel == 4) {
-          auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(surface->pixels) + sy * surface->pitch);
-          for (int x = a.x; x < a.x + a.w; ++x) {
-            Uint32 c = mapped[src[x] & 15];
-            int ox = left + x * scale;
-            for (int j = std::max(0, -ox); j < scale && ox + j < surface->w; ++j) row[ox + j] = c;
-          }
-        } else {
-          for (int x = a.x; x < a.x + a.w; ++x) {
-            SDL_Rect cell{left + x * scale, sy, scale, 1};
-            SDL_FillRect(surface, &cell, mapped[src[x] & 15]);
-          }
+      if (surface->format->BytesPerPixel == 4) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(surface->pixels) + sy * surface->pitch);
+        for (int dx = std::max(x0, -left); dx < x1 && left + dx < surface->w; ++dx)
+          row[left + dx] = mapped[src[sourceColumn[static_cast<size_t>(dx)]] & 15];
+      } else {
+        for (int dx = x0; dx < x1; ++dx) {
+          SDL_Rect cell{left + dx, sy, 1, 1};
+          SDL_FillRect(surface, &cell, mapped[src[sourceColumn[static_cast<size_t>(dx)]] & 15]);
         }
       }
     }
-    SDL_Rect scaled{left + a.x * scale, top + a.y * scale, a.w * scale, a.h * scale};
+    SDL_Rect scaled{left + x0, top + y0, x1 - x0, y1 - y0};
     SDL_Rect bounds{0, 0, surface->w, surface->h};
     if (!SDL_IntersectRect(&scaled, &bounds, &a)) a = SDL_Rect{0, 0, 0, 0};
   }
@@ -224,6 +272,7 @@ void WindowFrontEnd::SaveScreenshot(VirtualPc& pc) {
 
 void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
   if (IsBreakEvent(event)) {
+    if (event.type != SDL_QUIT) NoteBreakKey();
     keys_.push_back(KEY_CTRL_BREAK);
     return;
   }
@@ -319,6 +368,7 @@ void WindowFrontEnd::PollWhileBusy(void* self) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (IsBreakEvent(event)) {
+      if (event.type != SDL_QUIT) NoteBreakKey();
       RequestBreak();
     } else if (event.type == SDL_WINDOWEVENT) {
       fe->dirty_ = true;
@@ -365,10 +415,11 @@ void WindowFrontEnd::Delay(VirtualPc& pc, int milliseconds) {
 }
 
 void WindowFrontEnd::Bell(VirtualPc&) {
-  // No sound device is used: the window flashes its title instead.
-  SDL_SetWindowTitle(window_, "Miradone *");
+  // No sound device is used: the window flashes its title instead, and keeps what it said.
+  const std::string title = SDL_GetWindowTitle(window_);
+  SDL_SetWindowTitle(window_, (title + " *").c_str());
   SDL_Delay(60);
-  SDL_SetWindowTitle(window_, "Miradone");
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void WindowFrontEnd::RunShell(VirtualPc& pc) {
@@ -400,6 +451,18 @@ void WindowFrontEnd::RunShell(VirtualPc& pc) {
   }
   SDL_SetWindowTitle(window_, inTerminal ? "Miradone - the command shell runs in the terminal; type exit there"
                                          : "Miradone - the command shell runs in its own window; type exit there");
+  // The screen says so too until the shell ends; the rows it takes come back as they were.
+  const std::string lines[] = {inTerminal ? "The command shell is open in the terminal Miradone was started from."
+                                          : "The command shell is open in its own window.",
+                               "Type exit there to come back."};
+  const int rows[] = {12, 14};
+  std::vector<TextScreen::Cell> saved;
+  for (int row : rows)
+    for (int column = 1; column <= TextScreen::COLUMNS; ++column) saved.push_back(pc.text.CellAt(row, column));
+  for (int k = 0; k < 2; ++k) {
+    const int column = (TextScreen::COLUMNS - static_cast<int>(lines[k].size())) / 2 + 1;
+    pc.text.WriteAt(rows[k], column, lines[k], MakeAttribute(15, 1));
+  }
   inShell_ = true;
   for (;;) {
     int status;
@@ -415,12 +478,17 @@ void WindowFrontEnd::RunShell(VirtualPc& pc) {
     }
   }
   inShell_ = false;
+  size_t cell = 0;
+  for (int row : rows)
+    for (int column = 1; column <= TextScreen::COLUMNS; ++column) pc.text.CellAt(row, column) = saved[cell++];
   SDL_SetWindowTitle(window_, "Miradone");
   dirty_ = true;
 }
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> MakeWindowFrontEnd(std::string& error) { return WindowFrontEnd::Create(error); }
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(std::string& error, WindowScaling scaling) {
+  return WindowFrontEnd::Create(error, scaling);
+}
 
 }  // namespace miradone

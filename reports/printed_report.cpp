@@ -1,8 +1,8 @@
 // Opening the report channel, and the complete report for the printer or a disk file.
-#include <cctype>
 #include <filesystem>
 #include <string>
 
+#include "ground/text_encoding.h"
 #include "platform/keyboard.h"
 #include "platform/line_input.h"
 #include "platform/virtual_pc.h"
@@ -24,9 +24,9 @@ void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string
   text.Clear();
   text.Locate(5, 10);
   text.SetColor(14, 1);
-  text.Print(what);
+  text.Print(ScreenText(what));
   // The reason, broken into lines at blanks; control characters shown as blanks.
-  std::string reason = why;
+  std::string reason = ScreenText(why);
   for (char& c : reason)
     if (static_cast<unsigned char>(c) < ' ') c = ' ';
   text.SetColor(15, 1);
@@ -49,7 +49,8 @@ void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string
 }
 
 std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
 }
 
@@ -128,7 +129,7 @@ void PrintAllReports(ProgramState& state, VirtualPc& pc) {
   text.SetColor(26, 0);
   if (state.reportTarget == "D") {
     text.Locate(5, 21);
-    text.Print("I am printing to disk file '" + UpperCase(state.reportFileName) + "'");
+    text.Print(ScreenText("I am printing to disk file '" + UpperCase(state.reportFileName) + "'"));
   } else {
     text.Locate(5, 26);
     text.Print("I am printing to your printer");
@@ -144,7 +145,14 @@ void PrintAllReports(ProgramState& state, VirtualPc& pc) {
   const bool written = pc.channels.Good(REPORT_CHANNEL);
   const std::string writeError = pc.channels.LastError();
   const bool closed = pc.channels.Close(REPORT_CHANNEL);
-  if (written && closed) return;
+  if (written && closed) {
+    if (state.reportTarget == "D") {
+      std::error_code error;
+      const std::filesystem::path path = std::filesystem::absolute(state.reportFileName, error).lexically_normal();
+      pc.ShowTitleText("Report written to " + (error ? state.reportFileName : path.string()));
+    }
+    return;
+  }
   const std::string why = written ? pc.channels.LastError() : writeError;
   if (state.reportTarget == "P") {
     ShowReportProblem(pc, "The report could not be printed.", why);

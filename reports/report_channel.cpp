@@ -1,6 +1,7 @@
 #include "reports/report_channel.h"
 
 #include "ground/number_format.h"
+#include "ground/text_encoding.h"
 #include "platform/virtual_pc.h"
 #include "reports/reports.h"
 
@@ -16,7 +17,13 @@ std::string_view TrimLeadingBlanks(std::string_view text) {
   return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
 
-void ReportChannel::Write(std::string_view cp437) { pc_.channels.Write(REPORT_CHANNEL, cp437); }
+void ReportChannel::Write(std::string_view utf8) {
+  if (pc_.channels.Device(REPORT_CHANNEL) == ChannelDevice::Screen) {
+    pc_.channels.Write(REPORT_CHANNEL, ScreenText(utf8));
+  } else {
+    pc_.channels.Write(REPORT_CHANNEL, utf8);
+  }
+}
 
 void ReportChannel::EndLine() { pc_.channels.EndLine(REPORT_CHANNEL); }
 

@@ -19,7 +19,8 @@ class ReportChannel {
 
   bool OnScreen() const { return state_.reportTarget == "S"; }
 
-  void Write(std::string_view cp437);
+  // UTF-8 text; the screen shows its CP437 form.
+  void Write(std::string_view utf8);
   void EndLine();
   // Pads with blanks to `column` of the current line (on the screen: moves the cursor there);
   // a line already past that column is ended and the next one padded to it.

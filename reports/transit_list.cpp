@@ -10,6 +10,7 @@
 #include "compute/civil_time.h"
 #include "platform/virtual_pc.h"
 #include "ground/data_files.h"
+#include "ground/text_encoding.h"
 #include "reports/interpretation_file.h"
 #include "reports/report_channel.h"
 #include "reports/reports.h"
@@ -66,7 +67,9 @@ void ShowHeading(ProgramState& state, VirtualPc& pc, ReportChannel& out) {
 // The text window and the prompt; returns the key pressed at the last page and closes the
 // text, prompt and heading windows.
 Key ShowTextWindows(VirtualPc& pc, const std::vector<std::string>& lines) {
-  const std::vector<std::string> shown = WrapForWindow(lines);
+  std::vector<std::string> onScreen;
+  for (const std::string& line : lines) onScreen.push_back(ScreenText(line));
+  const std::vector<std::string> shown = WrapForWindow(onScreen);
   std::size_t first = 0;
   for (;;) {
     const std::size_t count = std::min(WINDOW_TEXT_LINES, shown.size() - first);
@@ -102,7 +105,9 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
   std::string notice;
   bool found = false;
   channels.Close(INTERPRETATION_CHANNEL);
-  const bool opened = channels.Open(INTERPRETATION_CHANNEL, DataFilePath(fileName, state.interpretationDirectory), ChannelMode::Input);
+  const std::string path = DataFilePath(fileName, state.interpretationDirectory);
+  const bool opened = channels.Open(INTERPRETATION_CHANNEL, path, ChannelMode::Input);
+  const TextEncoding encoding = opened ? FileEncoding(path) : TextEncoding::Utf8;
   if (opened) {
     // An empty file: the disk or printer report passes the pair by; the screen says so and
     // stops for a key as for any other text it cannot show.
@@ -134,9 +139,9 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
     // The text ends at an empty line, or at the end of the file.
     while (const auto line = channels.ReadLine(INTERPRETATION_CHANNEL)) {
       if (line->empty()) break;
-      state.interpretationLines.push_back(*line);
+      state.interpretationLines.push_back(DecodeText(*line, encoding));
       if (!out.OnScreen()) {
-        out.Write(*line);
+        out.Write(state.interpretationLines.back());
         out.EndLine();
       }
     }

@@ -465,14 +465,16 @@ TEST_F(SavingPersons, AppendsExactlyOneLine) {
     const char* name;
     bool fileExists;
     std::string before;
+    int person;  // the saved person's number in the file
   };
   const Case cases[] = {
-      {"no file", false, ""},
-      {"empty file", true, ""},
-      {"two records", true, RecordLine(ELENA) + RecordLine(KENJI)},
-      {"hand-edited, LF only", true, ELENA + "\n"},
+      {"no file", false, "", 1},
+      {"empty file", true, "", 1},
+      {"two records", true, RecordLine(ELENA) + RecordLine(KENJI), 3},
+      {"hand-edited, LF only", true, ELENA + "\n", 2},
+      {"a record across lines", true, "ELENA VARGAS,14 JUL 1972,\r\n3.2,P,3,58.27,-34.36\r\n", 2},
   };
-  for (const auto& [name, fileExists, before] : cases) {
+  for (const auto& [name, fileExists, before, person] : cases) {
     SCOPED_TRACE(name);
     std::filesystem::remove(PersonsPath());
     if (fileExists) WritePersons(before);
@@ -482,6 +484,7 @@ TEST_F(SavingPersons, AppendsExactlyOneLine) {
     EXPECT_EQ(ReadPersons(), before + "JOHN SMITH,02 SEP 1990,2.45,P,5,74.00,40.43\r\n");
     EXPECT_EQ(t.fe.TextScreens().size(), 0u);  // nothing shown, nothing waited for
     EXPECT_FALSE(t.pc.channels.IsOpen(2));
+    EXPECT_EQ(t.fe.Titles(), std::vector<std::string>{"Saved as person " + std::to_string(person) + " of " + PersonsPath()});
   }
 }
 
@@ -513,6 +516,51 @@ TEST_F(SavingPersons, EveryBirthDataReadsBackAsOneRecord) {
     EXPECT_EQ(state.personsCount, 1);
     EXPECT_EQ(state.personsList[0].dateText, state.birthData.birthDateText);
     EXPECT_EQ(state.personsList[0].longitudeText, state.birthData.longitudeEntry);
+  }
+}
+
+// NAMES.FIL in UTF-8 or, from the PC, in CP437: read into UTF-8, listed in character columns,
+// and a saved person appended in the file's own encoding.
+TEST_F(SavingPersons, NamesRoundTripInTheFileOwnEncoding) {
+  const std::string zoe = "Zo\u00EB \u00C5ngstr\u00F6m";  // 12 characters
+  const std::string jose = "Jos\u00E9 N\u00FA\u00F1ez";    // 10 characters
+  const std::string tail = ",14 JUL 1972,3.2,P,3,58.27,-34.36";
+  struct Case {
+    const char* name;
+    std::string before, listedName;  // the file's record 1 and its name as read
+    std::string saved, appended;     // the name saved and the bytes appended for it
+  };
+  const Case cases[] = {
+      {"UTF-8 file", RecordLine(zoe + tail), zoe, jose, jose},
+      {"CP437 file", RecordLine("Jos\x82 N\xA3\xA4" "ez" + tail), jose, zoe, "Zo\x89 \x8Fngstr\x94m"},
+      {"CP437 file, a name CP437 lacks", RecordLine("Jos\x82" + tail), "Jos\u00E9", "\u0141\u00F3d\u017A \u65E5",
+       "L\xA2" "dz ?"},
+      {"ASCII file", RecordLine(ELENA), "ELENA VARGAS", zoe, zoe},
+      {"no file", "", "", jose, jose},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(PersonsPath());
+    if (!c.before.empty()) WritePersons(c.before);
+    if (!c.listedName.empty()) {
+      TestPc list("1\n");
+      ProgramState state = FreshState();
+      state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
+      ChoosePerson(state, list.pc);
+      EXPECT_EQ(state.personsList[0].nameText, c.listedName);
+      // The date stays in its column whatever bytes the name takes.
+      const std::string row = ScreenRow(list.fe.TextScreens().front(), 4);
+      EXPECT_EQ(row.substr(row.size() - 11), c.before.substr(c.before.find(',') + 1, 11));
+      EXPECT_EQ(row.substr(0, 6 + c.listedName.size()), " 1    " + c.listedName);
+      std::size_t characters = 0;
+      for (unsigned char b : row) characters += (b & 0xC0) != 0x80;
+      EXPECT_EQ(characters, 29u + 11u);
+    }
+    TestPc t("");
+    ProgramState state = TypedPerson();
+    state.birthData.personName = c.saved;
+    ASSERT_TRUE(SavePerson(state, t.pc));
+    EXPECT_EQ(ReadPersons(), c.before + c.appended + ",02 SEP 1990,2.45,P,5,74.00,40.43\r\n");
   }
 }
 

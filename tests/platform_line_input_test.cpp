@@ -88,6 +88,54 @@ TEST(LineInput, BackspaceAcrossARowEndAndTheLengthCap) {
   EXPECT_GT(t.fe.Bells(), 0);
 }
 
+TEST(LineInput, CursorKeysEditInsideTheLine) {
+  struct { const char* keys; const char* answer; const char* row; int column; } cases[] = {
+      // row: the line as the screen shows it; column: the cursor's after the keys
+      {"18 MAR 2024{Left}{Left}{Left}{Left}{Left}X", "18 MARX 2024", "? 18 MARX 2024 ", 10},
+      {"abc{Home}X", "Xabc", "? Xabc ", 4},
+      {"abc{Home}{Right}{Del}", "ac", "? ac  ", 4},
+      {"abc{Left}{Backspace}", "ac", "? ac  ", 4},
+      {"abc{Home}{Backspace}{Left}{Del}{Del}{Del}{Del}", "", "?     ", 3},
+      {"abc{Left}{Left}{End}d", "abcd", "? abcd ", 7},
+      {"abcd{Home}{Right}{Ins}XY{Ins}Z", "aXYZd", "? aXYZd ", 7},
+      {"abc{Home}{Ins}WXYZ", "WXYZ", "? WXYZ ", 7},  // overwriting past the end appends
+      {"abc{Right}{Right}", "abc", "? abc ", 6},       // Right stops at the end
+      {"abc{Left}{Left}{Esc}ok", "ok", "? ok   ", 5},   // Esc clears from anywhere
+  };
+  for (auto c : cases) {
+    TestPc t(std::string(c.keys) + "\n");  // Enter takes the whole line wherever the cursor is
+    t.pc.text.Locate(1, 1);
+    EXPECT_EQ(InputLine(t.pc), c.answer) << c.keys;
+    EXPECT_EQ(t.pc.text.RowCp437(1).substr(0, std::string_view(c.row).size()), c.row) << c.keys;
+    EXPECT_EQ(t.pc.text.CursorRow(), 2) << c.keys;
+    EXPECT_EQ(t.pc.text.CursorColumn(), 1) << c.keys;
+    TestPc during(c.keys);  // the keys run out with the cursor where they left it
+    during.pc.text.Locate(1, 1);
+    EXPECT_THROW(InputLine(during.pc), CtrlBreak);
+    EXPECT_EQ(during.pc.text.CursorRow(), 1) << c.keys;
+    EXPECT_EQ(during.pc.text.CursorColumn(), c.column) << c.keys;
+  }
+}
+
+TEST(LineInput, InsertingThatScrollsTheScreenKeepsTheLineTogether) {
+  // 77 characters after the prompt on the bottom row fill it to column 79; one more inserted at
+  // the start pushes the last one to column 80, and the cursor onto a new row: the screen scrolls.
+  TestPc t(std::string(77, 'x') + "{Home}y{Right}{Del}");
+  t.pc.text.Locate(25, 1);
+  EXPECT_THROW(InputLine(t.pc), CtrlBreak);
+  EXPECT_EQ(t.pc.text.RowCp437(24), "? y" + std::string(76, 'x') + " ");
+  EXPECT_EQ(t.pc.text.RowCp437(25), std::string(80, ' '));
+  EXPECT_EQ(t.pc.text.CursorRow(), 24);
+  EXPECT_EQ(t.pc.text.CursorColumn(), 5);
+}
+
+TEST(LineInput, AnswersAreUtf8) {
+  TestPc t("Jos\u00E9 N\u00FA\u00F1ez\n");  // typed as the CP437 keys 0x82, 0xA3, 0xA4
+  t.pc.text.Locate(1, 1);
+  EXPECT_EQ(InputText(t.pc), "Jos\u00E9 N\u00FA\u00F1ez");
+  EXPECT_EQ(t.pc.text.RowCp437(1).substr(0, 12), "? Jos\x82 N\xA3\xA4" "ez");
+}
+
 TEST(LineInput, CtrlBreakWhileTyping) {
   TestPc t("abc{Ctrl-Break}");
   EXPECT_THROW(InputLine(t.pc), CtrlBreak);

@@ -44,7 +44,7 @@ class LpPrinterTest : public ::testing::Test {
 TEST_F(LpPrinterTest, SubmitsTheJobAsUtf8TextWithoutAShell) {
   LpPrinter printer(FakeLp("", 0));
   std::string error;
-  std::string report = "SUN  12\xF8" "30' ARI\r\nMOON; rm -rf $HOME\r\n\x0C";
+  std::string report = "SUN  12\u00B030' ARI\r\nMOON; rm -rf $HOME\r\n\x0C";
   ASSERT_TRUE(printer.Submit(report, error)) << error;
   EXPECT_EQ(Read("job"), "SUN  12\u00B030' ARI\nMOON; rm -rf $HOME\n\f");
   EXPECT_EQ(Read("args"), "-s\n-t\nMiradone report\n");

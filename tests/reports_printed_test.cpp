@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/test_pc.h"
@@ -47,6 +48,8 @@ TEST(PrintedReportFile, TheWholeReportMatchesTheGoldenFile) {
   EXPECT_EQ(state.chartKind, CHART_NATAL);
   EXPECT_EQ(state.interestJulianDay, 2451545 + 7);
   EXPECT_FALSE(t.pc.channels.IsOpen(REPORT_CHANNEL));
+  // The title names the file as it is on the disk, where the screen upper-cases it.
+  EXPECT_EQ(t.fe.Titles(), std::vector<std::string>{"Report written to " + (std::filesystem::current_path() / "full.txt").string()});
 
   const std::string written = ReadFile("full.txt");
   if (std::getenv("MIRADONE_UPDATE_GOLDEN") != nullptr) {
@@ -54,6 +57,26 @@ TEST(PrintedReportFile, TheWholeReportMatchesTheGoldenFile) {
     GTEST_SKIP() << "golden file rewritten: " << GOLDEN;
   }
   EXPECT_EQ(written, ReadFile(GOLDEN)) << "the report differs from " << GOLDEN;
+}
+
+// A typed name with a character beyond ASCII names the file in UTF-8, and a UTF-8 name in the
+// state reaches the report as it is, in its character column.
+TEST(PrintedReportFile, UnicodeNamesOfTheFileAndThePerson) {
+  ScratchDirectory dir;
+  WriteAllInterpretations();
+  ProgramState state = GoldenState(4);
+  const std::string ascii = state.birthData.personName;
+  state.birthData.personName = "\u0141\u00F3d\u017A " + ascii.substr(5);  // as long as before
+  TestPc t("r\u00E9p.txt\n");
+  ASSERT_TRUE(OpenFileReport(state, t.pc));
+  PrintAllReports(state, t.pc);
+  EXPECT_EQ(t.pc.text.RowUtf8(5).substr(20, 37), "I am printing to disk file 'R\u00E9P.TXT'");  // upper-cased as the PC did: ASCII only
+  const std::string written = ReadFile("r\u00E9p.txt");
+  std::string expected = ReadFile(GOLDEN);
+  const std::size_t at = expected.find(ascii);
+  ASSERT_NE(at, std::string::npos);
+  expected.replace(at, ascii.size(), state.birthData.personName);
+  EXPECT_EQ(written, expected);
 }
 
 TEST(PrintedReportPrinter, ThePrinterReceivesTheSameReportAsTheFile) {

@@ -208,6 +208,41 @@ TEST(TransitListScreen, WindowsPromptsAndKeysForEveryAspectOfTheDay) {
   EXPECT_EQ(day.t.pc.text.RowUtf8(6), std::string(80, ' '));
 }
 
+// An interpretation file edited in UTF-8 and one from the PC in CP437: both are read into the
+// report as UTF-8 and shown on the screen in CP437, wrapped by characters.
+TEST(TransitListFile, InterpretationFilesInUtf8AndCp437) {
+  const std::string utf8Line = "Zo\u00EB\u2019s caf\u00E9 \u2013 \u0141\u00F3d\u017A.";
+  const std::string wrapped = std::string(65, 'a') + " \u00E9\u00E9\u00E9\u00E9\u00E9\u00E9 b";  // 74 characters
+  for (const bool onScreen : {false, true}) {
+    SCOPED_TRACE(onScreen ? "screen" : "file");
+    HandDay day;
+    WriteFile("SUN.TXT", CrLfLines({"Sun Conjunct Moon", utf8Line, wrapped, "", "Sun Sextile Venus", ""}));
+    WriteFile("MARS.TXT", CrLfLines({"Mars Opposite Saturn", "Caf\x82 \xC9\xCD\xBB.", ""}));
+    ProgramState& state = day.state;
+    state.settingsTable[PRINTED_TRANSIT_DAYS] = 1;
+    if (!onScreen) {
+      day.t.fe.AddKeys("transits.txt\n");
+      ASSERT_TRUE(OpenFileReport(state, day.t.pc));
+      ListTransitAspects(state, day.t.pc);
+      ASSERT_TRUE(day.t.pc.channels.Close(REPORT_CHANNEL));
+      const std::string report = ReadFile("transits.txt");
+      EXPECT_NE(report.find("\r\n" + utf8Line + "\r\n" + wrapped + "\r\n"), std::string::npos);
+      EXPECT_NE(report.find("\r\nCaf\u00E9 \u2554\u2550\u2557.\r\n"), std::string::npos);
+      continue;
+    }
+    OpenScreenReport(state, day.t.pc);
+    day.t.fe.AddKeys("MMMMMax");
+    ListTransitAspects(state, day.t.pc);
+    const auto& screens = day.t.fe.TextScreens();
+    ASSERT_EQ(screens.size(), 7u);
+    EXPECT_EQ(TextAt(screens[1], 8, 6, 30), "Zo\x89's caf\x82 - L\xA2" "dz." + std::string(12, ' '));
+    // 74 characters (80 bytes) break at the blank before "b", not before the accented word.
+    EXPECT_EQ(TextAt(screens[1], 9, 6, 72), std::string(65, 'a') + " " + std::string(6, '\x82'));
+    EXPECT_EQ(TextAt(screens[1], 10, 6, 2), "b ");
+    EXPECT_EQ(TextAt(screens[4], 8, 6, 9), "Caf\x82 \xC9\xCD\xBB.");
+  }
+}
+
 TEST(TransitListScreen, TheKeyAtTheLastInterpretationOfTheDayCounts) {
   // A key other than M early in the day does not end the list; an M at the end goes on.
   HandDay day;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ground/number_format.h"
+#include "ground/text_encoding.h"
 #include "platform/virtual_pc.h"
 #include "compute/civil_time.h"
 #include "wheels/aspect_list.h"
@@ -95,7 +96,7 @@ void AskWheelName(ProgramState& state, VirtualPc& pc) {
       row = row + 1 < TEXT_ROWS ? row + 1 : 27;
     }
     if (answer.size() <= WHEEL_NAME_LIMIT) {
-      state.wheelName = answer;
+      state.wheelName = Cp437ToUtf8(answer);
       return;
     }
     pc.graphics.Clear();
@@ -107,8 +108,9 @@ void WriteSingleWheelHeader(ProgramState& state, VirtualPc& pc) {
   const BirthData& birth = state.birthData;
 
   g.SetColor(11);
-  const int length = static_cast<int>(state.wheelName.size());
-  g.Text8(25, 41 - static_cast<int>(length / 2.0 + 0.5), state.wheelName);
+  const std::string name = ScreenText(state.wheelName);
+  const int length = static_cast<int>(name.size());
+  g.Text8(25, 41 - static_cast<int>(length / 2.0 + 0.5), name);
 
   g.SetColor(14);
   if (state.chartKind == CHART_TRANSIT) {
@@ -146,7 +148,7 @@ void WriteDualWheelTexts(ProgramState& state, VirtualPc& pc) {
   state.transitDateText = JulianDayToDateText(state.interestJulianDay);
   g.Text8(3, 55, "for " + state.transitDateText);
   // The name ends at the screen edge: the row holds 29 characters from column 52.
-  g.Text8(59, 52, std::string_view(state.wheelName).substr(0, TEXT_COLUMNS - 52 + 1));
+  g.Text8(59, 52, ScreenText(state.wheelName).substr(0, TEXT_COLUMNS - 52 + 1));
 }
 
 // Approximate Placidus cusps (a latitude above the polar circle) are said in the bottom-left
@@ -164,7 +166,7 @@ void ShowChartWheel(ProgramState& state, VirtualPc& pc) {
   PrepareGlyphsOnce(state, pc);
   pc.graphics.Clear();
   state.wheelName = state.birthData.personName;
-  if (state.wheelName.empty() || state.wheelName.size() > WHEEL_NAME_LIMIT) AskWheelName(state, pc);
+  if (state.wheelName.empty() || CharacterCount(state.wheelName) > WHEEL_NAME_LIMIT) AskWheelName(state, pc);
   pc.graphics.Clear();
   state.glyphsReady = 1;
   if (state.menuChoice == 1 && state.chartKind == CHART_TRANSIT) state.wheelName = "TRANSITS";

@@ -84,5 +84,18 @@ bad --person 0 --date "$E2E_DATE" --out bad
 bad --person "$(($(grep -c . NAMES.FIL) + 1))" --date "$E2E_DATE" --out bad  # past the last person
 bad --person 1 --date "32 MAR 2024" --out bad
 bad --person 1 --date "$E2E_DATE"
+# A repeated or unknown option is a usage error (status 2), whichever value would have won.
+usage_error() {  # expected-message args...
+  local expected="$1" out status=0
+  shift
+  out="$("$MIRADONE" export "$@" 2>&1)" || status=$?
+  [ "$status" -eq 2 ] || e2e_fail "export $*: exit status $status, not 2"
+  grep -qF "miradone export: $expected" <<<"$out" || e2e_fail "export $*: $out"
+  grep -q "^Usage" <<<"$out" || e2e_fail "export $*: no usage text ($out)"
+}
+usage_error "--person is given more than once" --person 1 --person 2 --date "$E2E_DATE" --out bad
+usage_error "--date is given more than once" --person 1 --date "$E2E_DATE" --date "$E2E_DATE" --out bad
+usage_error "--out is given more than once" --person 1 --date "$E2E_DATE" --out bad --out bad
+usage_error "unknown argument --colour" --person 1 --date "$E2E_DATE" --out bad --colour red
 [ ! -e bad ] || e2e_fail "a refused export created its output folder"
 echo "export matches the interactive report and wheels ($n aspect window(s) on the first day)"

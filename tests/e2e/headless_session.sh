@@ -116,4 +116,12 @@ check_menu
 check_start
 check_menu
 [ "$((s - 1))" -eq "${#screens[@]}" ] || e2e_fail "the session ended at screen ${#screens[@]}, expected $((s - 1))"
+
+# Keys that run out end the run normally; the Ctrl-Break key ends it as an interrupt does (130).
+printf 'x' >run-out.keys
+"$MIRADONE" --headless --keys run-out.keys || e2e_fail "keys that ran out: exit status $?"
+printf 'x{Ctrl-Break}9' >break.keys
+status=0
+"$MIRADONE" --headless --keys break.keys || status=$?
+[ "$status" -eq 130 ] || e2e_fail "the Ctrl-Break key: exit status $status, not 130"
 echo "headless session: ${#screens[@]} screens checked, $n aspect window(s) on the first day"

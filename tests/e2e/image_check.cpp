@@ -97,6 +97,25 @@ bool Read(const std::string& path, Image& image) {
   return ReadXwd(path, data, image);
 }
 
+// A window dump as PNG, to look at (MIRADONE_E2E_KEEP).
+int ToPng(const std::string& path, const std::string& pngPath) {
+  Image image;
+  if (!Read(path, image)) return 2;
+  std::vector<uint8_t> bytes(image.rgb.size() * 3);
+  for (size_t i = 0; i < image.rgb.size(); ++i) {
+    bytes[3 * i] = static_cast<uint8_t>(image.rgb[i] >> 16);
+    bytes[3 * i + 1] = static_cast<uint8_t>(image.rgb[i] >> 8);
+    bytes[3 * i + 2] = static_cast<uint8_t>(image.rgb[i]);
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&png, pngPath.c_str(), 0, bytes.data(), 0, nullptr)) return !Fail(pngPath + ": " + png.message) + 1;
+  return 0;
+}
+
 int Colours(const std::string& path) {
   Image image;
   if (!Read(path, image)) return 2;
@@ -127,11 +146,51 @@ int Shows(const std::string& outerPath, const std::string& innerPath) {
   return 1;
 }
 
+// OUTER shows INNER stretched to the largest 4:3 area that fits, centred, in black borders, each
+// pixel a colour of INNER near the place it stands for (no blend of colours: a sharp picture).
+int Fills(const std::string& outerPath, const std::string& innerPath) {
+  Image outer, inner;
+  if (!Read(outerPath, outer) || !Read(innerPath, inner)) return 2;
+  int width = outer.width, height = outer.width * 3 / 4;
+  if (height > outer.height) {
+    height = outer.height;
+    width = outer.height * 4 / 3;
+  }
+  const int left = (outer.width - width) / 2, top = (outer.height - height) / 2;
+  long border = 0, differing = 0;
+  for (int y = 0; y < outer.height; ++y) {
+    for (int x = 0; x < outer.width; ++x) {
+      const uint32_t colour = outer.rgb[size_t(y) * outer.width + x];
+      const bool inside = x >= left && x < left + width && y >= top && y < top + height;
+      const bool edge = x >= left - 1 && x <= left + width && y >= top - 1 && y <= top + height;
+      if (!inside) {
+        border += !edge && colour != 0;
+        continue;
+      }
+      // The pixel of INNER this one stands for, and its neighbours.
+      const int sx = int((x - left + 0.5) * inner.width / width), sy = int((y - top + 0.5) * inner.height / height);
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx) {
+          const int ix = std::clamp(sx + dx, 0, inner.width - 1), iy = std::clamp(sy + dy, 0, inner.height - 1);
+          near = inner.rgb[size_t(iy) * inner.width + ix] == colour;
+        }
+      differing += !near;
+    }
+  }
+  if (border == 0 && differing == 0) return 0;
+  std::fprintf(stderr, "image_check: %s does not fill %s (%dx%d at %d,%d): %ld border pixels not black, %ld of %s differ\n",
+               innerPath.c_str(), outerPath.c_str(), width, height, left, top, border, differing, innerPath.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "colours") == 0) return Colours(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "shows") == 0) return Shows(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: image_check colours FILE | image_check shows OUTER INNER\n");
+  if (argc == 4 && std::strcmp(argv[1], "fills") == 0) return Fills(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "png") == 0) return ToPng(argv[2], argv[3]);
+  std::fprintf(stderr, "usage: image_check colours FILE | image_check shows|fills OUTER INNER | image_check png DUMP PNG\n");
   return 2;
 }

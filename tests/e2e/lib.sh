@@ -85,9 +85,9 @@ e2e_expect_picture() {
 }
 
 # Starts Xvfb on a display number of its own choosing and exports DISPLAY; stopped at exit.
-e2e_start_xvfb() {
+e2e_start_xvfb() {  # [WIDTHxHEIGHT, 1024x768 unless given]
   local i
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 "${1:-1024x768}x24" 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
   local xvfb=$!
   e2e_on_exit "kill $xvfb; wait $xvfb"
   for ((i = 0; i < 100; i++)); do

@@ -69,7 +69,7 @@ for ((i = 0; i < 100; i++)); do
   [ -e "$E2E_WORK/status" ] && break
   sleep 0.1
 done
-[ "$(cat "$E2E_WORK/status" 2>/dev/null)" = 0 ] || e2e_fail "exit status $(cat "$E2E_WORK/status" 2>/dev/null) after Ctrl-Break"
+[ "$(cat "$E2E_WORK/status" 2>/dev/null)" = 130 ] || e2e_fail "exit status $(cat "$E2E_WORK/status" 2>/dev/null) after Ctrl-Break, not 130"
 cmp -s "$E2E_WORK/stty.before" "$E2E_WORK/stty.after" || e2e_fail "terminal settings changed by the program"
 wait_for "Miradone has ended."
 modes="$(tm display-message -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')"

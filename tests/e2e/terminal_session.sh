@@ -162,6 +162,9 @@ e2e_expect "$E2E_WORK/run/report.txt" "TRANSITING PLANET ASPECTS TO NATAL PLANET
 diff <(sed -n '6,15p' "$E2E_WORK/natal-data.txt" | cut -c1-30 | sed 's/ *$//') \
   <(tr -d '\r' <"$E2E_WORK/run/report.txt" | sed -n '6,15p' | sed 's/ *$//') >&2 ||
   e2e_fail "the natal positions on the screen and in the report differ"
+# The terminal's title names the report written, with its full path.
+title="$(tm display-message -p -t e2e '#{pane_title}')"
+[ "$title" = "Miradone - Report written to $E2E_WORK/run/report.txt" ] || e2e_fail "the title after item 4 is '$title'"
 
 # 7: the command shell in the terminal, with the terminal in its normal state; exit comes back.
 keys 7

@@ -52,7 +52,7 @@ e2e_wait_long_report "$program" . "$before"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key ctrl+c
 e2e_expect_quick_end "$program" "Ctrl-C"
-finish 0 "Ctrl-C"
+finish 130 "Ctrl-C"
 
 start_report
 e2e_wait_long_report "$program" . "$before"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A full session of the window front end on a virtual X display (Xvfb), driven with xdotool,
 # from the title to item 9 through every menu item. Screenshots are taken with the program's
-# PrintScreen key and compared with dumps of the window (xwd): the window shows exactly the
-# saved picture, the wheels are the pictures that the batch export makes, and item 4 writes the
-# exported report.
+# PrintScreen key and compared with dumps of the window (xwd, the window scaled by whole numbers):
+# the window shows exactly the saved picture, the wheels are the pictures that the batch export
+# makes, and item 4 writes the exported report.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_need Xvfb xdotool xwd xterm
 e2e_workdir
@@ -20,7 +20,7 @@ n="$(e2e_first_day_aspects "$E2E_WORK/export/report.txt")"
 # The display: Xvfb picks a free display number and writes it when it is ready.
 e2e_start_xvfb
 
-"$MIRADONE" --window >"$E2E_WORK/miradone.log" 2>&1 &
+"$MIRADONE" --window --scale=integer >"$E2E_WORK/miradone.log" 2>&1 &
 program=$!
 e2e_on_exit "kill $program"
 window=""
@@ -167,6 +167,8 @@ type_text report.txt
 press Return
 wait_screen menu
 cmp -s report.txt "$E2E_WORK/export/report.txt" || e2e_fail "item 4's report differs from the exported report"
+title="$(xdotool getwindowname "$window")"
+[ "$title" = "Miradone - Report written to $PWD/report.txt" ] || e2e_fail "the title after item 4 is '$title'"
 checked_screenshot menu-after-report 640 400 6
 cmp -s "$E2E_WORK/menu-after-report.png" "$E2E_WORK/menu.png" || e2e_fail "the menu after the report looks different"
 
@@ -186,6 +188,11 @@ done
 [ -n "$terminal" ] || e2e_fail "no terminal window for the shell"
 [[ "$(xdotool getwindowname "$window")" == *"command shell runs in its own window"* ]] ||
   e2e_fail "the window does not say where the shell is"
+# The screen says so too, in bright white on the blue screen that item 7 leaves (a screenshot:
+# the terminal window may cover part of the window).
+screenshot shell
+[ "$("$IMAGE_CHECK" colours "$E2E_WORK/shell.png" | awk '$1 == "colour" { print $2 }' | sort | tr '\n' ' ')" = "0000aa ffffff " ] ||
+  e2e_fail "the screen does not say where the shell is"
 sleep 0.5
 xdotool windowfocus --sync "$terminal" 2>/dev/null || true
 xdotool type --delay 40 'echo shell-ran > shell.txt; exit'

@@ -1,8 +1,8 @@
 // libFuzzer target: any bytes typed into the entry form. There is no persons file at first, so
 // after its error screen the form asks for every field on the keyboard; the bytes are the keys
-// (a line feed is Enter, a zero byte the Left key, byte 2 F2, the place finder at the zone and the
-// coordinates), review choices included: 5 saves the person, 9 starts over and opens the list of
-// the persons saved so far.
+// (a line feed is Enter; bytes 0 to 5 the editing keys Left, Right, Home, End, Delete and Insert,
+// byte 6 F2, the place finder at the zone and the coordinates), review choices included: 5 saves
+// the person, 9 starts over and opens the list of the persons saved so far.
 // Properties checked beyond "no crash, no leak, no undefined behaviour, no endless loop":
 //   - the form, when it returns, leaves no channel or window open;
 //   - the date of interest, always typed and checked, has a day 1 to 31 and a month 1 to 12
@@ -94,8 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz_support::FuzzPc t;
   t.fe.Add(' ');  // the error screen of the missing persons file
+  constexpr Key EDITING_KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_HOME, KEY_END, KEY_DEL, KEY_INS};
   for (size_t i = 0; i < size; ++i) {
-    const Key key = data[i] == '\n' ? KEY_ENTER : data[i] == 0 ? KEY_LEFT : data[i] == 2 ? KEY_F1 + 1 : data[i];
+    const Key key = data[i] == '\n' ? KEY_ENTER : data[i] < std::size(EDITING_KEYS) ? EDITING_KEYS[data[i]] : data[i] == 6 ? KEY_F1 + 1 : data[i];
     t.fe.Add(key);
   }
   ProgramState state;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ground/program_state.h"
+#include "ground/text_encoding.h"
 #include "program/menu.h"
 #include "chart/chart.h"
 #include "fuzz_support.h"
@@ -84,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckChart(state.transitChart, plausible, "transit chart within one turn");
 
   RunItem(state, t, 5, "x", "natal data report");
-  // A wheel asks for a name that is empty or longer than 26 characters.
-  const std::size_t nameLength = state.birthData.personName.size();
+  // A wheel asks for a name that is empty or longer than 26 characters (not bytes: the name is
+  // UTF-8).
+  const std::size_t nameLength = CharacterCount(state.birthData.personName);
   const std::string wheelKeys = nameLength == 0 || nameLength > 26 ? "NAME\nx" : "x";
   RunItem(state, t, 0, wheelKeys, "natal wheel");
   RunItem(state, t, 1, wheelKeys, "transit wheel");

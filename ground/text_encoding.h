@@ -1,0 +1,38 @@
+// Text files in UTF-8 or code page 437.
+//
+// The program keeps text as UTF-8. A file whose bytes are valid UTF-8 (plain ASCII included) is
+// read as UTF-8; any other is read as code page 437, the encoding of files written on the PC.
+// The text screen shows code page 437: characters it lacks are shown as their nearest form there
+// (a letter without its accent) or as '?'.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace miradone {
+
+enum class TextEncoding { Utf8, Cp437 };
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF).
+bool IsUtf8(std::string_view bytes);
+TextEncoding DetectEncoding(std::string_view bytes);
+// The encoding of a file's content. A missing or unreadable file, and anything but a regular
+// file (never waited on), is taken as UTF-8, the encoding of a new file. Reads the whole file
+// (a requested break ends the reading with CtrlBreak).
+TextEncoding FileEncoding(const std::string& path);
+
+// File bytes to the UTF-8 the program keeps.
+std::string DecodeText(std::string_view bytes, TextEncoding encoding);
+// UTF-8 to file bytes; CP437 takes the screen's form of each character.
+std::string EncodeText(std::string_view utf8, TextEncoding encoding);
+
+// UTF-8 to code page 437 for the screen, one byte per character.
+std::string ScreenText(std::string_view utf8);
+// The character of the screen that shows `u`: its CP437 form, the nearest one, or '?'.
+char ScreenCharacter(char32_t u);
+// Characters in UTF-8 text (a malformed byte counts as one).
+std::size_t CharacterCount(std::string_view utf8);
+
+}  // namespace miradone
