@@ -10,6 +10,7 @@
 
 #include "ground/program_state.h"
 #include "ground/data_files.h"
+#include "program/chart_json.h"
 #include "program/menu.h"
 #include "chart/chart.h"
 #include "persons/entry_form.h"
@@ -208,8 +209,14 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   bool closed = pc.channels.Close(REPORT_CHANNEL);
   if (!good || !closed) return Failure("cannot write " + reportPath + ": " + pc.channels.LastError());
 
+  if (json) {
+    std::string error;
+    if (!WriteChartJson((out / "chart.json").string(), state, pc, error)) return Failure(error);
+  }
+
   std::vector<std::string> written = {"report.txt", "natal.png", "transit.png", "dual.png"};
   if (svg) written.insert(written.end(), {"natal.svg", "transit.svg", "dual.svg"});
+  if (json) written.emplace_back("chart.json");
   for (const std::string& file : written) std::printf("%s\n", (out / file).string().c_str());
   return 0;
 }
