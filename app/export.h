@@ -21,7 +21,7 @@ inline constexpr const char* EXPORT_USAGE =
     "  DIR/dual.png     the dual chart wheel (menu item 2)\n"
     "With --svg also the three wheels as scalable pictures of the same screens:\n"
     "  DIR/natal.svg, DIR/transit.svg, DIR/dual.svg\n"
-    "With --json also the chart data for other programs (UTF-8, see docs/chart-json.md):\n"
+    "With --json also the chart data for other programs (UTF-8; its format: chart-json.md):\n"
     "  DIR/chart.json   birth data, both charts, the wheels' aspect lists and the transit list\n"
     "The wheels show the date of interest; the report's transit list covers seven days from it.\n"
     "DIR is created when it does not exist; files of these names in it are replaced.\n";
