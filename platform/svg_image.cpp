@@ -22,6 +22,12 @@ std::string Colour(int color) {
 // A pixel centre: a one-pixel stroke through it covers that pixel.
 std::string Centre(int v) { return std::to_string(v) + ".5"; }
 
+// One pixel.
+std::string Square(int x, int y, int color) {
+  return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"1\" height=\"1\" fill=\"" +
+         Colour(color) + "\"/>\n";
+}
+
 // Pixel squares grouped by colour, each row's runs of one colour as one subpath.
 class PixelPaths {
  public:
@@ -67,16 +73,12 @@ std::string RenderSvg(const GraphicsRecording& recording) {
     using Kind = GraphicsOperation::Kind;
     switch (op.kind) {
       case Kind::Point:
-        if (op.x >= 0 && op.y >= 0 && op.x < W && op.y < H) {
-          svg += "<rect x=\"" + std::to_string(op.x) + "\" y=\"" + std::to_string(op.y) +
-                 "\" width=\"1\" height=\"1\" fill=\"" + Colour(op.color) + "\"/>\n";
-        }
+        if (op.x >= 0 && op.y >= 0 && op.x < W && op.y < H) svg += Square(op.x, op.y, op.color);
         screen.Apply(op);
         break;
       case Kind::Circle:
         if (op.radius == 0) {
-          svg += "<rect x=\"" + std::to_string(op.x) + "\" y=\"" + std::to_string(op.y) +
-                 "\" width=\"1\" height=\"1\" fill=\"" + Colour(op.color) + "\"/>\n";
+          svg += Square(op.x, op.y, op.color);
         } else {
           svg += "<circle cx=\"" + Centre(op.x) + "\" cy=\"" + Centre(op.y) + "\" r=\"" + std::to_string(op.radius) +
                  "\" fill=\"none\" stroke=\"" + Colour(op.color) + "\"/>\n";
@@ -84,6 +86,11 @@ std::string RenderSvg(const GraphicsRecording& recording) {
         screen.Apply(op);
         break;
       case Kind::Line:
+        if (op.x == op.x2 && op.y == op.y2) {
+          svg += Square(op.x, op.y, op.color);
+          screen.Apply(op);
+          break;
+        }
         // Square caps end the stroke half a pixel beyond each end point, so both end pixels are drawn.
         svg += "<line x1=\"" + Centre(op.x) + "\" y1=\"" + Centre(op.y) + "\" x2=\"" + Centre(op.x2) + "\" y2=\"" +
                Centre(op.y2) + "\" stroke=\"" + Colour(op.color) + "\" stroke-linecap=\"square\"/>\n";

@@ -91,7 +91,9 @@ std::vector<bool> BlockAndTextPixels(const GraphicsRecording& recording) {
       each([&](int x, int y, size_t) { before.push_back(screen.Pixel(x, y)); });
       screen.Apply(op);
       size_t k = 0;
-      each([&](int x, int y, size_t i) { mask[i] = mask[i] || before[k++] != screen.Pixel(x, y); });
+      each([&](int x, int y, size_t i) {
+        if (before[k++] != screen.Pixel(x, y)) mask[i] = true;
+      });
     } else if (op.kind == Kind::Text) {
       screen.Apply(op);
       each([&](int, int, size_t i) { mask[i] = true; });
@@ -132,7 +134,8 @@ struct SvgImage : ::testing::Test {
 };
 
 // Overlapping blocks over lines of the same colour (exclusive-or to black and to other colours),
-// text over both, points, straight and diagonal lines, a part off the screen: every pixel exact.
+// text over both, points, straight and diagonal lines, parts off the screen, a line and a circle
+// of one point: every pixel exact.
 TEST_F(SvgImage, StraightLinesBlocksAndTextAreThePixelsOfTheScreen) {
   TestPc test;
   GraphicsScreen& g = test.pc.graphics;
@@ -153,6 +156,8 @@ TEST_F(SvgImage, StraightLinesBlocksAndTextAreThePixelsOfTheScreen) {
   g.Text16(20, 76, "beyond the edge", 15);
   g.PutXor(18, 17, SolidBlock(7, 9, 9));  // over the text
   g.Line(-50, 470, 700, 470, 2);
+  g.Line(100, 300, 100, 300, 6);  // a line of one point
+  g.Circle(120, 300, 0, 4);       // a circle of one point
   ASSERT_EQ(recording.operations.front().kind, GraphicsOperation::Kind::Line);
 
   const std::string svg = RenderSvg(recording);

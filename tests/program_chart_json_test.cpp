@@ -96,15 +96,15 @@ std::vector<TransitDay> ReportTransitList(const std::vector<std::string>& lines)
 // The ten position lines from `first` against the JSON bodies: the printed position, the label
 // and the retrograde mark.
 void ExpectPositions(const std::vector<std::string>& lines, size_t first, const json& chart) {
-  ASSERT_EQ(chart["bodies"].size(), 10u);
+  ASSERT_EQ(chart.at("bodies").size(), 10u);
   for (size_t k = 0; k < 10; ++k) {
     ASSERT_LT(first + k, lines.size());
     const std::string& line = lines[first + k];
-    const json& body = chart["bodies"][k];
+    const json& body = chart.at("bodies")[k];
     ASSERT_EQ(line.size(), 23u) << line;
-    EXPECT_EQ(line.substr(0, 9), body["printed"].get<std::string>());
-    EXPECT_EQ(line.substr(12, 10).substr(0, body["label"].get<std::string>().size()), body["label"].get<std::string>());
-    EXPECT_EQ(line[22] == 'R', body["retrograde"].get<bool>()) << line;
+    EXPECT_EQ(line.substr(0, 9), body.at("printed").get<std::string>());
+    EXPECT_EQ(line.substr(12, 10).substr(0, body.at("label").get<std::string>().size()), body.at("label").get<std::string>());
+    EXPECT_EQ(line[22] == 'R', body.at("retrograde").get<bool>()) << line;
   }
 }
 
@@ -115,36 +115,36 @@ void ExpectConsistentChart(const json& chart) {
                           "sidereal_time", "midheaven", "ascendant", "houses_approximate", "cusps", "bodies"}) {
     EXPECT_TRUE(chart.contains(key)) << key;
   }
-  EXPECT_DOUBLE_EQ(chart["julian_date"].get<double>(),
-                   chart["julian_day_number"].get<double>() + chart["day_fraction"].get<double>() - 0.5);
-  const json& cusps = chart["cusps"];
+  EXPECT_DOUBLE_EQ(chart.at("julian_date").get<double>(),
+                   chart.at("julian_day_number").get<double>() + chart.at("day_fraction").get<double>() - 0.5);
+  const json& cusps = chart.at("cusps");
   ASSERT_EQ(cusps.size(), 12u);
-  EXPECT_NEAR(cusps[0]["longitude"].get<double>(), chart["ascendant"].get<double>(), 1e-9);
-  EXPECT_NEAR(cusps[9]["longitude"].get<double>(), chart["midheaven"].get<double>(), 1e-9);
+  EXPECT_NEAR(cusps[0].at("longitude").get<double>(), chart.at("ascendant").get<double>(), 1e-9);
+  EXPECT_NEAR(cusps[9].at("longitude").get<double>(), chart.at("midheaven").get<double>(), 1e-9);
   auto positionHolds = [](const json& p) {
-    const double l = p["longitude"].get<double>();
-    const int sign = p["sign_number"].get<int>(), degree = p["degree"].get<int>(), minute = p["minute"].get<int>();
+    const double l = p.at("longitude").get<double>();
+    const int sign = p.at("sign_number").get<int>(), degree = p.at("degree").get<int>(), minute = p.at("minute").get<int>();
     const double back = (sign - 1) * 30 + degree + minute / 60.0;
     EXPECT_TRUE(l >= 0 && l < 360) << l;
     // Minutes are rounded, but a degree's last half minute stays at its minute 59.
     EXPECT_TRUE(back <= l + 1 / 120.0 + 1e-9 && back > l - 1 / 60.0) << p.dump();
     const std::string signs = "ARITAUGEMCANLEOVIRLIBSCOSAGCPRAQUPIS";
-    EXPECT_EQ(p["sign"].get<std::string>(), signs.substr(static_cast<size_t>(3 * (sign - 1)), 3));
+    EXPECT_EQ(p.at("sign").get<std::string>(), signs.substr(static_cast<size_t>(3 * (sign - 1)), 3));
     char printed[16];
-    std::snprintf(printed, sizeof printed, "%2d %s %2d", degree, p["sign"].get<std::string>().c_str(), minute);
-    EXPECT_EQ(p["printed"].get<std::string>(), printed);
+    std::snprintf(printed, sizeof printed, "%2d %s %2d", degree, p.at("sign").get<std::string>().c_str(), minute);
+    EXPECT_EQ(p.at("printed").get<std::string>(), printed);
   };
   for (size_t h = 0; h < 12; ++h) {
-    EXPECT_EQ(cusps[h]["house"].get<int>(), static_cast<int>(h) + 1);
+    EXPECT_EQ(cusps[h].at("house").get<int>(), static_cast<int>(h) + 1);
     positionHolds(cusps[h]);
   }
-  for (const json& body : chart["bodies"]) {
+  for (const json& body : chart.at("bodies")) {
     positionHolds(body);
-    const int house = body["house"].get<int>();
+    const int house = body.at("house").get<int>();
     ASSERT_TRUE(house >= 1 && house <= 12) << body.dump();
-    const double from = cusps[static_cast<size_t>(house - 1)]["longitude"].get<double>();
-    const double to = cusps[static_cast<size_t>(house % 12)]["longitude"].get<double>();
-    const double l = body["longitude"].get<double>();
+    const double from = cusps[static_cast<size_t>(house - 1)].at("longitude").get<double>();
+    const double to = cusps[static_cast<size_t>(house % 12)].at("longitude").get<double>();
+    const double l = body.at("longitude").get<double>();
     EXPECT_TRUE(from <= to ? (l >= from && l < to) : (l >= from || l < to)) << body.dump();
   }
 }
@@ -181,75 +181,75 @@ void ExpectJsonIsTheReport(int record, const std::string& interpretations) {
   const json j = json::parse(run.text);  // throws on malformed JSON
   const std::vector<std::string> lines = Lines("report.txt");
   ASSERT_GT(lines.size(), 30u);
-  EXPECT_EQ(j["format_version"], 1);
+  EXPECT_EQ(j.at("format_version"), 1);
 
-  const json& birth = j["birth_data"];
+  const json& birth = j.at("birth_data");
   for (const char* key : {"name", "birth_date", "day", "month", "year", "birth_time", "am_pm", "time_zone",
                           "longitude", "longitude_entry", "longitude_side", "latitude", "latitude_entry",
                           "latitude_side", "date_of_interest", "printed"}) {
     EXPECT_TRUE(birth.contains(key)) << key;
   }
-  const json& gmt = j["greenwich_time"];
-  EXPECT_EQ(lines[0].substr(0, birth["name"].get<std::string>().size()), birth["name"].get<std::string>());
-  EXPECT_EQ(lines[0].substr(35, 11), birth["birth_date"].get<std::string>());
-  EXPECT_TRUE(EndsWith(lines[0], "GMT =" + gmt["printed"].get<std::string>() + " " + gmt["day_word"].get<std::string>()))
+  const json& gmt = j.at("greenwich_time");
+  EXPECT_EQ(lines[0].substr(0, birth.at("name").get<std::string>().size()), birth.at("name").get<std::string>());
+  EXPECT_EQ(lines[0].substr(35, 11), birth.at("birth_date").get<std::string>());
+  EXPECT_TRUE(EndsWith(lines[0], "GMT =" + gmt.at("printed").get<std::string>() + " " + gmt.at("day_word").get<std::string>()))
       << lines[0];
-  const json& printed = birth["printed"];
-  EXPECT_EQ(lines[1].rfind(printed["birth_time"].get<std::string>() + " " + birth["am_pm"].get<std::string>(), 0), 0u)
+  const json& printed = birth.at("printed");
+  EXPECT_EQ(lines[1].rfind(printed.at("birth_time").get<std::string>() + " " + birth.at("am_pm").get<std::string>(), 0), 0u)
       << lines[1];
-  EXPECT_NE(lines[1].find(" " + printed["latitude"].get<std::string>() + " " + birth["latitude_side"].get<std::string>()),
+  EXPECT_NE(lines[1].find(" " + printed.at("latitude").get<std::string>() + " " + birth.at("latitude_side").get<std::string>()),
             std::string::npos)
       << lines[1];
-  EXPECT_TRUE(EndsWith(lines[1], printed["longitude"].get<std::string>() + " " + birth["longitude_side"].get<std::string>()))
+  EXPECT_TRUE(EndsWith(lines[1], printed.at("longitude").get<std::string>() + " " + birth.at("longitude_side").get<std::string>()))
       << lines[1];
 
   // Natal and transit positions, both at the dates the report names.
-  EXPECT_EQ(j["natal"]["date"], birth["birth_date"]);
-  ExpectPositions(lines, Find(lines, "Natal positions") + 2, j["natal"]);
+  EXPECT_EQ(j.at("natal").at("date"), birth.at("birth_date"));
+  ExpectPositions(lines, Find(lines, "Natal positions") + 2, j.at("natal"));
   const size_t transitHeading = Find(lines, "Transit Positions (");
   ASSERT_LT(transitHeading, lines.size());
-  EXPECT_EQ(lines[transitHeading], "Transit Positions (" + j["transit"]["date"].get<std::string>() + ")");
-  ExpectPositions(lines, transitHeading + 2, j["transit"]);
-  const bool approximate = j["natal"]["houses_approximate"].get<bool>() || j["transit"]["houses_approximate"].get<bool>();
+  EXPECT_EQ(lines[transitHeading], "Transit Positions (" + j.at("transit").at("date").get<std::string>() + ")");
+  ExpectPositions(lines, transitHeading + 2, j.at("transit"));
+  const bool approximate = j.at("natal").at("houses_approximate").get<bool>() || j.at("transit").at("houses_approximate").get<bool>();
   EXPECT_EQ(Find(lines, std::string(HIGH_LATITUDE_NOTE[0])) < lines.size(), approximate);
-  ExpectConsistentChart(j["natal"]);
-  ExpectConsistentChart(j["transit"]);
+  ExpectConsistentChart(j.at("natal"));
+  ExpectConsistentChart(j.at("transit"));
 
   // Julian day numbers by the calendar: the birth date, the date of interest and the days after.
-  EXPECT_EQ(j["natal"]["julian_day_number"].get<double>(),
-            CalendarJulianDayNumber(birth["day"], birth["month"], birth["year"]));
+  EXPECT_EQ(j.at("natal").at("julian_day_number").get<double>(),
+            CalendarJulianDayNumber(birth.at("day"), birth.at("month"), birth.at("year")));
   const double interest = CalendarJulianDayNumber(run.state.birthData.interestDay, run.state.birthData.interestMonth,
                                                   run.state.birthData.interestYear);
-  EXPECT_EQ(j["transit"]["julian_day_number"].get<double>(), interest);
+  EXPECT_EQ(j.at("transit").at("julian_day_number").get<double>(), interest);
 
   // The wheels' aspect lists: as many as each wheel drew.
   for (size_t w = 0; w < 3; ++w) {
     const char* wheel = w == 0 ? "natal" : w == 1 ? "transit" : "dual";
-    EXPECT_EQ(j["wheel_aspects"][wheel]["aspects"].size(), static_cast<size_t>(run.wheelAspects[w])) << wheel;
+    EXPECT_EQ(j.at("wheel_aspects")[wheel].at("aspects").size(), static_cast<size_t>(run.wheelAspects[w])) << wheel;
   }
 
   // The transit list, day by day and line by line.
   const std::vector<TransitDay> days = ReportTransitList(lines);
-  const json& list = j["transit_list"];
+  const json& list = j.at("transit_list");
   ASSERT_EQ(days.size(), 7u);
   ASSERT_EQ(list.size(), days.size());
   for (size_t d = 0; d < days.size(); ++d) {
-    EXPECT_EQ(list[d]["date"].get<std::string>(), days[d].date);
-    EXPECT_EQ(list[d]["julian_day_number"].get<double>(), interest + static_cast<double>(d));
-    ASSERT_EQ(list[d]["aspects"].size(), days[d].aspects.size()) << days[d].date;
+    EXPECT_EQ(list[d].at("date").get<std::string>(), days[d].date);
+    EXPECT_EQ(list[d].at("julian_day_number").get<double>(), interest + static_cast<double>(d));
+    ASSERT_EQ(list[d].at("aspects").size(), days[d].aspects.size()) << days[d].date;
     for (size_t a = 0; a < days[d].aspects.size(); ++a) {
-      const json& aspect = list[d]["aspects"][a];
+      const json& aspect = list[d].at("aspects")[a];
       const TransitDay::Aspect& reported = days[d].aspects[a];
-      EXPECT_EQ(aspect["printed"].get<std::string>(), reported.line);
+      EXPECT_EQ(aspect.at("printed").get<std::string>(), reported.line);
       auto upper = [](std::string s) {
         for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return s;
       };
-      EXPECT_EQ(reported.line, upper(aspect["transiting"]) + " " + aspect["aspect"].get<std::string>() + " " +
-                                   upper(aspect["natal"]) + " (" + aspect["orb"].get<std::string>() + " degree " +
-                                   aspect["motion"].get<std::string>() + ")");
-      EXPECT_EQ(aspect["interpretation"].get<std::vector<std::string>>(), reported.text) << reported.line;
-      EXPECT_EQ(aspect["interpretation_found"].get<bool>(),
+      EXPECT_EQ(reported.line, upper(aspect.at("transiting")) + " " + aspect.at("aspect").get<std::string>() + " " +
+                                   upper(aspect.at("natal")) + " (" + aspect.at("orb").get<std::string>() + " degree " +
+                                   aspect.at("motion").get<std::string>() + ")");
+      EXPECT_EQ(aspect.at("interpretation").get<std::vector<std::string>>(), reported.text) << reported.line;
+      EXPECT_EQ(aspect.at("interpretation_found").get<bool>(),
                 !reported.text.empty() && reported.text[0].rfind("No interpretation", 0) != 0);
     }
   }
