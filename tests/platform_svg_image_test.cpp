@@ -63,51 +63,43 @@ bool WellFormedXml(const std::string& svg, const std::string& directory) {
 }
 
 // The pixels that blocks and text show at the end: those a block changed or a text cell covered,
-// unless a point, line or circle drew over them later.
-std::vector<bool> BlockAndTextPixels(const GraphicsRecording& recording) {
+// unless a point, line or circle drew over them later. `strokes` marks the pixels whose last
+// drawing was a point, line or circle.
+std::vector<uint8_t> BlockAndTextPixels(const GraphicsRecording& recording) {
   using Kind = GraphicsOperation::Kind;
-  std::vector<bool> mask(static_cast<size_t>(W) * H, false);
-  GraphicsScreen screen, scratch;
+  std::vector<uint8_t> mask(static_cast<size_t>(W) * H, 0);
+  GraphicsScreen screen, strokes;
+  auto unmarkStroke = [&](int x, int y) {
+    GraphicsOperation point;
+    point.x = x, point.y = y, point.color = 0;
+    strokes.Apply(point);
+    mask[static_cast<size_t>(y) * W + x] = 1;
+  };
   for (const GraphicsOperation& op : recording.operations) {
-    // The rectangle the operation can reach, clipped to the screen.
-    int left = op.x, right = op.x, top = op.y, bottom = op.y;
-    if (op.kind == Kind::Line) {
-      left = std::min(op.x, op.x2), right = std::max(op.x, op.x2);
-      top = std::min(op.y, op.y2), bottom = std::max(op.y, op.y2);
-    } else if (op.kind == Kind::Circle) {
-      left -= op.radius, right += op.radius, top -= op.radius, bottom += op.radius;
-    } else if (op.kind == Kind::Block) {
-      right += op.image[0] - 1, bottom += op.image[1] - 1;
-    } else if (op.kind == Kind::Text) {
-      right += 8 * static_cast<int>(op.text.size()) - 1, bottom += op.cellHeight - 1;
-    }
-    left = std::max(left, 0), top = std::max(top, 0), right = std::min(right, W - 1), bottom = std::min(bottom, H - 1);
-    auto each = [&](auto visit) {
-      for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) visit(x, y, static_cast<size_t>(y) * W + x);
-    };
     if (op.kind == Kind::Block) {
+      const int left = std::max(op.x, 0), top = std::max(op.y, 0);
+      const int right = std::min(op.x + op.image[0], W), bottom = std::min(op.y + op.image[1], H);
       std::vector<uint8_t> before;
-      each([&](int x, int y, size_t) { before.push_back(screen.Pixel(x, y)); });
+      for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) before.push_back(screen.Pixel(x, y));
       screen.Apply(op);
       size_t k = 0;
-      each([&](int x, int y, size_t i) {
-        if (before[k++] != screen.Pixel(x, y)) mask[i] = true;
-      });
+      for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+          if (before[k++] != screen.Pixel(x, y)) unmarkStroke(x, y);
     } else if (op.kind == Kind::Text) {
       screen.Apply(op);
-      each([&](int, int, size_t i) { mask[i] = true; });
+      for (int y = std::max(op.y, 0); y < std::min(op.y + op.cellHeight, H); ++y)
+        for (int x = std::max(op.x, 0); x < std::min<long long>(op.x + 8LL * op.text.size(), W); ++x) unmarkStroke(x, y);
     } else {
-      // Drawn in colour 1 on the black scratch screen to find its pixels, then erased.
       screen.Apply(op);
-      GraphicsOperation lit = op, unlit = op;
-      lit.color = 1;
-      unlit.color = 0;
-      scratch.Apply(lit);
-      each([&](int x, int y, size_t i) { mask[i] = mask[i] && scratch.Pixel(x, y) == 0; });
-      scratch.Apply(unlit);
+      GraphicsOperation marked = op;
+      marked.color = 1;
+      strokes.Apply(marked);
     }
   }
+  const uint8_t* stroked = strokes.Pixels().data();
+  for (size_t i = 0; i < mask.size(); ++i) mask[i] = mask[i] != 0 && stroked[i] == 0;
   return mask;
 }
 
@@ -196,13 +188,12 @@ TEST_F(SvgImage, EveryWheelOfTheSamplePersonsMatchesTheScreen) {
       }
       const auto picture = Rasterise(svg, dir.path);
       ASSERT_TRUE(picture.has_value());
-      const std::vector<bool> exact = BlockAndTextPixels(recording);
+      const std::vector<uint8_t> exact = BlockAndTextPixels(recording);
+      const uint32_t* rgb = picture->data();
       long wheelLit = 0, wheelMatching = 0;
       for (size_t i = 0; i < shown.size(); ++i) {
-        const bool same = (*picture)[i] == PC_PALETTE[shown[i]];
-        if (exact[i]) {
-          ASSERT_TRUE(same) << "block or text pixel " << Where(i);
-        }
+        const bool same = rgb[i] == PC_PALETTE[shown[i]];
+        if (exact[i] != 0 && !same) FAIL() << "block or text pixel " << Where(i);
         if (shown[i] != 0) {
           ++wheelLit;
           wheelMatching += same ? 1 : 0;
