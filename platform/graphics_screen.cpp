@@ -162,9 +162,11 @@ void GraphicsScreen::PutXor(double x, double y, const BlockImage& image) {
   penY_ = top;
   if (image[0] <= 0 || image[1] <= 0) return;
   DrawBlock(left, top, image);
-  GraphicsOperation op = Operation(GraphicsOperation::Kind::Block, left, top, 0);
-  op.image = image;
-  Record(std::move(op));
+  if (recording_ != nullptr) {
+    GraphicsOperation op = Operation(GraphicsOperation::Kind::Block, left, top, 0);
+    op.image = image;
+    Record(std::move(op));
+  }
   ++version_;
 }
 
