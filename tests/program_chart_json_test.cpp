@@ -152,8 +152,8 @@ void ExpectConsistentChart(const json& chart) {
 // The export's run for one sample person: the three wheels (their aspect counts kept), then the
 // report to report.txt; the JSON from the state after it.
 struct ExportRun {
-  ExportRun(int record, const std::string& interpretations) {
-    sample_test::LoadSamplePerson(state, test, record);
+  ExportRun(int record, const std::string& interpretations, const std::string& personsFile) {
+    sample_test::LoadSamplePerson(state, test, record, sample_test::SAMPLE_DATE, personsFile);
     state.interpretationDirectory = interpretations;
     for (int choice : {0, 1, 2}) {
       state.menuChoice = static_cast<int16_t>(choice);
@@ -175,9 +175,10 @@ struct ExportRun {
   std::string text;
 };
 
-void ExpectJsonIsTheReport(int record, const std::string& interpretations) {
+void ExpectJsonIsTheReport(int record, const std::string& interpretations,
+                           const std::string& personsFile = sample_test::SampleDataDirectory() + "/NAMES.FIL") {
   SCOPED_TRACE("person " + std::to_string(record));
-  ExportRun run(record, interpretations);
+  ExportRun run(record, interpretations, personsFile);
   const json j = json::parse(run.text);  // throws on malformed JSON
   const std::vector<std::string> lines = Lines("report.txt");
   ASSERT_GT(lines.size(), 30u);
@@ -268,6 +269,15 @@ TEST(ChartJson, MissingTextsAreTheReportsNotices) {
   testing_support::WriteFile("SUN.TXT", "");
   testing_support::WriteFile("MERCURY.TXT", "Mercury Conjunct Nothing\r\nNo such pair.\r\n\r\n");
   for (int record : {1, 2, 3}) ExpectJsonIsTheReport(record, dir.Path().string());
+}
+
+// Above the polar circle the houses are approximate: the JSON says so where the report does.
+TEST(ChartJson, ApproximateHousesAreSaidAsTheReportSaysThem) {
+  ScratchDirectory dir;
+  testing_support::WriteFile("NAMES.FIL", "NORTH CAPE,21 JUN 1990,12.0,P,-1,-25.47,71.10\r\n");
+  ExpectJsonIsTheReport(1, sample_test::SampleDataDirectory(), dir.File("NAMES.FIL"));
+  ExportRun run(1, sample_test::SampleDataDirectory(), dir.File("NAMES.FIL"));
+  EXPECT_TRUE(json::parse(run.text).at("natal").at("houses_approximate").get<bool>());
 }
 
 }  // namespace

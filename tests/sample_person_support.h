@@ -16,11 +16,12 @@ inline constexpr const char* SAMPLE_DATE = "24 DEC 2026";
 
 inline std::string SampleDataDirectory() { return std::string(MIRADONE_SOURCE_DIR) + "/data"; }
 
-// Record `record` (from 1) with the date of interest: natal and transit charts computed and
-// saved, nothing shown yet.
-inline void LoadSamplePerson(ProgramState& state, TestPc& test, int record, const std::string& date = SAMPLE_DATE) {
+// Record `record` (from 1) of the sample persons file (or of `personsFile`) with the date of
+// interest: natal and transit charts computed and saved, nothing shown yet.
+inline void LoadSamplePerson(ProgramState& state, TestPc& test, int record, const std::string& date = SAMPLE_DATE,
+                             const std::string& personsFile = SampleDataDirectory() + "/NAMES.FIL") {
   InitializeState(state);
-  state.personsFileName = SampleDataDirectory() + "/NAMES.FIL";
+  state.personsFileName = personsFile;
   state.interpretationDirectory = SampleDataDirectory();
   state.givenPersonRecord = static_cast<int16_t>(record);
   test.fe.AddKeys(date + "\n\n");
