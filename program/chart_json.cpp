@@ -259,9 +259,9 @@ void WriteTransitList(JsonWriter& json, ProgramState& state, VirtualPc& pc) {
         json.Key("orb").String(orb);
         json.Key("orb_degrees").Number(std::fabs(found.orb));
         json.Key("motion").String(motion);
-        json.Key("printed").String(std::string(Trimmed(PointLabel(t))) + " " + std::string(Trimmed(AspectName(found.aspect))) +
-                                   " " + std::string(Trimmed(PointLabel(n))) + " (" + orb + " degree " +
-                                   std::string(motion) + ")");
+        json.Key("printed").String(
+            std::string(Trimmed(PointLabel(t))) + " " + std::string(Trimmed(AspectName(found.aspect))) + " " +
+            std::string(Trimmed(PointLabel(n))) + " (" + orb + " degree " + std::string(motion) + ")");
         const InterpretationLookup text = LookUpInterpretation(state, pc, t, found.aspect, n);
         json.Key("interpretation_found").Bool(text.found);
         json.Key("interpretation").BeginArray();

@@ -23,7 +23,9 @@ namespace {
 
 constexpr int W = GraphicsScreen::WIDTH, H = GraphicsScreen::HEIGHT;
 
-bool HaveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
+bool HaveTool(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 struct TempDir {
   TempDir() {
@@ -90,7 +92,8 @@ std::vector<uint8_t> BlockAndTextPixels(const GraphicsRecording& recording) {
     } else if (op.kind == Kind::Text) {
       screen.Apply(op);
       for (int y = std::max(op.y, 0); y < std::min(op.y + op.cellHeight, H); ++y)
-        for (int x = std::max(op.x, 0); x < std::min<long long>(op.x + 8LL * op.text.size(), W); ++x) unmarkStroke(x, y);
+        for (int x = std::max(op.x, 0); x < std::min<long long>(op.x + 8LL * op.text.size(), W); ++x)
+          unmarkStroke(x, y);
     } else {
       screen.Apply(op);
       GraphicsOperation marked = op;
@@ -139,8 +142,8 @@ TEST_F(SvgImage, StraightLinesBlocksAndTextAreThePixelsOfTheScreen) {
   g.Line(30, 5, 30, 100, 9);
   g.Line(40, 40, 140, 140, 12);
   g.Line(300, 300, 200, 200.4, 10);
-  g.PutXor(20, 15, SolidBlock(14, 9, 9));  // 14 ^ 14: black over the line
-  g.PutXor(25, 18, SolidBlock(3, 9, 9));   // over the line, the first block and black
+  g.PutXor(20, 15, SolidBlock(14, 9, 9));   // 14 ^ 14: black over the line
+  g.PutXor(25, 18, SolidBlock(3, 9, 9));    // over the line, the first block and black
   g.PutXor(635, 475, SolidBlock(5, 9, 9));  // cut by the screen's edges
   g.PSet(21, 16, 0);
   g.PSet(22, 16, 13);

@@ -45,6 +45,8 @@ size_t Find(const std::vector<std::string>& lines, const std::string& start, siz
   return lines.size();
 }
 
+std::string Text(const json& object, const char* member) { return object.at(member).get<std::string>(); }
+
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -102,8 +104,8 @@ void ExpectPositions(const std::vector<std::string>& lines, size_t first, const 
     const std::string& line = lines[first + k];
     const json& body = chart.at("bodies")[k];
     ASSERT_EQ(line.size(), 23u) << line;
-    EXPECT_EQ(line.substr(0, 9), body.at("printed").get<std::string>());
-    EXPECT_EQ(line.substr(12, 10).substr(0, body.at("label").get<std::string>().size()), body.at("label").get<std::string>());
+    EXPECT_EQ(line.substr(0, 9), Text(body, "printed"));
+    EXPECT_EQ(line.substr(12, 10).substr(0, Text(body, "label").size()), Text(body, "label"));
     EXPECT_EQ(line[22] == 'R', body.at("retrograde").get<bool>()) << line;
   }
 }
@@ -123,16 +125,17 @@ void ExpectConsistentChart(const json& chart) {
   EXPECT_NEAR(cusps[9].at("longitude").get<double>(), chart.at("midheaven").get<double>(), 1e-9);
   auto positionHolds = [](const json& p) {
     const double l = p.at("longitude").get<double>();
-    const int sign = p.at("sign_number").get<int>(), degree = p.at("degree").get<int>(), minute = p.at("minute").get<int>();
+    const int sign = p.at("sign_number").get<int>(), degree = p.at("degree").get<int>(),
+              minute = p.at("minute").get<int>();
     const double back = (sign - 1) * 30 + degree + minute / 60.0;
     EXPECT_TRUE(l >= 0 && l < 360) << l;
     // Minutes are rounded, but a degree's last half minute stays at its minute 59.
     EXPECT_TRUE(back <= l + 1 / 120.0 + 1e-9 && back > l - 1 / 60.0) << p.dump();
     const std::string signs = "ARITAUGEMCANLEOVIRLIBSCOSAGCPRAQUPIS";
-    EXPECT_EQ(p.at("sign").get<std::string>(), signs.substr(static_cast<size_t>(3 * (sign - 1)), 3));
+    EXPECT_EQ(Text(p, "sign"), signs.substr(static_cast<size_t>(3 * (sign - 1)), 3));
     char printed[16];
-    std::snprintf(printed, sizeof printed, "%2d %s %2d", degree, p.at("sign").get<std::string>().c_str(), minute);
-    EXPECT_EQ(p.at("printed").get<std::string>(), printed);
+    std::snprintf(printed, sizeof printed, "%2d %s %2d", degree, Text(p, "sign").c_str(), minute);
+    EXPECT_EQ(Text(p, "printed"), printed);
   };
   for (size_t h = 0; h < 12; ++h) {
     EXPECT_EQ(cusps[h].at("house").get<int>(), static_cast<int>(h) + 1);
@@ -185,33 +188,30 @@ void ExpectJsonIsTheReport(int record, const std::string& interpretations,
   EXPECT_EQ(j.at("format_version"), 1);
 
   const json& birth = j.at("birth_data");
-  for (const char* key : {"name", "birth_date", "day", "month", "year", "birth_time", "am_pm", "time_zone",
-                          "longitude", "longitude_entry", "longitude_side", "latitude", "latitude_entry",
-                          "latitude_side", "date_of_interest", "printed"}) {
+  for (const char* key : {"name", "birth_date", "day", "month", "year", "birth_time", "am_pm", "time_zone", "longitude",
+                          "longitude_entry", "longitude_side", "latitude", "latitude_entry", "latitude_side",
+                          "date_of_interest", "printed"}) {
     EXPECT_TRUE(birth.contains(key)) << key;
   }
   const json& gmt = j.at("greenwich_time");
-  EXPECT_EQ(lines[0].substr(0, birth.at("name").get<std::string>().size()), birth.at("name").get<std::string>());
-  EXPECT_EQ(lines[0].substr(35, 11), birth.at("birth_date").get<std::string>());
-  EXPECT_TRUE(EndsWith(lines[0], "GMT =" + gmt.at("printed").get<std::string>() + " " + gmt.at("day_word").get<std::string>()))
-      << lines[0];
+  EXPECT_EQ(lines[0].substr(0, Text(birth, "name").size()), Text(birth, "name"));
+  EXPECT_EQ(lines[0].substr(35, 11), Text(birth, "birth_date"));
+  EXPECT_TRUE(EndsWith(lines[0], "GMT =" + Text(gmt, "printed") + " " + Text(gmt, "day_word"))) << lines[0];
   const json& printed = birth.at("printed");
-  EXPECT_EQ(lines[1].rfind(printed.at("birth_time").get<std::string>() + " " + birth.at("am_pm").get<std::string>(), 0), 0u)
+  EXPECT_EQ(lines[1].rfind(Text(printed, "birth_time") + " " + Text(birth, "am_pm"), 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find(" " + Text(printed, "latitude") + " " + Text(birth, "latitude_side")), std::string::npos)
       << lines[1];
-  EXPECT_NE(lines[1].find(" " + printed.at("latitude").get<std::string>() + " " + birth.at("latitude_side").get<std::string>()),
-            std::string::npos)
-      << lines[1];
-  EXPECT_TRUE(EndsWith(lines[1], printed.at("longitude").get<std::string>() + " " + birth.at("longitude_side").get<std::string>()))
-      << lines[1];
+  EXPECT_TRUE(EndsWith(lines[1], Text(printed, "longitude") + " " + Text(birth, "longitude_side"))) << lines[1];
 
   // Natal and transit positions, both at the dates the report names.
   EXPECT_EQ(j.at("natal").at("date"), birth.at("birth_date"));
   ExpectPositions(lines, Find(lines, "Natal positions") + 2, j.at("natal"));
   const size_t transitHeading = Find(lines, "Transit Positions (");
   ASSERT_LT(transitHeading, lines.size());
-  EXPECT_EQ(lines[transitHeading], "Transit Positions (" + j.at("transit").at("date").get<std::string>() + ")");
+  EXPECT_EQ(lines[transitHeading], "Transit Positions (" + Text(j.at("transit"), "date") + ")");
   ExpectPositions(lines, transitHeading + 2, j.at("transit"));
-  const bool approximate = j.at("natal").at("houses_approximate").get<bool>() || j.at("transit").at("houses_approximate").get<bool>();
+  const bool approximate =
+      j.at("natal").at("houses_approximate").get<bool>() || j.at("transit").at("houses_approximate").get<bool>();
   EXPECT_EQ(Find(lines, std::string(HIGH_LATITUDE_NOTE[0])) < lines.size(), approximate);
   ExpectConsistentChart(j.at("natal"));
   ExpectConsistentChart(j.at("transit"));
@@ -235,20 +235,20 @@ void ExpectJsonIsTheReport(int record, const std::string& interpretations,
   ASSERT_EQ(days.size(), 7u);
   ASSERT_EQ(list.size(), days.size());
   for (size_t d = 0; d < days.size(); ++d) {
-    EXPECT_EQ(list[d].at("date").get<std::string>(), days[d].date);
+    EXPECT_EQ(Text(list[d], "date"), days[d].date);
     EXPECT_EQ(list[d].at("julian_day_number").get<double>(), interest + static_cast<double>(d));
     ASSERT_EQ(list[d].at("aspects").size(), days[d].aspects.size()) << days[d].date;
     for (size_t a = 0; a < days[d].aspects.size(); ++a) {
       const json& aspect = list[d].at("aspects")[a];
       const TransitDay::Aspect& reported = days[d].aspects[a];
-      EXPECT_EQ(aspect.at("printed").get<std::string>(), reported.line);
+      EXPECT_EQ(Text(aspect, "printed"), reported.line);
       auto upper = [](std::string s) {
         for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return s;
       };
-      EXPECT_EQ(reported.line, upper(aspect.at("transiting")) + " " + aspect.at("aspect").get<std::string>() + " " +
-                                   upper(aspect.at("natal")) + " (" + aspect.at("orb").get<std::string>() + " degree " +
-                                   aspect.at("motion").get<std::string>() + ")");
+      EXPECT_EQ(reported.line, upper(aspect.at("transiting")) + " " + Text(aspect, "aspect") + " " +
+                                   upper(aspect.at("natal")) + " (" + Text(aspect, "orb") + " degree " +
+                                   Text(aspect, "motion") + ")");
       EXPECT_EQ(aspect.at("interpretation").get<std::vector<std::string>>(), reported.text) << reported.line;
       EXPECT_EQ(aspect.at("interpretation_found").get<bool>(),
                 !reported.text.empty() && reported.text[0].rfind("No interpretation", 0) != 0);

@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "colours") == 0) return Colours(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "shows") == 0) return Shows(argv[2], argv[3]);
   if (argc == 5 && std::strcmp(argv[1], "lit") == 0) return Lit(argv[2], argv[3], std::atof(argv[4]));
-  std::fprintf(stderr, "usage: image_check colours FILE | image_check shows OUTER INNER | image_check lit A B PERCENT\n");
+  std::fprintf(stderr,
+               "usage: image_check colours FILE | image_check shows OUTER INNER | image_check lit A B PERCENT\n");
   return 2;
 }
