@@ -7,9 +7,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ground/program_state.h"
 #include "ground/data_files.h"
+#include "program/chart_json.h"
 #include "program/menu.h"
 #include "chart/chart.h"
 #include "persons/entry_form.h"
@@ -18,6 +20,7 @@
 #include "platform/headless.h"
 #include "platform/psf_font.h"
 #include "platform/screen_image.h"
+#include "platform/svg_image.h"
 #include "platform/test_pc.h"
 #include "platform/virtual_pc.h"
 #include "reports/reports.h"
@@ -98,11 +101,16 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   std::optional<long> person;
   std::string date, outDir;
   std::set<std::string> given;
+  bool svg = false, json = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(EXPORT_USAGE, stdout);
       return 0;
+    }
+    if (arg == "--svg" || arg == "--json") {
+      (arg == "--svg" ? svg : json) = true;
+      continue;
     }
     if (arg != "--person" && arg != "--date" && arg != "--out") return Usage("unknown argument " + arg);
     if (!given.insert(arg).second) return Usage(arg + " is given more than once");
@@ -158,6 +166,9 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   if (!std::filesystem::is_directory(outDir)) return Failure("cannot create the directory " + outDir);
   const std::filesystem::path out(outDir);
 
+  GraphicsRecording recording;
+  if (svg) pc.graphics.SetRecording(&recording);
+
   state.chartKind = CHART_NATAL;
   ComputeChart(state, pc);
   SaveNatalChart(state);
@@ -166,8 +177,9 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   SaveTransitChart(state);
 
   // The wheels first: the report's transit list moves the transit date on.
-  struct Wheel { int16_t choice; const char* file; };
-  for (Wheel wheel : {Wheel{0, "natal.png"}, Wheel{1, "transit.png"}, Wheel{2, "dual.png"}}) {
+  struct Wheel { int16_t choice; const char* file; const char* svgFile; };
+  for (Wheel wheel : {Wheel{0, "natal.png", "natal.svg"}, Wheel{1, "transit.png", "transit.svg"},
+                      Wheel{2, "dual.png", "dual.svg"}}) {
     state.menuChoice = wheel.choice;
     fe.SaveGraphicsTo((out / wheel.file).string());
     fe.Queue("\n\n");  // Enter at a name prompt (an empty name is accepted), then the key that ends the screen
@@ -178,7 +190,11 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
     }
     fe.ClearKeys();
     if (!fe.Error().empty()) return Failure("cannot write " + (out / wheel.file).string() + ": " + fe.Error());
+    // The screen and its recording stay as the wheel left them when it ended.
+    std::string error;
+    if (svg && !WriteSvg((out / wheel.svgFile).string(), recording, error)) return Failure(error);
   }
+  pc.graphics.SetRecording(nullptr);
   fe.SaveGraphicsTo("");
 
   const std::string reportPath = (out / "report.txt").string();
@@ -196,8 +212,15 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   bool closed = pc.channels.Close(REPORT_CHANNEL);
   if (!good || !closed) return Failure("cannot write " + reportPath + ": " + pc.channels.LastError());
 
-  for (const char* file : {"report.txt", "natal.png", "transit.png", "dual.png"})
-    std::printf("%s\n", (out / file).string().c_str());
+  if (json) {
+    std::string error;
+    if (!WriteChartJson((out / "chart.json").string(), state, pc, error)) return Failure(error);
+  }
+
+  std::vector<std::string> written = {"report.txt", "natal.png", "transit.png", "dual.png"};
+  if (svg) written.insert(written.end(), {"natal.svg", "transit.svg", "dual.svg"});
+  if (json) written.emplace_back("chart.json");
+  for (const std::string& file : written) std::printf("%s\n", (out / file).string().c_str());
   return 0;
 }
 

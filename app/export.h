@@ -10,7 +10,7 @@ struct PcFonts;
 int RunExport(int argc, char** argv, const PcFonts& fonts);
 
 inline constexpr const char* EXPORT_USAGE =
-    "Usage: miradone export --person N --date \"DD MON YYYY\" --out DIR\n"
+    "Usage: miradone export --person N --date \"DD MON YYYY\" --out DIR [--svg] [--json]\n"
     "\n"
     "Takes record N (from 1) of NAMES.FIL in the current directory (the installed sample when\n"
     "there is none) and the date of interest, and writes, exactly as the interactive program\n"
@@ -19,6 +19,10 @@ inline constexpr const char* EXPORT_USAGE =
     "  DIR/natal.png    the natal chart wheel (menu item 0)\n"
     "  DIR/transit.png  the transit chart wheel (menu item 1)\n"
     "  DIR/dual.png     the dual chart wheel (menu item 2)\n"
+    "With --svg also the three wheels as scalable pictures of the same screens:\n"
+    "  DIR/natal.svg, DIR/transit.svg, DIR/dual.svg\n"
+    "With --json also the chart data for other programs (UTF-8; its format: chart-json.md):\n"
+    "  DIR/chart.json   birth data, both charts, the wheels' aspect lists and the transit list\n"
     "The wheels show the date of interest; the report's transit list covers seven days from it.\n"
     "DIR is created when it does not exist; files of these names in it are replaced.\n";
 

@@ -27,7 +27,7 @@ namespace {
 constexpr const char* USAGE =
     "Usage: miradone [--window [--scale=integer] | --terminal]\n"
     "       miradone --headless --keys FILE [--screens DIR]\n"
-    "       miradone export --person N --date \"DD MON YYYY\" --out DIR\n"
+    "       miradone export --person N --date \"DD MON YYYY\" --out DIR [--svg] [--json]\n"
     "       miradone --help | --version\n"
     "\n"
     "Miradone, an astrology program for one person's natal and transit charts. It works in the\n"
@@ -44,6 +44,9 @@ constexpr const char* USAGE =
     "                   When the keys run out the program stops as on Ctrl-Break.\n"
     "    --screens DIR  save the screen at every wait for a key as DIR/0001.txt (text screen)\n"
     "                   or DIR/0001.png (graphics screen), numbered on\n"
+    "  export        write the report and the wheels of one person as files, without a screen\n"
+    "                (see miradone export --help); --svg adds the wheels as SVG pictures,\n"
+    "                --json the chart data as chart.json\n"
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
@@ -99,6 +102,8 @@ int main(int argc, char** argv) {
       } else if (arg == "--screens") {
         screensDir = value("--screens");
         haveScreens = true;
+      } else if (arg == "--svg" || arg == "--json") {
+        return Fail(arg + " goes with miradone export (see miradone --help)");
       } else {
         return Fail("unknown option " + arg + " (see miradone --help)");
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/ctrl_break.h"
 #include "platform/psf_font.h"
@@ -24,6 +25,15 @@ int RoundHalfEven(double v) {
 }
 
 namespace {
+GraphicsOperation Operation(GraphicsOperation::Kind kind, int x, int y, int color) {
+  GraphicsOperation op;
+  op.kind = kind;
+  op.x = x;
+  op.y = y;
+  op.color = color & 15;
+  return op;
+}
+
 // Adds without overflow; both stay within the clamp range of RoundHalfEven.
 int AddClamped(int a, int b) {
   long long s = static_cast<long long>(a) + b;
@@ -36,6 +46,7 @@ GraphicsScreen::GraphicsScreen() : pixels_(WIDTH * HEIGHT, 0) {}
 void GraphicsScreen::Clear() {
   CheckBreak();
   std::fill(pixels_.begin(), pixels_.end(), 0);
+  if (recording_ != nullptr) recording_->operations.clear();
   penX_ = WIDTH / 2;
   penY_ = HEIGHT / 2;
   ++version_;
@@ -50,14 +61,18 @@ void GraphicsScreen::PSet(double x, double y, int color) {
   CheckBreak();
   penX_ = RoundHalfEven(x);
   penY_ = RoundHalfEven(y);
-  Plot(penX_, penY_, color < 0 ? color_ : color);
+  const int c = color < 0 ? color_ : color;
+  Plot(penX_, penY_, c);
+  Record(Operation(GraphicsOperation::Kind::Point, penX_, penY_, c));
   ++version_;
 }
 
 void GraphicsScreen::PSetRelative(double dx, double dy, int color) {
   CheckBreak();
   MovePenRelative(dx, dy);
-  Plot(penX_, penY_, color < 0 ? color_ : color);
+  const int c = color < 0 ? color_ : color;
+  Plot(penX_, penY_, c);
+  Record(Operation(GraphicsOperation::Kind::Point, penX_, penY_, c));
   ++version_;
 }
 
@@ -80,6 +95,14 @@ void GraphicsScreen::Circle(double cx, double cy, double radius, int color) {
   int r = std::abs(RoundHalfEven(radius));
   // A circle larger than the screen's diagonal around a far centre draws nothing visible.
   r = std::min(r, 4 * (WIDTH + HEIGHT));
+  DrawCircle(x0, y0, r, c);
+  GraphicsOperation op = Operation(GraphicsOperation::Kind::Circle, x0, y0, c);
+  op.radius = r;
+  Record(std::move(op));
+  ++version_;
+}
+
+void GraphicsScreen::DrawCircle(int x0, int y0, int r, int c) {
   // Midpoint circle: eight symmetric octants.
   int x = r, y = 0, err = 1 - r;
   while (x >= y) {
@@ -95,7 +118,6 @@ void GraphicsScreen::Circle(double cx, double cy, double radius, int color) {
       err += 2 * (y - x) + 1;
     }
   }
-  ++version_;
 }
 
 void GraphicsScreen::Line(double x1, double y1, double x2, double y2, int color) {
@@ -106,21 +128,29 @@ void GraphicsScreen::Line(double x1, double y1, double x2, double y2, int color)
   // Clip the long coordinates to a generous box so the walk stays short.
   auto outside = [](int x, int y) { return x < -4 * WIDTH || x > 5 * WIDTH || y < -4 * HEIGHT || y > 5 * HEIGHT; };
   if (!outside(ax, ay) && !outside(bx, by)) {
-    long long dx = std::llabs(static_cast<long long>(bx) - ax), sx = ax < bx ? 1 : -1;
-    long long dy = -std::llabs(static_cast<long long>(by) - ay), sy = ay < by ? 1 : -1;
-    long long err = dx + dy;
-    long long x = ax, y = ay;
-    for (;;) {
-      Plot(static_cast<int>(x), static_cast<int>(y), c);
-      if (x == bx && y == by) break;
-      long long e2 = 2 * err;
-      if (e2 >= dy) { err += dy; x += sx; }
-      if (e2 <= dx) { err += dx; y += sy; }
-    }
+    DrawLine(ax, ay, bx, by, c);
+    GraphicsOperation op = Operation(GraphicsOperation::Kind::Line, ax, ay, c);
+    op.x2 = bx;
+    op.y2 = by;
+    Record(std::move(op));
   }
   penX_ = bx;
   penY_ = by;
   ++version_;
+}
+
+void GraphicsScreen::DrawLine(int ax, int ay, int bx, int by, int c) {
+  long long dx = std::llabs(static_cast<long long>(bx) - ax), sx = ax < bx ? 1 : -1;
+  long long dy = -std::llabs(static_cast<long long>(by) - ay), sy = ay < by ? 1 : -1;
+  long long err = dx + dy;
+  long long x = ax, y = ay;
+  for (;;) {
+    Plot(static_cast<int>(x), static_cast<int>(y), c);
+    if (x == bx && y == by) break;
+    long long e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
 }
 
 void GraphicsScreen::LineTo(double x2, double y2, int color) { Line(penX_, penY_, x2, y2, color); }
@@ -130,8 +160,18 @@ void GraphicsScreen::PutXor(double x, double y, const BlockImage& image) {
   int left = RoundHalfEven(x), top = RoundHalfEven(y);
   penX_ = left;
   penY_ = top;
+  if (image[0] <= 0 || image[1] <= 0) return;
+  DrawBlock(left, top, image);
+  if (recording_ != nullptr) {
+    GraphicsOperation op = Operation(GraphicsOperation::Kind::Block, left, top, 0);
+    op.image = image;
+    Record(std::move(op));
+  }
+  ++version_;
+}
+
+void GraphicsScreen::DrawBlock(int left, int top, const BlockImage& image) {
   int width = image[0], height = image[1];
-  if (width <= 0 || height <= 0) return;
   int bytesPerPlaneRow = (width + 7) / 8;
   // The image bytes in memory order: each word low byte first.
   auto byteAt = [&](size_t index) -> int {
@@ -155,7 +195,6 @@ void GraphicsScreen::PutXor(double x, double y, const BlockImage& image) {
       if (colour != 0 && sx >= 0 && sy >= 0 && sx < WIDTH && sy < HEIGHT) pixels_[sy * WIDTH + sx] ^= colour;
     }
   }
-  ++version_;
 }
 
 void GraphicsScreen::DrawText(int top, int left, int cellHeight, const PsfFont* font, std::string_view cp437,
@@ -179,6 +218,13 @@ void GraphicsScreen::DrawText(int top, int left, int cellHeight, const PsfFont* 
       }
     }
   }
+  if (recording_ != nullptr) {
+    GraphicsOperation op = Operation(GraphicsOperation::Kind::Text, left, top, c);
+    op.text = std::string(cp437);
+    op.cellHeight = cellHeight;
+    op.font = font;
+    Record(std::move(op));
+  }
   ++version_;
 }
 
@@ -190,6 +236,22 @@ void GraphicsScreen::Text8(int row, int column, std::string_view cp437, int colo
 void GraphicsScreen::Text16(int row, int column, std::string_view cp437, int color) {
   if (font16_ == nullptr || row < -100 || row > 1000 || column < -1000 || column > 1000) return;
   DrawText(16 * (row - 1), 8 * (column - 1), 16, font16_, cp437, color);
+}
+
+void GraphicsScreen::Apply(const GraphicsOperation& op) {
+  switch (op.kind) {
+    case GraphicsOperation::Kind::Point: Plot(op.x, op.y, op.color); break;
+    case GraphicsOperation::Kind::Circle: DrawCircle(op.x, op.y, op.radius, op.color); break;
+    case GraphicsOperation::Kind::Line: DrawLine(op.x, op.y, op.x2, op.y2, op.color); break;
+    case GraphicsOperation::Kind::Block: DrawBlock(op.x, op.y, op.image); break;
+    case GraphicsOperation::Kind::Text: {
+      GraphicsRecording* recording = std::exchange(recording_, nullptr);
+      DrawText(op.y, op.x, op.cellHeight, op.font, op.text, op.color);
+      recording_ = recording;
+      return;
+    }
+  }
+  ++version_;
 }
 
 uint8_t GraphicsScreen::Pixel(int x, int y) const {

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace miradone {
@@ -16,6 +18,25 @@ using BlockImage = std::array<int16_t, 39>;
 
 // The standard 16-colour palette as 0xRRGGBB.
 extern const std::array<uint32_t, 16> PC_PALETTE;
+
+// One drawing operation as the screen performed it: coordinates rounded, colour resolved.
+struct GraphicsOperation {
+  enum class Kind { Point, Circle, Line, Block, Text };
+  Kind kind = Kind::Point;
+  int x = 0, y = 0;    // the point, the circle's centre, the line's start, the block's or text's top left
+  int x2 = 0, y2 = 0;  // the line's end
+  int radius = 0;
+  int color = 0;       // not used by Block, whose image holds its colours
+  BlockImage image{};  // Block
+  std::string text;    // Text: CP437 characters in cells of 8 x cellHeight pixels
+  int cellHeight = 0;
+  const PsfFont* font = nullptr;
+};
+
+// The operations since the screen was last cleared, in order.
+struct GraphicsRecording {
+  std::vector<GraphicsOperation> operations;
+};
 
 class GraphicsScreen {
  public:
@@ -59,15 +80,29 @@ class GraphicsScreen {
 
   uint64_t Version() const { return version_; }
 
+  // While a recording is set, every drawing operation is appended to it and Clear empties it;
+  // nullptr stops recording. The recording must outlive its use here.
+  void SetRecording(GraphicsRecording* recording) { recording_ = recording; }
+  // Performs a recorded operation again, unrecorded: applied in order to a cleared screen, a recording
+  // draws the pixels it was recorded from. The pen does not move.
+  void Apply(const GraphicsOperation& op);
+
  private:
   void Plot(int x, int y, int color);
   void DrawText(int top, int left, int cellHeight, const PsfFont* font, std::string_view cp437, int color);
+  void DrawCircle(int x0, int y0, int r, int color);
+  void DrawLine(int ax, int ay, int bx, int by, int color);
+  void DrawBlock(int left, int top, const BlockImage& image);
+  void Record(GraphicsOperation op) {
+    if (recording_ != nullptr) recording_->operations.push_back(std::move(op));
+  }
   std::vector<uint8_t> pixels_;
   int color_ = 15;
   int penX_ = WIDTH / 2, penY_ = HEIGHT / 2;
   const PsfFont* font8_ = nullptr;
   const PsfFont* font16_ = nullptr;
   uint64_t version_ = 0;
+  GraphicsRecording* recording_ = nullptr;
 };
 
 // Rounds half to even, as the pen does.

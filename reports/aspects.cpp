@@ -1,5 +1,6 @@
 // Aspects between a transiting planet and a natal point, and the aspect line of the transit list.
 #include <cmath>
+#include <string>
 
 #include "platform/virtual_pc.h"
 #include "reports/report_channel.h"
@@ -25,28 +26,38 @@ constexpr AspectRange ASPECT_RANGES[] = {
 
 }  // namespace
 
-int TestAspect(ProgramState& state, VirtualPc& pc, int transitingPoint, int natalPoint, double separation,
-               double difference) {
-  ReportChannel out(state, pc);
+TransitAspect ClassifyTransitAspect(double separation, double difference) {
   double d = std::fabs(separation);
   if (d > 180) d = 360 - d;
-  out.SetColor(11, 1);
-
-  int aspect = NO_ASPECT;
-  double orb = 0;
+  TransitAspect found;
   for (const AspectRange& range : ASPECT_RANGES) {
     const bool inRange = range.aspect == OPPOSITE ? d >= range.low : (d >= range.low && d <= range.high);
     if (inRange) {
-      aspect = range.aspect;
-      orb = Int((d - range.exactAngle + .05) * 10) / 10;
+      found.aspect = range.aspect;
+      found.orb = Int((d - range.exactAngle + .05) * 10) / 10;
       break;
     }
   }
-  if (aspect == NO_ASPECT) return aspect;
-
+  if (found.aspect == NO_ASPECT) return found;
   // A transiting point ahead of the natal point by less than half a turn is moving away.
   const double c = difference;
-  if (c <= -180 || (c >= 0 && c < 180)) orb = -orb;
+  if (c <= -180 || (c >= 0 && c < 180)) found.orb = -found.orb;
+  return found;
+}
+
+std::string_view AspectMotion(double orb) {
+  if (orb > -.05 && orb < .05) return "exact";
+  return orb >= 0 ? "applying" : "separating";
+}
+
+int TestAspect(ProgramState& state, VirtualPc& pc, int transitingPoint, int natalPoint, double separation,
+               double difference) {
+  ReportChannel out(state, pc);
+  out.SetColor(11, 1);
+  const TransitAspect found = ClassifyTransitAspect(separation, difference);
+  if (found.aspect == NO_ASPECT) return found.aspect;
+  const int aspect = found.aspect;
+  const double orb = found.orb;
   state.aspectOrb = orb;
 
   out.Locate(6, 1);
@@ -59,13 +70,9 @@ int TestAspect(ProgramState& state, VirtualPc& pc, int transitingPoint, int nata
   out.Write(" (");
   out.WriteNumber("#.#", std::fabs(orb));
   out.Write(" degree ");
-  if (orb > -.05 && orb < .05) {
-    out.Write("exact)               ");
-  } else if (orb >= 0) {
-    out.Write("applying)            ");
-  } else {
-    out.Write("separating)          ");
-  }
+  // The word and its closing parenthesis, padded to a fixed width.
+  const std::string_view motion = AspectMotion(orb);
+  out.Write(std::string(motion) + ")" + std::string(20 - motion.size(), ' '));
   out.EndLine();
   return aspect;
 }

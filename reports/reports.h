@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ground/program_state.h"
 
@@ -49,11 +50,34 @@ void PrintPositionLine(ProgramState& state, VirtualPc& pc, int point);
 // "dd SGN mm" for a longitude, without a line end.
 void PrintSignPosition(ProgramState& state, VirtualPc& pc, double longitude);
 
+// The aspect of a pair (transiting point, natal point) from the unfolded separation |T - N| and
+// the signed difference T - N: the aspect number (NO_ASPECT when none) and the orb rounded to a
+// tenth of a degree, signed: > 0 applying, < 0 separating.
+struct TransitAspect {
+  int aspect = NO_ASPECT;
+  double orb = 0;
+};
+TransitAspect ClassifyTransitAspect(double separation, double difference);
+// The aspect line's word for a rounded signed orb: "exact", "applying" or "separating".
+std::string_view AspectMotion(double orb);
+
 // Classifies the pair (transiting point, natal point) from the unfolded separation |T - N| and
 // the signed difference T - N; for an aspect writes the aspect line and leaves the rounded
 // signed orb in aspectOrb. Returns the aspect number (NO_ASPECT when none).
 int TestAspect(ProgramState& state, VirtualPc& pc, int transitingPoint, int natalPoint, double separation,
                double difference);
+
+// The interpretation of an aspect as the disk or printer report finds it in the transiting
+// planet's file (through channel 2): its text lines, or else the notice written instead of them.
+// An empty file gives neither (the report passes the pair by; the screen shows the notice).
+struct InterpretationLookup {
+  bool found = false;
+  bool emptyFile = false;
+  std::vector<std::string> lines;
+  std::string notice;
+};
+InterpretationLookup LookUpInterpretation(const ProgramState& state, VirtualPc& pc, int transitingPoint,
+                                          int aspect, int natalPoint);
 
 // The transit list with interpretations, day by day from the transit date held in transitChart
 // and interestJulianDay; steps both for every further day. On the screen the user asks for more

@@ -96,65 +96,28 @@ Key ShowTextWindows(VirtualPc& pc, const std::vector<std::string>& lines) {
 void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint, int aspect, int natalPoint,
                         Key& lastKey) {
   ReportChannel out(state, pc);
-  FileChannels& channels = pc.channels;
-  const std::string fileName(INTERPRETATION_FILES[transitingPoint]);
   state.interpretationKey = InterpretationKey(transitingPoint, aspect, natalPoint);
-  state.interpretationLines.clear();
-
-  // What the user sees instead of a text that cannot be read.
-  std::string notice;
-  bool found = false;
-  channels.Close(INTERPRETATION_CHANNEL);
-  const std::string path = DataFilePath(fileName, state.interpretationDirectory);
-  const bool opened = channels.Open(INTERPRETATION_CHANNEL, path, ChannelMode::Input);
-  const TextEncoding encoding = opened ? FileEncoding(path) : TextEncoding::Utf8;
-  if (opened) {
-    // An empty file: the disk or printer report passes the pair by; the screen says so and
-    // stops for a key as for any other text it cannot show.
-    const bool empty = channels.AtEnd(INTERPRETATION_CHANNEL);
-    if (empty && !out.OnScreen()) {
-      channels.Close(INTERPRETATION_CHANNEL);
-      return;
-    }
-    std::string line;
-    while (channels.ReadLine(INTERPRETATION_CHANNEL, line)) {
-      if (KeyLineMatches(line, state.interpretationKey)) {
-        found = true;
-        break;
-      }
-    }
-    if (empty) {
-      notice = "No interpretation: the file " + fileName + " is empty.";
-    } else if (!found) {
-      notice = "No interpretation of " + state.interpretationKey + " in " + fileName + ".";
-    }
-  } else if (!std::filesystem::exists(DataFilePath(fileName, state.interpretationDirectory))) {
-    notice = "No interpretation: the file " + fileName + " was not found.";
-  } else {
-    notice = "No interpretation: " + channels.LastError();
+  InterpretationLookup text = LookUpInterpretation(state, pc, transitingPoint, aspect, natalPoint);
+  state.interpretationLines = text.lines;
+  if (text.emptyFile) {
+    if (!out.OnScreen()) return;
+    text.notice = "No interpretation: the file " + std::string(INTERPRETATION_FILES[transitingPoint]) + " is empty.";
   }
 
-  if (out.OnScreen()) ShowHeading(state, pc, out);
-  if (found) {
-    // The text ends at an empty line, or at the end of the file.
-    while (const auto line = channels.ReadLine(INTERPRETATION_CHANNEL)) {
-      if (line->empty()) break;
-      state.interpretationLines.push_back(DecodeText(*line, encoding));
-      if (!out.OnScreen()) {
-        out.Write(state.interpretationLines.back());
-        out.EndLine();
-      }
+  if (out.OnScreen()) {
+    ShowHeading(state, pc, out);
+  } else if (text.found) {
+    for (const std::string& line : text.lines) {
+      out.Write(line);
+      out.EndLine();
     }
-  } else if (!out.OnScreen()) {
-    out.Write(notice);
+  } else {
+    out.Write(text.notice);
     out.EndLine();
   }
   out.EndLine();
 
-  if (out.OnScreen()) {
-    lastKey = ShowTextWindows(pc, found ? state.interpretationLines : std::vector<std::string>{notice});
-  }
-  if (opened) channels.Close(INTERPRETATION_CHANNEL);
+  if (out.OnScreen()) lastKey = ShowTextWindows(pc, text.found ? text.lines : std::vector<std::string>{text.notice});
 }
 
 constexpr int MAX_DAYS_WITHOUT_ASPECT = 366;
@@ -170,6 +133,41 @@ void ShowNoAspectFound(ProgramState& state, VirtualPc& pc) {
 bool IsMoreKey(Key key) { return key == 'M' || key == 'm'; }
 
 }  // namespace
+
+InterpretationLookup LookUpInterpretation(const ProgramState& state, VirtualPc& pc, int transitingPoint,
+                                          int aspect, int natalPoint) {
+  FileChannels& channels = pc.channels;
+  const std::string fileName(INTERPRETATION_FILES[transitingPoint]);
+  const std::string key = InterpretationKey(transitingPoint, aspect, natalPoint);
+  InterpretationLookup text;
+  channels.Close(INTERPRETATION_CHANNEL);
+  const std::string path = DataFilePath(fileName, state.interpretationDirectory);
+  if (!channels.Open(INTERPRETATION_CHANNEL, path, ChannelMode::Input)) {
+    text.notice = !std::filesystem::exists(path) ? "No interpretation: the file " + fileName + " was not found."
+                                                 : "No interpretation: " + channels.LastError();
+    return text;
+  }
+  const TextEncoding encoding = FileEncoding(path);
+  text.emptyFile = channels.AtEnd(INTERPRETATION_CHANNEL);
+  std::string line;
+  while (!text.emptyFile && channels.ReadLine(INTERPRETATION_CHANNEL, line)) {
+    if (KeyLineMatches(line, key)) {
+      text.found = true;
+      break;
+    }
+  }
+  if (text.found) {
+    // The text ends at an empty line, or at the end of the file.
+    while (const auto next = channels.ReadLine(INTERPRETATION_CHANNEL)) {
+      if (next->empty()) break;
+      text.lines.push_back(DecodeText(*next, encoding));
+    }
+  } else if (!text.emptyFile) {
+    text.notice = "No interpretation of " + key + " in " + fileName + ".";
+  }
+  channels.Close(INTERPRETATION_CHANNEL);
+  return text;
+}
 
 void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
   ReportChannel out(state, pc);

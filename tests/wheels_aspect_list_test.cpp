@@ -153,5 +153,40 @@ TEST_F(AspectList, BlankLineThatReaches44StartsTheRightColumn) {
   EXPECT_TRUE(Dark(g, 591, 14 + 10 * 38, 27, 480 - 14 - 380));
 }
 
+// The list without pixels is the list drawn: the same triples in the same order, also when the
+// limit of 75 cuts it off.
+TEST_F(AspectList, ListedTriplesAreTheDrawnOnes) {
+  struct Case { bool dual; std::array<double, 11> first, second; };
+  const Case cases[] = {
+      {false, {0, 355, 3, 25, 35, 70, 100, 135, 145, 325, 315}, {}},
+      {false, All(100), {}},
+      {true, All(100), All(100.5)},
+      {true, {0, 10, 70, 100, 130, 190, 250, 280, 310, 340, 5}, {0, 11, 190, 40, 220, 101, 160, 69, 8, 312, 250}},
+  };
+  for (const Case& c : cases) {
+    if (c.dual) {
+      Dual(c.first, c.second);
+    } else {
+      Single(c.first);
+    }
+    const std::vector<WheelAspect> listed = ListWheelAspects(state);
+    GraphicsRecording recording;
+    g.SetRecording(&recording);
+    DrawAspectList(state, pc);
+    g.SetRecording(nullptr);
+    std::vector<BlockImage> drawn;
+    for (const GraphicsOperation& op : recording.operations)
+      if (op.kind == GraphicsOperation::Kind::Block) drawn.push_back(op.image);
+    ASSERT_EQ(drawn.size(), 3 * listed.size()) << (c.dual ? "dual" : "single");
+    EXPECT_EQ(static_cast<int>(listed.size()), state.aspectCount);
+    for (size_t k = 0; k < listed.size(); ++k) {
+      EXPECT_EQ(drawn[3 * k], state.glyphImages[static_cast<size_t>(POINT_GLYPHS + listed[k].first)]) << k;
+      EXPECT_EQ(drawn[3 * k + 1], state.glyphImages[static_cast<size_t>(ASPECT_GLYPHS + listed[k].aspect)]) << k;
+      EXPECT_EQ(drawn[3 * k + 2], state.glyphImages[static_cast<size_t>(POINT_GLYPHS + listed[k].second)]) << k;
+    }
+    g.Clear();
+  }
+}
+
 }  // namespace
 }  // namespace miradone

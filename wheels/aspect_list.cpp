@@ -24,8 +24,9 @@ void NextLine(ProgramState& state, VirtualPc& pc, int limit) {
 
 }  // namespace
 
-int ClassifyAspect(const ProgramState& state, double x) {
-  const double o = state.wheelOrb;
+int ClassifyAspect(const ProgramState& state, double x) { return ClassifyUnderOrb(state.wheelOrb, x); }
+
+int ClassifyUnderOrb(double o, double x) {
   if (x >= 60 - o && x <= 60 + o) return SEXTILE;
   if (x >= 90 - o && x <= 90 + o) return SQUARE;
   if (x >= 120 - o && x <= 120 + o) return TRINE;
@@ -34,9 +35,33 @@ int ClassifyAspect(const ProgramState& state, double x) {
   return NO_ASPECT;
 }
 
+double WheelAspectOrb(const ProgramState& state) {
+  return state.menuChoice < 2 ? static_cast<double>(state.settingsTable[WHEEL_ASPECT_ORB]) : 1.0;
+}
+
+std::vector<WheelAspect> ListWheelAspects(const ProgramState& state) {
+  const double orb = WheelAspectOrb(state);
+  const bool dual = state.wheelMode == 1;
+  const auto& natal = state.currentChart.longitude;
+  std::vector<WheelAspect> list;
+  for (int a = 1; a <= BODY_COUNT; ++a) {
+    for (int b = 1; b <= BODY_COUNT; ++b) {
+      if (!dual && a == b) continue;
+      if (list.size() >= static_cast<std::size_t>(ASPECT_LIST_LIMIT)) return list;
+      double separation = dual ? std::fabs(natal[static_cast<std::size_t>(b)] -
+                                           state.wheelTransitLongitude[static_cast<std::size_t>(a)])
+                               : std::fabs(natal[static_cast<std::size_t>(a)] - natal[static_cast<std::size_t>(b)]);
+      if (separation > 180) separation = 360 - separation;
+      const int aspect = ClassifyUnderOrb(orb, separation);
+      if (aspect >= CONJUNCT && aspect <= OPPOSITE) list.push_back({a, aspect, b});
+    }
+  }
+  return list;
+}
+
 void DrawAspectList(ProgramState& state, VirtualPc& pc) {
   const bool dual = state.wheelMode == 1;
-  state.wheelOrb = state.menuChoice < 2 ? static_cast<double>(state.settingsTable[WHEEL_ASPECT_ORB]) : 1.0;
+  state.wheelOrb = WheelAspectOrb(state);
 
   pc.graphics.SetColor(13);
   if (!dual) {

@@ -5,11 +5,14 @@
 //                                  the most frequent first
 //   image_check shows OUTER INNER  exit 0 when INNER's pixels stand unchanged at the centre of
 //                                  OUTER (a window dump that shows a saved screen)
+//   image_check lit A B PERCENT    "lit N same M": of A's N pixels that are not black, M have the
+//                                  same colour in B (of A's size); exit 0 when M >= PERCENT % of N
 #include <png.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -184,13 +187,31 @@ int Fills(const std::string& outerPath, const std::string& innerPath) {
   return 1;
 }
 
+int Lit(const std::string& aPath, const std::string& bPath, double percent) {
+  Image a, b;
+  if (!Read(aPath, a) || !Read(bPath, b)) return 2;
+  if (a.width != b.width || a.height != b.height) {
+    Fail(aPath + " and " + bPath + " differ in size");
+    return 1;
+  }
+  long lit = 0, same = 0;
+  for (size_t i = 0; i < a.rgb.size(); ++i) {
+    if (a.rgb[i] == 0) continue;
+    ++lit;
+    if (a.rgb[i] == b.rgb[i]) ++same;
+  }
+  std::printf("lit %ld same %ld\n", lit, same);
+  return static_cast<double>(same) >= percent / 100 * static_cast<double>(lit) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "colours") == 0) return Colours(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "shows") == 0) return Shows(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "fills") == 0) return Fills(argv[2], argv[3]);
+  if (argc == 5 && std::strcmp(argv[1], "lit") == 0) return Lit(argv[2], argv[3], std::atof(argv[4]));
   if (argc == 4 && std::strcmp(argv[1], "png") == 0) return ToPng(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: image_check colours FILE | image_check shows|fills OUTER INNER | image_check png DUMP PNG\n");
+  std::fprintf(stderr, "usage: image_check colours FILE | image_check shows|fills OUTER INNER | image_check png DUMP PNG | image_check lit A B PERCENT\n");
   return 2;
 }

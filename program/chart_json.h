@@ -1,0 +1,24 @@
+// chart.json: one person's birth data, natal and transit chart, the wheels' aspect lists and the
+// report's transit list as data for other programs (the format is described in docs/chart-json.md).
+#pragma once
+
+#include <string>
+
+#include "ground/program_state.h"
+
+namespace miradone {
+
+struct VirtualPc;
+
+inline constexpr int CHART_JSON_FORMAT_VERSION = 1;
+
+// The JSON text (UTF-8) for the person and date of interest of `state`'s birth data: both charts
+// and the transit list are computed afresh on a copy, so any state after the entry form will do
+// (the transit list of a report run has moved transitChart on). Interpretation texts are read
+// through channel 2 of `pc`, as the report reads them.
+std::string ChartJson(const ProgramState& state, VirtualPc& pc);
+
+// Writes ChartJson to `path`; false with a reason in `error`.
+bool WriteChartJson(const std::string& path, const ProgramState& state, VirtualPc& pc, std::string& error);
+
+}  // namespace miradone

@@ -1,0 +1,284 @@
+// chart.json against the report and the wheels of the same run: for every sample person the JSON
+// parses, holds every field, and each value the report prints is the report's text; positions,
+// houses and Julian days agree with each other and with the calendar.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program/chart_json.h"
+#include "program/menu.h"
+#include "reports/reports.h"
+#include "reports_test_support.h"
+#include "tests/sample_person_support.h"
+
+namespace miradone {
+namespace {
+
+using nlohmann::json;
+using testing_support::ScratchDirectory;
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  std::vector<std::string> lines;
+  std::string text = content.str(), line;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+size_t Find(const std::vector<std::string>& lines, const std::string& start, size_t from = 0) {
+  for (size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(start, 0) == 0) return i;
+  return lines.size();
+}
+
+std::string Text(const json& object, const char* member) { return object.at(member).get<std::string>(); }
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Julian day number of a civil date, counted from 1 January 2000 (2451545) by the calendar.
+double CalendarJulianDayNumber(int day, int month, int year) {
+  using namespace std::chrono;
+  const sys_days date = year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                       std::chrono::day{static_cast<unsigned>(day)}};
+  const sys_days epoch = year_month_day{std::chrono::year{2000}, January, std::chrono::day{1}};
+  return 2451545.0 + (date - epoch).count();
+}
+
+struct TransitDay {
+  std::string date;
+  struct Aspect {
+    std::string line;
+    std::vector<std::string> text;
+  };
+  std::vector<Aspect> aspects;
+};
+
+// The report's transit list: dates, aspect lines (without their indentation and trailing blanks)
+// and the text lines under each.
+std::vector<TransitDay> ReportTransitList(const std::vector<std::string>& lines) {
+  static const std::regex DATE(R"(     (\d\d/\d\d/\d\d))");
+  static const std::regex ASPECT(
+      R"(     ([A-Z]+ (Conjunct|Sextile|Square|Trine|Opposite) [A-Z]+ \(\d\.\d degree (exact|applying|separating)\)) +)");
+  std::vector<TransitDay> days;
+  size_t i = Find(lines, std::string(19, ' ') + "TRANSITING PLANET ASPECTS TO NATAL PLANETS");
+  for (++i; i < lines.size(); ++i) {
+    std::smatch m;
+    if (std::regex_match(lines[i], m, DATE)) {
+      days.push_back({m[1], {}});
+    } else if (std::regex_match(lines[i], m, ASPECT)) {
+      if (days.empty()) return {};
+      TransitDay::Aspect aspect{m[1], {}};
+      while (i + 1 < lines.size() && !lines[i + 1].empty() && !std::regex_match(lines[i + 1], ASPECT)) {
+        aspect.text.push_back(lines[++i]);
+      }
+      days.back().aspects.push_back(aspect);
+    } else if (!lines[i].empty()) {
+      ADD_FAILURE() << "unexpected line in the transit list: " << lines[i];
+    }
+  }
+  return days;
+}
+
+// The ten position lines from `first` against the JSON bodies: the printed position, the label
+// and the retrograde mark.
+void ExpectPositions(const std::vector<std::string>& lines, size_t first, const json& chart) {
+  ASSERT_EQ(chart.at("bodies").size(), 10u);
+  for (size_t k = 0; k < 10; ++k) {
+    ASSERT_LT(first + k, lines.size());
+    const std::string& line = lines[first + k];
+    const json& body = chart.at("bodies")[k];
+    ASSERT_EQ(line.size(), 23u) << line;
+    EXPECT_EQ(line.substr(0, 9), Text(body, "printed"));
+    EXPECT_EQ(line.substr(12, 10).substr(0, Text(body, "label").size()), Text(body, "label"));
+    EXPECT_EQ(line[22] == 'R', body.at("retrograde").get<bool>()) << line;
+  }
+}
+
+// Positions and houses that hold together: a sign, degree and minute that round the longitude,
+// cusps in house order with the Ascendant and Midheaven, each body in the house it names.
+void ExpectConsistentChart(const json& chart) {
+  for (const char* key : {"date", "julian_day_number", "day_fraction", "julian_date", "centuries_since_1900",
+                          "sidereal_time", "midheaven", "ascendant", "houses_approximate", "cusps", "bodies"}) {
+    EXPECT_TRUE(chart.contains(key)) << key;
+  }
+  EXPECT_DOUBLE_EQ(chart.at("julian_date").get<double>(),
+                   chart.at("julian_day_number").get<double>() + chart.at("day_fraction").get<double>() - 0.5);
+  const json& cusps = chart.at("cusps");
+  ASSERT_EQ(cusps.size(), 12u);
+  EXPECT_NEAR(cusps[0].at("longitude").get<double>(), chart.at("ascendant").get<double>(), 1e-9);
+  EXPECT_NEAR(cusps[9].at("longitude").get<double>(), chart.at("midheaven").get<double>(), 1e-9);
+  auto positionHolds = [](const json& p) {
+    const double l = p.at("longitude").get<double>();
+    const int sign = p.at("sign_number").get<int>(), degree = p.at("degree").get<int>(),
+              minute = p.at("minute").get<int>();
+    const double back = (sign - 1) * 30 + degree + minute / 60.0;
+    EXPECT_TRUE(l >= 0 && l < 360) << l;
+    // Minutes are rounded, but a degree's last half minute stays at its minute 59.
+    EXPECT_TRUE(back <= l + 1 / 120.0 + 1e-9 && back > l - 1 / 60.0) << p.dump();
+    const std::string signs = "ARITAUGEMCANLEOVIRLIBSCOSAGCPRAQUPIS";
+    EXPECT_EQ(Text(p, "sign"), signs.substr(static_cast<size_t>(3 * (sign - 1)), 3));
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%2d %s %2d", degree, Text(p, "sign").c_str(), minute);
+    EXPECT_EQ(Text(p, "printed"), printed);
+  };
+  for (size_t h = 0; h < 12; ++h) {
+    EXPECT_EQ(cusps[h].at("house").get<int>(), static_cast<int>(h) + 1);
+    positionHolds(cusps[h]);
+  }
+  for (const json& body : chart.at("bodies")) {
+    positionHolds(body);
+    const int house = body.at("house").get<int>();
+    ASSERT_TRUE(house >= 1 && house <= 12) << body.dump();
+    const double from = cusps[static_cast<size_t>(house - 1)].at("longitude").get<double>();
+    const double to = cusps[static_cast<size_t>(house % 12)].at("longitude").get<double>();
+    const double l = body.at("longitude").get<double>();
+    EXPECT_TRUE(from <= to ? (l >= from && l < to) : (l >= from || l < to)) << body.dump();
+  }
+}
+
+// The export's run for one sample person: the three wheels (their aspect counts kept), then the
+// report to report.txt; the JSON from the state after it.
+struct ExportRun {
+  ExportRun(int record, const std::string& interpretations, const std::string& personsFile) {
+    sample_test::LoadSamplePerson(state, test, record, sample_test::SAMPLE_DATE, personsFile);
+    state.interpretationDirectory = interpretations;
+    for (int choice : {0, 1, 2}) {
+      state.menuChoice = static_cast<int16_t>(choice);
+      test.fe.AddKeys("\n\n");
+      DispatchChoice(state, test.pc);
+      wheelAspects.push_back(state.aspectCount);
+    }
+    state.menuChoice = 4;
+    state.reportTarget = "D";
+    state.reportFileName = "report.txt";
+    EXPECT_TRUE(test.pc.channels.Open(REPORT_CHANNEL, "report.txt", ChannelMode::Output));
+    PrintAllReports(state, test.pc);
+    test.pc.channels.Close(REPORT_CHANNEL);
+    text = ChartJson(state, test.pc);
+  }
+  ProgramState state;
+  TestPc test;
+  std::vector<int> wheelAspects;
+  std::string text;
+};
+
+void ExpectJsonIsTheReport(int record, const std::string& interpretations,
+                           const std::string& personsFile = sample_test::SampleDataDirectory() + "/NAMES.FIL") {
+  SCOPED_TRACE("person " + std::to_string(record));
+  ExportRun run(record, interpretations, personsFile);
+  const json j = json::parse(run.text);  // throws on malformed JSON
+  const std::vector<std::string> lines = Lines("report.txt");
+  ASSERT_GT(lines.size(), 30u);
+  EXPECT_EQ(j.at("format_version"), 1);
+
+  const json& birth = j.at("birth_data");
+  for (const char* key : {"name", "birth_date", "day", "month", "year", "birth_time", "am_pm", "time_zone", "longitude",
+                          "longitude_entry", "longitude_side", "latitude", "latitude_entry", "latitude_side",
+                          "date_of_interest", "printed"}) {
+    EXPECT_TRUE(birth.contains(key)) << key;
+  }
+  const json& gmt = j.at("greenwich_time");
+  EXPECT_EQ(lines[0].substr(0, Text(birth, "name").size()), Text(birth, "name"));
+  EXPECT_EQ(lines[0].substr(35, 11), Text(birth, "birth_date"));
+  EXPECT_TRUE(EndsWith(lines[0], "GMT =" + Text(gmt, "printed") + " " + Text(gmt, "day_word"))) << lines[0];
+  const json& printed = birth.at("printed");
+  EXPECT_EQ(lines[1].rfind(Text(printed, "birth_time") + " " + Text(birth, "am_pm"), 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find(" " + Text(printed, "latitude") + " " + Text(birth, "latitude_side")), std::string::npos)
+      << lines[1];
+  EXPECT_TRUE(EndsWith(lines[1], Text(printed, "longitude") + " " + Text(birth, "longitude_side"))) << lines[1];
+
+  // Natal and transit positions, both at the dates the report names.
+  EXPECT_EQ(j.at("natal").at("date"), birth.at("birth_date"));
+  ExpectPositions(lines, Find(lines, "Natal positions") + 2, j.at("natal"));
+  const size_t transitHeading = Find(lines, "Transit Positions (");
+  ASSERT_LT(transitHeading, lines.size());
+  EXPECT_EQ(lines[transitHeading], "Transit Positions (" + Text(j.at("transit"), "date") + ")");
+  ExpectPositions(lines, transitHeading + 2, j.at("transit"));
+  const bool approximate =
+      j.at("natal").at("houses_approximate").get<bool>() || j.at("transit").at("houses_approximate").get<bool>();
+  EXPECT_EQ(Find(lines, std::string(HIGH_LATITUDE_NOTE[0])) < lines.size(), approximate);
+  ExpectConsistentChart(j.at("natal"));
+  ExpectConsistentChart(j.at("transit"));
+
+  // Julian day numbers by the calendar: the birth date, the date of interest and the days after.
+  EXPECT_EQ(j.at("natal").at("julian_day_number").get<double>(),
+            CalendarJulianDayNumber(birth.at("day"), birth.at("month"), birth.at("year")));
+  const double interest = CalendarJulianDayNumber(run.state.birthData.interestDay, run.state.birthData.interestMonth,
+                                                  run.state.birthData.interestYear);
+  EXPECT_EQ(j.at("transit").at("julian_day_number").get<double>(), interest);
+
+  // The wheels' aspect lists: as many as each wheel drew.
+  for (size_t w = 0; w < 3; ++w) {
+    const char* wheel = w == 0 ? "natal" : w == 1 ? "transit" : "dual";
+    EXPECT_EQ(j.at("wheel_aspects")[wheel].at("aspects").size(), static_cast<size_t>(run.wheelAspects[w])) << wheel;
+  }
+
+  // The transit list, day by day and line by line.
+  const std::vector<TransitDay> days = ReportTransitList(lines);
+  const json& list = j.at("transit_list");
+  ASSERT_EQ(days.size(), 7u);
+  ASSERT_EQ(list.size(), days.size());
+  for (size_t d = 0; d < days.size(); ++d) {
+    EXPECT_EQ(Text(list[d], "date"), days[d].date);
+    EXPECT_EQ(list[d].at("julian_day_number").get<double>(), interest + static_cast<double>(d));
+    ASSERT_EQ(list[d].at("aspects").size(), days[d].aspects.size()) << days[d].date;
+    for (size_t a = 0; a < days[d].aspects.size(); ++a) {
+      const json& aspect = list[d].at("aspects")[a];
+      const TransitDay::Aspect& reported = days[d].aspects[a];
+      EXPECT_EQ(Text(aspect, "printed"), reported.line);
+      auto upper = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+      };
+      EXPECT_EQ(reported.line, upper(aspect.at("transiting")) + " " + Text(aspect, "aspect") + " " +
+                                   upper(aspect.at("natal")) + " (" + Text(aspect, "orb") + " degree " +
+                                   Text(aspect, "motion") + ")");
+      EXPECT_EQ(aspect.at("interpretation").get<std::vector<std::string>>(), reported.text) << reported.line;
+      EXPECT_EQ(aspect.at("interpretation_found").get<bool>(),
+                !reported.text.empty() && reported.text[0].rfind("No interpretation", 0) != 0);
+    }
+  }
+}
+
+TEST(ChartJson, EveryPrintedValueIsTheReportsForEverySamplePerson) {
+  ScratchDirectory dir;
+  for (int record = 1; record <= sample_test::SAMPLE_PERSONS; ++record)
+    ExpectJsonIsTheReport(record, sample_test::SampleDataDirectory());
+}
+
+// Texts the report cannot show: a file that is empty (the pair passes by without text), files
+// that do not exist, and keys a file lacks.
+TEST(ChartJson, MissingTextsAreTheReportsNotices) {
+  ScratchDirectory dir;
+  testing_support::WriteFile("SUN.TXT", "");
+  testing_support::WriteFile("MERCURY.TXT", "Mercury Conjunct Nothing\r\nNo such pair.\r\n\r\n");
+  for (int record : {1, 2, 3}) ExpectJsonIsTheReport(record, dir.Path().string());
+}
+
+// Above the polar circle the houses are approximate: the JSON says so where the report does.
+TEST(ChartJson, ApproximateHousesAreSaidAsTheReportSaysThem) {
+  ScratchDirectory dir;
+  testing_support::WriteFile("NAMES.FIL", "NORTH CAPE,21 JUN 1990,12.0,P,-1,-25.47,71.10\r\n");
+  ExpectJsonIsTheReport(1, sample_test::SampleDataDirectory(), dir.File("NAMES.FIL"));
+  ExportRun run(1, sample_test::SampleDataDirectory(), dir.File("NAMES.FIL"));
+  EXPECT_TRUE(json::parse(run.text).at("natal").at("houses_approximate").get<bool>());
+}
+
+}  // namespace
+}  // namespace miradone

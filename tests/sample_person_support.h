@@ -1,0 +1,37 @@
+// A person of the delivered data/NAMES.FIL taken through the entry form and both chart
+// computations, as `miradone export` does, for the tests of the exported files.
+#pragma once
+
+#include <string>
+
+#include "chart/chart.h"
+#include "ground/program_state.h"
+#include "persons/entry_form.h"
+#include "platform/test_pc.h"
+
+namespace miradone::sample_test {
+
+inline constexpr int SAMPLE_PERSONS = 8;
+inline constexpr const char* SAMPLE_DATE = "24 DEC 2026";
+
+inline std::string SampleDataDirectory() { return std::string(MIRADONE_SOURCE_DIR) + "/data"; }
+
+// Record `record` (from 1) of the sample persons file (or of `personsFile`) with the date of
+// interest: natal and transit charts computed and saved, nothing shown yet.
+inline void LoadSamplePerson(ProgramState& state, TestPc& test, int record, const std::string& date = SAMPLE_DATE,
+                             const std::string& personsFile = SampleDataDirectory() + "/NAMES.FIL") {
+  InitializeState(state);
+  state.personsFileName = personsFile;
+  state.interpretationDirectory = SampleDataDirectory();
+  state.givenPersonRecord = static_cast<int16_t>(record);
+  test.fe.AddKeys(date + "\n\n");
+  EnterBirthData(state, test.pc);
+  state.chartKind = CHART_NATAL;
+  ComputeChart(state, test.pc);
+  SaveNatalChart(state);
+  state.chartKind = CHART_TRANSIT;
+  ComputeChart(state, test.pc);
+  SaveTransitChart(state);
+}
+
+}  // namespace miradone::sample_test
