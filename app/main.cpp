@@ -1,18 +1,14 @@
 // Miradone: starts the virtual PC with the chosen front end and runs the program on it.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/export.h"
+#include "app/front_end_choice.h"
 #include "ground/program_state.h"
 #include "program/startup.h"
 #include "platform/ctrl_break.h"
-#include "platform/front_ends.h"
-#include "platform/headless.h"
 #include "platform/lp_printer.h"
 #include "platform/psf_font.h"
 #include "platform/virtual_pc.h"
@@ -68,8 +64,8 @@ int main(int argc, char** argv) {
       return 128 + BreakSignal();
     }
   }
-  enum class Mode { Automatic, Window, Terminal, Headless } mode = Mode::Automatic;
-  std::string keysFile, screensDir;
+  FrontEndRequest request;
+  FrontEndMode& mode = request.mode;
   bool haveKeys = false, haveScreens = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -85,14 +81,16 @@ int main(int argc, char** argv) {
         std::printf("miradone %s\n", MIRADONE_VERSION);
         return 0;
       } else if (arg == "--window" || arg == "--terminal" || arg == "--headless") {
-        Mode m = arg == "--window" ? Mode::Window : arg == "--terminal" ? Mode::Terminal : Mode::Headless;
-        if (mode != Mode::Automatic && mode != m) return Fail("choose only one of --window, --terminal, --headless");
+        FrontEndMode m = arg == "--window"     ? FrontEndMode::Window
+                         : arg == "--terminal" ? FrontEndMode::Terminal
+                                               : FrontEndMode::Headless;
+        if (mode != FrontEndMode::Automatic && mode != m) return Fail("choose only one of --window, --terminal, --headless");
         mode = m;
       } else if (arg == "--keys") {
-        keysFile = value("--keys");
+        request.keysFile = value("--keys");
         haveKeys = true;
       } else if (arg == "--screens") {
-        screensDir = value("--screens");
+        request.screensDir = value("--screens");
         haveScreens = true;
       } else {
         return Fail("unknown option " + arg + " (see miradone --help)");
@@ -101,8 +99,8 @@ int main(int argc, char** argv) {
       return Fail(message);
     }
   }
-  if ((haveKeys || haveScreens) && mode != Mode::Headless) return Fail("--keys and --screens go with --headless");
-  if (mode == Mode::Headless && !haveKeys) return Fail("--headless needs --keys FILE");
+  if ((haveKeys || haveScreens) && mode != FrontEndMode::Headless) return Fail("--keys and --screens go with --headless");
+  if (mode == FrontEndMode::Headless && !haveKeys) return Fail("--headless needs --keys FILE");
 
   std::unique_ptr<PcFonts> fonts;
   try {
@@ -113,34 +111,9 @@ int main(int argc, char** argv) {
 
   // SIGINT, SIGTERM and SIGHUP end the program as Ctrl-Break does, wherever it is busy.
   BreakSignals signals;
-  std::unique_ptr<FrontEnd> frontEnd;
-  std::string error;
-  if (mode == Mode::Headless) {
-    std::ifstream in(keysFile, std::ios::binary);
-    if (!in) return Fail("cannot read the key script " + keysFile);
-    std::stringstream script;
-    script << in.rdbuf();
-    try {
-      auto headless = std::make_unique<HeadlessFrontEnd>(script.str());
-      if (haveScreens) {
-        std::error_code ec;
-        std::filesystem::create_directories(screensDir, ec);
-        if (!std::filesystem::is_directory(screensDir)) return Fail("cannot create the directory " + screensDir);
-        headless->SetScreensDirectory(screensDir);
-      }
-      frontEnd = std::move(headless);
-    } catch (const KeyScriptError& e) {
-      return Fail(keysFile + ": " + e.what());
-    }
-  } else if (mode == Mode::Window || (mode == Mode::Automatic && GraphicalDisplayAvailable())) {
-    frontEnd = MakeWindowFrontEnd(error);
-    if (!frontEnd && mode == Mode::Window) return Fail(error, 1);
-  }
-  if (!frontEnd) {
-    std::string windowError = error;
-    frontEnd = MakeTerminalFrontEnd(error);
-    if (!frontEnd) return Fail(windowError.empty() ? error : windowError + "; " + error, 1);
-  }
+  ChosenFrontEnd chosen = ChooseFrontEnd(request);
+  if (!chosen.frontEnd) return Fail(chosen.error, chosen.exitCode);
+  std::unique_ptr<FrontEnd>& frontEnd = chosen.frontEnd;
 
   Clock clock;
   LpPrinter printer;
@@ -161,8 +134,8 @@ int main(int argc, char** argv) {
     }
   }
   std::string saveError;
-  if (auto* headless = dynamic_cast<HeadlessFrontEnd*>(frontEnd.get())) saveError = headless->SaveError();
-  const bool interactive = !frontEnd->Headless();
+  if (chosen.headless != nullptr) saveError = chosen.headless->SaveError();
+  const bool interactive = chosen.interactive;
   frontEnd.reset();  // restores the terminal
   if (!saveError.empty()) std::fprintf(stderr, "miradone: %s\n", saveError.c_str());
   if (!failure.empty()) return Fail(failure, 1);

@@ -23,8 +23,10 @@ class FrontEnd {
   virtual void Bell(VirtualPc& pc) = 0;
   // Runs the user's command shell and returns when it ends (menu item 7).
   virtual void RunShell(VirtualPc& pc) = 0;
-  // True for the headless front end (no pacing of animations).
-  virtual bool Headless() const { return false; }
+  // True when the screen is watched as it changes: the title's star field and the opening and
+  // closing of text windows are then paced by delays; false when only the screens at waits count
+  // (keys from a script), which then see every star and no window steps.
+  virtual bool PacesAnimation() const { return true; }
 };
 
 }  // namespace miradone

@@ -1,12 +1,9 @@
-// The terminal front end: the text screen drawn with ncursesw, the graphics screen with sixel
-// when the terminal has it, otherwise saved as a PNG.
+// The terminal front end: the text screen drawn with ncursesw, the graphics screen through
+// platform/terminal_graphics.h.
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,10 +20,10 @@
 #include "platform/ctrl_break.h"
 #include "platform/front_ends.h"
 #include "platform/keys.h"
+#include "platform/process.h"
 #include "platform/screen_image.h"
+#include "platform/terminal_graphics.h"
 #include "platform/virtual_pc.h"
-
-extern char** environ;
 
 namespace {
 // The PC's keys, named before curses.h defines macros of the same names.
@@ -41,7 +37,6 @@ constexpr miradone::Key PC_UP = miradone::KEY_UP, PC_DOWN = miradone::KEY_DOWN, 
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
-#include <sixel.h>
 
 namespace miradone {
 
@@ -75,11 +70,9 @@ class TerminalFrontEnd : public FrontEnd {
  private:
   TerminalFrontEnd() = default;
   bool Start(std::string& error);
-  void DetectSixel();
   void Present(VirtualPc& pc, bool wait);
   void DrawText(const TextScreen& text);
   void DrawTooSmall();
-  void DrawSixel(const VirtualPc& pc);
   void DrawPngNotice(VirtualPc& pc, bool waiting);
   void ForceRedraw() {
     drawnValid_ = false;
@@ -109,7 +102,7 @@ class TerminalFrontEnd : public FrontEnd {
   int pngCount_ = 0;
   uint64_t savedGraphicsVersion_ = ~0ull;
   bool savedThisScreen_ = false;
-  std::string pngPath_, pngError_;
+  std::string pngError_;
   int emptyReads_ = 0;
   std::deque<Key> pending_;  // keys read during a delay
   std::unique_ptr<BreakSignals> signals_;
@@ -177,50 +170,9 @@ bool TerminalFrontEnd::Start(std::string& error) {
         init_pair(static_cast<short>(pair), f, b);
       }
   }
-  DetectSixel();
+  sixel_ = DetectSixel();
   ForceRedraw();
   return true;
-}
-
-void TerminalFrontEnd::DetectSixel() {
-  const char* force = getenv("MIRADONE_SIXEL");
-  if (force != nullptr) {
-    sixel_ = std::strcmp(force, "1") == 0;
-    return;
-  }
-  // Primary device attributes: ESC [ ? class ; features c. Feature 4 after class 62..65 is sixel.
-  fflush(stdout);
-  const char query[] = "\033[c";
-  if (write(1, query, sizeof query - 1) < 0) return;
-  std::string reply;
-  long long deadline = NowMs() + 400;
-  while (reply.find('c') == std::string::npos && reply.size() < 256) {
-    long long left = deadline - NowMs();
-    if (left <= 0) break;
-    pollfd p{0, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left)) <= 0) break;
-    char buffer[64];
-    ssize_t n = read(0, buffer, sizeof buffer);
-    if (n <= 0) break;
-    reply.append(buffer, static_cast<size_t>(n));
-  }
-  size_t start = reply.find("\033[?");
-  if (start == std::string::npos) return;
-  std::vector<int> params;
-  int value = 0;
-  bool any = false;
-  for (size_t i = start + 3; i < reply.size(); ++i) {
-    char c = reply[i];
-    if (c >= '0' && c <= '9') { value = value * 10 + (c - '0'); any = true; }
-    else if (c == ';' || c == 'c') {
-      if (any) params.push_back(value);
-      value = 0;
-      any = false;
-      if (c == 'c') break;
-    } else break;
-  }
-  if (params.size() >= 2 && params[0] >= 62 && params[0] <= 65)
-    for (size_t i = 1; i < params.size(); ++i) sixel_ |= params[i] == 4;
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
@@ -277,99 +229,16 @@ void TerminalFrontEnd::DrawTooSmall() {
   drawnValid_ = false;
 }
 
-void TerminalFrontEnd::DrawSixel(const VirtualPc& pc) {
-  const std::vector<uint8_t>& src = pc.graphics.Pixels();
-  int w = GraphicsScreen::WIDTH, h = GraphicsScreen::HEIGHT;
-  // Fit the image into the terminal's pixel size when the terminal tells it.
-  winsize ws{};
-  int outW = w, outH = h;
-  if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && ws.ws_row > 0) {
-    int availW = ws.ws_xpixel, availH = ws.ws_ypixel - ws.ws_ypixel / ws.ws_row;  // leave the last row
-    if (availW < w || availH < h) {
-      double scale = std::min(static_cast<double>(availW) / w, static_cast<double>(availH) / h);
-      outW = std::max(1, static_cast<int>(w * scale));
-      outH = std::max(1, static_cast<int>(h * scale));
-    }
-  }
-  std::vector<uint8_t> pixels;
-  if (outW == w && outH == h) {
-    pixels = src;
-  } else {
-    // Shrink keeping thin lines: a target pixel takes the brightest-numbered colour of its box.
-    pixels.assign(static_cast<size_t>(outW) * outH, 0);
-    for (int y = 0; y < outH; ++y) {
-      int y0 = y * h / outH, y1 = std::max(y0 + 1, (y + 1) * h / outH);
-      for (int x = 0; x < outW; ++x) {
-        int x0 = x * w / outW, x1 = std::max(x0 + 1, (x + 1) * w / outW);
-        uint8_t v = 0;
-        for (int yy = y0; yy < y1; ++yy)
-          for (int xx = x0; xx < x1; ++xx) v = std::max(v, src[yy * w + xx]);
-        pixels[y * outW + x] = v;
-      }
-    }
-  }
-  std::string data;
-  sixel_output_t* output = nullptr;
-  sixel_dither_t* dither = nullptr;
-  auto writer = [](char* bytes, int size, void* priv) -> int {
-    static_cast<std::string*>(priv)->append(bytes, static_cast<size_t>(size));
-    return size;
-  };
-  if (SIXEL_FAILED(sixel_output_new(&output, writer, &data, nullptr))) return;
-  if (SIXEL_FAILED(sixel_dither_new(&dither, 16, nullptr))) {
-    sixel_output_unref(output);
-    return;
-  }
-  unsigned char palette[16 * 3];
-  for (int i = 0; i < 16; ++i) {
-    palette[i * 3] = static_cast<unsigned char>(PC_PALETTE[i] >> 16);
-    palette[i * 3 + 1] = static_cast<unsigned char>(PC_PALETTE[i] >> 8);
-    palette[i * 3 + 2] = static_cast<unsigned char>(PC_PALETTE[i]);
-  }
-  sixel_dither_set_palette(dither, palette);
-  sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-  sixel_encode(pixels.data(), outW, outH, 8, dither, output);
-  sixel_dither_unref(dither);
-  sixel_output_unref(output);
-  std::string all = "\033[H" + data + "\033[H";
-  fflush(stdout);
-  size_t done = 0;
-  while (done < all.size()) {
-    ssize_t n = write(1, all.data() + done, all.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-}
-
 void TerminalFrontEnd::DrawPngNotice(VirtualPc& pc, bool waiting) {
   // Save once per change while waiting; polling loops (the changing star field) save once.
   uint64_t version = pc.graphics.Version();
   bool save = waiting ? version != savedGraphicsVersion_ : !savedThisScreen_;
   if (save) {
-    const std::string name = NextScreenshotName(pngCount_);
-    std::error_code ec;
-    std::filesystem::path path = std::filesystem::absolute(name, ec);
-    std::string error;
-    if (WritePng(path.string(), RenderCurrentScreen(pc), error)) {
-      pngPath_ = path.string();
-    } else {
-      pngError_ = error;
-      pngPath_.clear();
-    }
+    std::vector<std::string> lines = SaveForNotice(RenderCurrentScreen(pc), pngCount_, pngError_);
     savedGraphicsVersion_ = version;
     savedThisScreen_ = true;
     attrset(A_NORMAL);
     erase();
-    std::vector<std::string> lines = {"This terminal cannot show the graphics screen."};
-    if (!pngPath_.empty()) {
-      lines.push_back("It has been saved as");
-      lines.push_back("  " + pngPath_);
-    } else {
-      lines.push_back("It could not be saved: " + error);
-    }
-    lines.push_back("");
-    lines.push_back("Press a key to go on.");
     for (size_t i = 0; i < lines.size(); ++i) mvaddnstr(2 + static_cast<int>(i), 2, lines[i].c_str(), COLS - 3);
     drawnValid_ = false;
   }
@@ -423,7 +292,8 @@ void TerminalFrontEnd::Present(VirtualPc& pc, bool waiting) {
   if (pc.graphics.Version() != lastGraphicsVersion_) {
     long long now = NowMs();
     if (waiting || now - lastSixelMs_ >= 200) {
-      DrawSixel(pc);
+      WriteToTerminal(EncodeSixel(FitToTerminal(
+          IndexedImage{GraphicsScreen::WIDTH, GraphicsScreen::HEIGHT, pc.graphics.Pixels()})));
       lastSixelMs_ = now;
       lastGraphicsVersion_ = pc.graphics.Version();
       sixelPending_ = false;
@@ -549,28 +419,14 @@ void TerminalFrontEnd::RunShell(VirtualPc& pc) {
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &savedInt);
   sigaction(SIGQUIT, &ignore, &savedQuit);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigaddset(&defaults, SIGTERM);
-  sigaddset(&defaults, SIGHUP);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-  char* argv[] = {const_cast<char*>(shell), nullptr};
-  pid_t pid;
-  int rc = posix_spawnp(&pid, shell, nullptr, &attr, argv, environ);
-  if (rc == 0) {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+  std::string error;
+  pid_t pid = SpawnProcess({shell}, ChildStreams{}, error);
+  if (pid >= 0) {
+    WaitProcess(pid);
   } else {
-    std::fprintf(stderr, "miradone: cannot start %s: %s\n", shell, std::strerror(rc));
+    std::fprintf(stderr, "miradone: cannot start the command shell: %s\n", error.c_str());
     sleep(2);
   }
-  posix_spawnattr_destroy(&attr);
   sigaction(SIGINT, &savedInt, nullptr);
   sigaction(SIGQUIT, &savedQuit, nullptr);
   reset_prog_mode();
@@ -581,11 +437,5 @@ void TerminalFrontEnd::RunShell(VirtualPc& pc) {
 }  // namespace
 
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) { return TerminalFrontEnd::Create(error); }
-
-bool GraphicalDisplayAvailable() {
-  const char* x = getenv("DISPLAY");
-  const char* w = getenv("WAYLAND_DISPLAY");
-  return (x != nullptr && *x != '\0') || (w != nullptr && *w != '\0');
-}
 
 }  // namespace miradone

@@ -1,7 +1,5 @@
 // The window front end: the PC screen in an SDL2 window, integer-scaled with square pixels.
 #include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,10 +10,9 @@
 
 #include "platform/ctrl_break.h"
 #include "platform/front_ends.h"
+#include "platform/process.h"
 #include "platform/screen_image.h"
 #include "platform/virtual_pc.h"
-
-extern char** environ;
 
 namespace miradone {
 
@@ -381,17 +378,12 @@ void WindowFrontEnd::RunShell(VirtualPc& pc) {
   commands.push_back({"x-terminal-emulator", "-e", shell});
   commands.push_back({"xterm", "-e", shell});
   pid_t pid = -1;
-  for (auto& cmd : commands) {
-    std::vector<char*> argv;
-    for (auto& a : cmd) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) break;
-    pid = -1;
-  }
+  std::string error;
+  for (auto& cmd : commands)
+    if ((pid = SpawnProcess(cmd, ChildStreams{}, error)) >= 0) break;
   bool inTerminal = false;
   if (pid < 0 && isatty(0)) {
-    char* argv[] = {const_cast<char*>(shell), nullptr};
-    if (posix_spawnp(&pid, shell, nullptr, nullptr, argv, environ) != 0) pid = -1;
+    pid = SpawnProcess({shell}, ChildStreams{}, error);
     inTerminal = pid >= 0;
   }
   if (pid < 0) {
@@ -402,9 +394,7 @@ void WindowFrontEnd::RunShell(VirtualPc& pc) {
                                          : "Miradone - the command shell runs in its own window; type exit there");
   inShell_ = true;
   for (;;) {
-    int status;
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid || (done < 0 && errno != EINTR)) break;
+    if (ProcessEnded(pid)) break;
     Pump(pc, 100);
     Present(pc, true);
     bool quit = false;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ground/program_state.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 
 namespace miradone::persons_test {
 

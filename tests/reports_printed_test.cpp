@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 

@@ -1,7 +1,7 @@
 // Glyph images: the stored words against the pixel table, and the digit rules.
 #include <gtest/gtest.h>
 
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "tests/wheels_test_support.h"
 #include "wheels/glyphs.h"
 
