@@ -34,13 +34,19 @@ constexpr const char* USAGE =
     "    --keys FILE    UTF-8 text, one key per character, a newline is Enter, {Name} a special\n"
     "                   key ({Enter} {Esc} {Backspace} {Tab} {Up} {Down} {Left} {Right} {Home}\n"
     "                   {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F12} {Ctrl-Break}), {{ a '{'.\n"
-    "                   When the keys run out the program stops as on Ctrl-Break.\n"
+    "                   When the keys run out the program stops as on Ctrl-Break. {F12}, as in\n"
+    "                   the window and the terminal, saves the screen as miradone-screen-NN.png.\n"
     "    --screens DIR  save the screen at every wait for a key as DIR/0001.txt (text screen)\n"
     "                   or DIR/0001.png (graphics screen), numbered on\n"
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
-    "Ctrl-Break (Ctrl-C) stops the program at any time.\n";
+    "Ctrl-Break (Ctrl-C) stops the program at any time. F12 or Print Screen saves the screen as\n"
+    "miradone-screen-NN.png in the current directory.\n"
+    "\n"
+    "In a terminal the graphics screens are drawn as kitty or iTerm2 images, as sixel, or with\n"
+    "Unicode block symbols, as the terminal allows; MIRADONE_GRAPHICS=kitty|iterm2|sixel|symbols\n"
+    "chooses one.\n";
 
 int Fail(const std::string& message, int code = 2) {
   std::fprintf(stderr, "miradone: %s\n", message.c_str());
@@ -134,7 +140,8 @@ int main(int argc, char** argv) {
     }
   }
   std::string saveError;
-  if (chosen.headless != nullptr) saveError = chosen.headless->SaveError();
+  if (chosen.headless != nullptr)
+    saveError = chosen.headless->SaveError().empty() ? chosen.headless->ScreenshotError() : chosen.headless->SaveError();
   const bool interactive = chosen.interactive;
   frontEnd.reset();  // restores the terminal
   if (!saveError.empty()) std::fprintf(stderr, "miradone: %s\n", saveError.c_str());

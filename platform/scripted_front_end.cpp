@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "platform/screen_image.h"
 #include "platform/text_screen.h"
 
 namespace miradone {
@@ -92,10 +93,15 @@ void ScriptedFrontEnd::AddKeys(std::string_view keyScript) {
 Key ScriptedFrontEnd::WaitKey(VirtualPc& pc) {
   ++waits_;
   OnWait(pc);
-  if (keys_.empty()) return OutOfKeys();
-  Key k = keys_.front();
-  keys_.pop_front();
-  return k;
+  for (;;) {
+    if (keys_.empty()) return OutOfKeys();
+    Key k = keys_.front();
+    keys_.pop_front();
+    if (k != SCREENSHOT_KEY) return k;
+    // The front end's key, as in the window and the terminal: the screen is saved.
+    std::string error;
+    if (!WritePng(NextScreenshotName(shots_), RenderCurrentScreen(pc, true, false), error)) shotError_ = error;
+  }
 }
 
 }  // namespace miradone

@@ -4,6 +4,7 @@
 #include <deque>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,8 @@ class ScriptedFrontEnd : public FrontEnd {
   size_t KeysLeft() const { return keys_.size(); }
 
   // Every wait takes the next key of the script; a poll that finds a key ends a wait as well.
+  // F12, the screenshot key of every front end, saves the screen as the next
+  // miradone-screen-NN.png in the working directory and does not reach the program.
   Key WaitKey(VirtualPc& pc) override;
   std::optional<Key> PollKey(VirtualPc& pc) override { return WaitKey(pc); }
   void Delay(VirtualPc&, int) override {}
@@ -41,6 +44,8 @@ class ScriptedFrontEnd : public FrontEnd {
   int Bells() const { return bells_; }
   int ShellRuns() const { return shellRuns_; }
   int Waits() const { return waits_; }
+  // Why the last screenshot could not be saved; empty when all were.
+  const std::string& ScreenshotError() const { return shotError_; }
 
  protected:
   // Called at every wait (Waits() counts it already), before the key is taken.
@@ -50,7 +55,8 @@ class ScriptedFrontEnd : public FrontEnd {
 
  private:
   std::deque<Key> keys_;
-  int waits_ = 0, bells_ = 0, shellRuns_ = 0;
+  int waits_ = 0, bells_ = 0, shellRuns_ = 0, shots_ = 0;
+  std::string shotError_;
 };
 
 }  // namespace miradone

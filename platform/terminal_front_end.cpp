@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +49,19 @@ bool g_haveSavedTermios = false;
 
 using Clock = std::chrono::steady_clock;
 
+// Writes all of `data` to the terminal, after what curses has buffered.
+void WriteToTerminal(const std::string& data) {
+  if (data.empty()) return;
+  fflush(stdout);
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = write(1, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
 long long NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
 }
@@ -73,12 +88,18 @@ class TerminalFrontEnd : public FrontEnd {
   void Present(VirtualPc& pc, bool wait);
   void DrawText(const TextScreen& text);
   void DrawTooSmall();
-  void DrawPngNotice(VirtualPc& pc, bool waiting);
+  void DrawPicture(VirtualPc& pc);
+  void SaveScreenshot(VirtualPc& pc);
   void ForceRedraw() {
     drawnValid_ = false;
     lastTextVersion_ = ~0ull;
     lastGraphicsVersion_ = ~0ull;
     clearok(curscr, TRUE);
+    if (picture_) {
+      WriteToTerminal(picture_->Remove());
+      picture_->Forget();
+    }
+    shownStatus_.clear();
   }
   // A key within timeoutMs (-1: no limit); nothing on timeout.
   std::optional<Key> ReadKey(VirtualPc& pc, int timeoutMs);
@@ -89,20 +110,17 @@ class TerminalFrontEnd : public FrontEnd {
 
   SCREEN* screen_ = nullptr;
   int colorMode_ = 0;  // 0 none, 8, 16, 256
-  bool sixel_ = false;
   bool drawnValid_ = false;
   std::array<TextScreen::Cell, TextScreen::ROWS * TextScreen::COLUMNS> drawn_{};
   uint64_t lastTextVersion_ = ~0ull, lastGraphicsVersion_ = ~0ull;
   ScreenMode lastMode_ = ScreenMode::Text;
   bool lastTooSmall_ = false;
   bool cursorShown_ = false;
-  long long lastSixelMs_ = 0;
-  bool sixelPending_ = false;
-  // Terminals without graphics: the graphics screen saved as PNG files.
-  int pngCount_ = 0;
-  uint64_t savedGraphicsVersion_ = ~0ull;
-  bool savedThisScreen_ = false;
-  std::string pngError_;
+  std::optional<TerminalPicture> picture_;
+  long long lastPictureMs_ = 0;
+  bool picturePending_ = false;  // a change waits for the next frame
+  std::string shownStatus_;      // symbols: the text lines shown below the picture
+  int shots_ = 0;
   int emptyReads_ = 0;
   std::deque<Key> pending_;  // keys read during a delay
   std::unique_ptr<BreakSignals> signals_;
@@ -170,7 +188,10 @@ bool TerminalFrontEnd::Start(std::string& error) {
         init_pair(static_cast<short>(pair), f, b);
       }
   }
-  sixel_ = DetectSixel();
+  {
+    const TerminalFacts facts = QueryTerminal(400);
+    picture_.emplace(ChooseGraphicsMode(facts), facts.trueColor);
+  }
   ForceRedraw();
   return true;
 }
@@ -184,7 +205,6 @@ TerminalFrontEnd::~TerminalFrontEnd() {
   if (g_haveSavedTermios) tcsetattr(0, TCSANOW, &g_savedTermios);
   ForgetTerminalForEmergency();
   signals_.reset();
-  if (!pngError_.empty()) fprintf(stderr, "miradone: %s\n", pngError_.c_str());
 }
 
 short TerminalFrontEnd::PairFor(uint8_t attribute, attr_t& extra) const {
@@ -229,19 +249,61 @@ void TerminalFrontEnd::DrawTooSmall() {
   drawnValid_ = false;
 }
 
-void TerminalFrontEnd::DrawPngNotice(VirtualPc& pc, bool waiting) {
-  // Save once per change while waiting; polling loops (the changing star field) save once.
-  uint64_t version = pc.graphics.Version();
-  bool save = waiting ? version != savedGraphicsVersion_ : !savedThisScreen_;
-  if (save) {
-    std::vector<std::string> lines = SaveForNotice(RenderCurrentScreen(pc), pngCount_, pngError_);
-    savedGraphicsVersion_ = version;
-    savedThisScreen_ = true;
-    attrset(A_NORMAL);
-    erase();
-    for (size_t i = 0; i < lines.size(); ++i) mvaddnstr(2 + static_cast<int>(i), 2, lines[i].c_str(), COLS - 3);
-    drawnValid_ = false;
+// The frames of a changing picture (the title's star field) are spaced: encoding and drawing
+// an image costs the terminal far more than a text screen.
+int FrameInterval(GraphicsMode mode) { return mode == GraphicsMode::Symbols ? 250 : 500; }
+
+void TerminalFrontEnd::DrawPicture(VirtualPc& pc) {
+  TerminalSize size;
+  size.columns = COLS;
+  size.rows = LINES;
+  winsize ws{};
+  if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    size.pixelWidth = ws.ws_xpixel;
+    size.pixelHeight = ws.ws_ypixel;
   }
+  const bool symbols = picture_->Mode() == GraphicsMode::Symbols;
+  // The last row stays free for the cursor; symbols keep two rows for text too small to read
+  // in the picture (the name prompt of a wheel and what is typed).
+  const int statusRows = symbols ? 2 : 0;
+  const PictureLayout layout = LayOutPicture(picture_->Mode(), size, 1 + statusRows);
+  std::string out = picture_->Update(
+      IndexedImage{GraphicsScreen::WIDTH, GraphicsScreen::HEIGHT, pc.graphics.Pixels()}, layout);
+  if (symbols) {
+    std::string status;
+    const std::vector<GraphicsScreen::TextLine> lines = pc.graphics.RecentText();
+    for (int i = 0; i < statusRows; ++i) {
+      status += "\033[" + std::to_string(layout.rows + 1 + i) + ";1H\033[0m";
+      if (i < static_cast<int>(lines.size())) {
+        std::string_view text = lines[i].cp437;
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        const uint32_t rgb = PC_PALETTE[lines[i].color & 15];
+        status += picture_->TrueColor() ? "\033[38;2;" + std::to_string(rgb >> 16) + ";" +
+                                              std::to_string((rgb >> 8) & 255) + ";" + std::to_string(rgb & 255) + "m"
+                                        : "\033[38;5;" + std::to_string(XTERM256[lines[i].color & 15]) + "m";
+        status += Cp437ToUtf8(text.substr(0, std::min<size_t>(text.size(), COLS))) +
+                  "\033[0m";
+      }
+      status += "\033[K";
+    }
+    if (status != shownStatus_) {
+      out += status;
+      shownStatus_ = status;
+    }
+  }
+  if (!out.empty()) WriteToTerminal(out + "\033[H");
+}
+
+void TerminalFrontEnd::SaveScreenshot(VirtualPc& pc) {
+  const std::string name = NextScreenshotName(shots_);
+  std::error_code ec;
+  std::string error;
+  std::string title = WritePng(name, RenderCurrentScreen(pc, true, false), error)
+                          ? "Miradone - screen saved as " + std::filesystem::absolute(name, ec).string()
+                          : "Miradone - screen not saved: " + error;
+  std::string osc = "\033]2;";
+  for (char c : title) osc += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
+  WriteToTerminal(osc + "\007");
 }
 
 void TerminalFrontEnd::Present(VirtualPc& pc, bool waiting) {
@@ -259,11 +321,9 @@ void TerminalFrontEnd::Present(VirtualPc& pc, bool waiting) {
   }
   if (pc.mode != lastMode_) {
     ForceRedraw();
-    if (pc.mode == ScreenMode::Graphics) {
-      savedThisScreen_ = false;
-      erase();
-    }
+    if (pc.mode == ScreenMode::Graphics) erase();
     lastMode_ = pc.mode;
+    picturePending_ = false;
   }
   if (pc.mode == ScreenMode::Text) {
     if (pc.text.Version() != lastTextVersion_) {
@@ -283,22 +343,17 @@ void TerminalFrontEnd::Present(VirtualPc& pc, bool waiting) {
     curs_set(0);
     cursorShown_ = false;
   }
-  if (!sixel_) {
-    DrawPngNotice(pc, waiting);
-    refresh();
-    return;
-  }
-  refresh();
-  if (pc.graphics.Version() != lastGraphicsVersion_) {
+  // Curses has nothing to draw on a graphics screen but the clearing after a change of screen.
+  if (lastGraphicsVersion_ == ~0ull) refresh();
+  if (pc.graphics.Version() != lastGraphicsVersion_ || picturePending_) {
     long long now = NowMs();
-    if (waiting || now - lastSixelMs_ >= 200) {
-      WriteToTerminal(EncodeSixel(FitToTerminal(
-          IndexedImage{GraphicsScreen::WIDTH, GraphicsScreen::HEIGHT, pc.graphics.Pixels()})));
-      lastSixelMs_ = now;
+    if (waiting || now - lastPictureMs_ >= FrameInterval(picture_->Mode())) {
+      DrawPicture(pc);
+      lastPictureMs_ = now;
       lastGraphicsVersion_ = pc.graphics.Version();
-      sixelPending_ = false;
+      picturePending_ = false;
     } else {
-      sixelPending_ = true;
+      picturePending_ = true;
     }
   }
 }
@@ -357,6 +412,10 @@ std::optional<Key> TerminalFrontEnd::ReadTerminalKey(VirtualPc& pc, int timeoutM
     int rc = get_wch(&ch);
     if (rc != ERR) {
       emptyReads_ = 0;
+      if (rc == KEY_CODE_YES && (ch == KEY_F(12) || ch == KEY_PRINT)) {
+        SaveScreenshot(pc);  // the front end's key: the program does not see it
+        continue;
+      }
       std::optional<Key> key = Translate(rc, ch);
       if (rc == KEY_CODE_YES && ch == KEY_RESIZE) Present(pc, true);
       if (key && (*key == PC_CTRL_BREAK || !TooSmall())) return key;
@@ -369,12 +428,15 @@ std::optional<Key> TerminalFrontEnd::ReadTerminalKey(VirtualPc& pc, int timeoutM
       wait = deadline - NowMs();
       if (wait <= 0) return std::nullopt;
     }
-    if (sixelPending_) wait = wait < 0 ? 200 : std::min<long long>(wait, 200);
+    if (picturePending_) {
+      long long frame = std::max<long long>(1, lastPictureMs_ + FrameInterval(picture_->Mode()) - NowMs());
+      wait = wait < 0 ? frame : std::min(wait, frame);
+    }
     pollfd fds[2] = {{0, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
     int n = poll(fds, 2, static_cast<int>(wait));
     readable = false;
     if (n < 0) continue;  // EINTR: a resize; curses reports it on the next read
-    if (n == 0 && sixelPending_) Present(pc, true);
+    if (n == 0 && picturePending_ && NowMs() - lastPictureMs_ >= FrameInterval(picture_->Mode())) Present(pc, true);
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return PC_CTRL_BREAK;  // the terminal is gone
     readable = (fds[0].revents & POLLIN) != 0;
   }

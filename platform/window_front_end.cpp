@@ -247,7 +247,7 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
         dirty_ = true;
         return;
       }
-      if (sym == SDLK_PRINTSCREEN) {
+      if (sym == SDLK_PRINTSCREEN || sym == SDLK_F12) {
         SaveScreenshot(pc);
         return;
       }
@@ -269,7 +269,7 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
         case SDLK_INSERT: key = KEY_INS; break;
         case SDLK_DELETE: key = KEY_DEL; break;
         default:
-          if (sym >= SDLK_F1 && sym <= SDLK_F12) key = KEY_F1 + (sym - SDLK_F1);
+          if (sym >= SDLK_F1 && sym <= SDLK_F11) key = KEY_F1 + (sym - SDLK_F1);
           break;
       }
       if (key == 0 && !(mod & KMOD_NUM)) {

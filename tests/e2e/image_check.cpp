@@ -5,11 +5,13 @@
 //                                  the most frequent first
 //   image_check shows OUTER INNER  exit 0 when INNER's pixels stand unchanged at the centre of
 //                                  OUTER (a window dump that shows a saved screen)
+//   image_check png FILE OUT [W H]  FILE as the PNG file OUT, cut to its top left W x H pixels
 #include <png.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -127,11 +129,34 @@ int Shows(const std::string& outerPath, const std::string& innerPath) {
   return 1;
 }
 
+int ToPng(const std::string& path, const std::string& out, int width, int height) {
+  Image image;
+  if (!Read(path, image)) return 2;
+  width = width > 0 ? std::min(width, image.width) : image.width;
+  height = height > 0 ? std::min(height, image.height) : image.height;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t c = image.rgb[size_t(y) * image.width + x];
+      bytes.insert(bytes.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
+    }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(width);
+  png.height = static_cast<png_uint_32>(height);
+  png.format = PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&png, out.c_str(), 0, bytes.data(), 0, nullptr)) return Fail(out + ": " + png.message), 2;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "colours") == 0) return Colours(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "shows") == 0) return Shows(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: image_check colours FILE | image_check shows OUTER INNER\n");
+  if ((argc == 4 || argc == 6) && std::strcmp(argv[1], "png") == 0)
+    return ToPng(argv[2], argv[3], argc == 6 ? std::atoi(argv[4]) : 0, argc == 6 ? std::atoi(argv[5]) : 0);
+  std::fprintf(stderr, "usage: image_check colours FILE | image_check shows OUTER INNER | image_check png FILE OUT [W H]\n");
   return 2;
 }
