@@ -245,13 +245,21 @@ std::string EncodeRows(const IndexedImage& canvas, const PictureLayout& layout, 
   rowFrom = std::max(0, rowFrom);
   rowTo = std::min(layout.rows, rowTo);
   if (rowFrom >= rowTo || canvas.width <= 0) return "";
-  const int top = rowFrom * layout.cellHeight, height = (rowTo - rowFrom) * layout.cellHeight;
-  std::vector<uint8_t> rgb(static_cast<size_t>(canvas.width) * height * 3);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < canvas.width; ++x) {
-      const int index = canvas.pixels[static_cast<size_t>(top + y) * canvas.width + x] & 15;
-      const uint32_t c = mode == GraphicsMode::Sixel ? CHAFA_16[SIXEL_REGISTER[index]] : PC_PALETTE[index];
-      uint8_t* p = &rgb[(static_cast<size_t>(y) * canvas.width + x) * 3];
+  const int top = rowFrom * layout.cellHeight;
+  // Sixel images are bands of six pixel rows, and chafa drops a band left incomplete: the image
+  // goes on with the rows below it (black past the canvas) to the next whole band.
+  const bool sixel = mode == GraphicsMode::Sixel;
+  const int height = (rowTo - rowFrom) * layout.cellHeight;
+  const int encoded = sixel ? (height + 5) / 6 * 6 : height;
+  // Sixel images are as wide as the picture (xterm wraps the rows of some wider ones); the
+  // others fill whole cells, which the terminal scales them to.
+  const int width = sixel ? std::min(canvas.width, layout.pictureWidth) : canvas.width;
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * encoded * 3);
+  for (int y = 0; y < encoded; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int index = top + y < canvas.height ? canvas.pixels[static_cast<size_t>(top + y) * canvas.width + x] & 15 : 0;
+      const uint32_t c = sixel ? CHAFA_16[SIXEL_REGISTER[index]] : PC_PALETTE[index];
+      uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
       p[0] = static_cast<uint8_t>(c >> 16);
       p[1] = static_cast<uint8_t>(c >> 8);
       p[2] = static_cast<uint8_t>(c);
@@ -260,8 +268,9 @@ std::string EncodeRows(const IndexedImage& canvas, const PictureLayout& layout, 
   static const bool oneThread = (chafa_set_n_threads(1), true);
   (void)oneThread;
   ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, layout.columns, rowTo - rowFrom);
-  chafa_canvas_config_set_cell_geometry(config, layout.cellWidth, layout.cellHeight);
+  // Sixel: chafa's cells are one pixel wide and a band high, so that the image is exactly this.
+  chafa_canvas_config_set_geometry(config, sixel ? width : layout.columns, sixel ? encoded / 6 : rowTo - rowFrom);
+  chafa_canvas_config_set_cell_geometry(config, sixel ? 1 : layout.cellWidth, sixel ? 6 : layout.cellHeight);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   ChafaSymbolMap* symbols = nullptr;
   switch (mode) {
@@ -281,7 +290,7 @@ std::string EncodeRows(const IndexedImage& canvas, const PictureLayout& layout, 
                                               : mode != GraphicsMode::Symbols || trueColor ? CHAFA_CANVAS_MODE_TRUECOLOR
                                                                                            : CHAFA_CANVAS_MODE_INDEXED_256);
   ChafaCanvas* chafa = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(chafa, CHAFA_PIXEL_RGB8, rgb.data(), canvas.width, height, canvas.width * 3);
+  chafa_canvas_draw_all_pixels(chafa, CHAFA_PIXEL_RGB8, rgb.data(), width, encoded, width * 3);
   // The fallback description has every sequence: what is sent depends on the mode alone.
   GString* printed = chafa_canvas_print(chafa, chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
   std::string body(printed->str, printed->len);

@@ -5,6 +5,10 @@
 //                                  the most frequent first
 //   image_check shows OUTER INNER  exit 0 when INNER's pixels stand unchanged at the centre of
 //                                  OUTER (a window dump that shows a saved screen)
+//   image_check holds OUTER INNER   exit 0 when INNER stands somewhere near the top left of OUTER,
+//                                  each colour channel within 3 (sixel colours are percents), all
+//                                  but at most one pixel in a thousand
+//   image_check count FILE RRGGBB  the number of pixels of that colour, each channel within 3
 //   image_check png FILE OUT [W H]  FILE as the PNG file OUT, cut to its top left W x H pixels
 #include <png.h>
 
@@ -129,6 +133,63 @@ int Shows(const std::string& outerPath, const std::string& innerPath) {
   return 1;
 }
 
+int Holds(const std::string& outerPath, const std::string& innerPath) {
+  Image outer, inner;
+  if (!Read(outerPath, outer) || !Read(innerPath, inner)) return 2;
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 3) return false;
+    return true;
+  };
+  auto differing = [&](int left, int top, int step) {
+    long n = 0;
+    for (int y = 0; y < inner.height; y += step)
+      for (int x = 0; x < inner.width; x += step)
+        if (!near(inner.rgb[size_t(y) * inner.width + x], outer.rgb[size_t(y + top) * outer.width + x + left])) ++n;
+    return n;
+  };
+  // The picture's place: a window's frame and padding lie before it.
+  long best = -1;
+  int bestLeft = 0, bestTop = 0;
+  for (int top = 0; top <= 64 && top + inner.height <= outer.height; ++top)
+    for (int left = 0; left <= 64 && left + inner.width <= outer.width; ++left) {
+      long n = differing(left, top, 7);
+      if (best < 0 || n < best) best = n, bestLeft = left, bestTop = top;
+    }
+  if (best < 0) return Fail(innerPath + " does not fit into " + outerPath), 1;
+  long n = differing(bestLeft, bestTop, 1);
+  // A terminal may resample an image that it places at a fraction of a pixel: a few pixels of a
+  // thousand may differ.
+  if (n * 1000 <= static_cast<long>(inner.width) * inner.height) return 0;
+  int firstX = 0, firstY = 0, lastX = 0, lastY = 0;
+  bool seen = false;
+  for (int y = 0; y < inner.height; ++y)
+    for (int x = 0; x < inner.width; ++x)
+      if (!near(inner.rgb[size_t(y) * inner.width + x], outer.rgb[size_t(y + bestTop) * outer.width + x + bestLeft])) {
+        if (!seen) firstX = x, firstY = y, seen = true;
+        lastX = x, lastY = y;
+      }
+  std::fprintf(stderr, "image_check: at best (%d, %d) %ld of %d pixels of %s differ in %s, from (%d, %d) to (%d, %d)\n",
+               bestLeft, bestTop, n, inner.width * inner.height, innerPath.c_str(), outerPath.c_str(), firstX, firstY,
+               lastX, lastY);
+  return 1;
+}
+
+int Count(const std::string& path, const std::string& hex) {
+  Image image;
+  if (!Read(path, image)) return 2;
+  const uint32_t want = static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
+  long n = 0;
+  for (uint32_t c : image.rgb) {
+    bool near = true;
+    for (int shift : {0, 8, 16})
+      near &= std::abs(static_cast<int>((c >> shift) & 255) - static_cast<int>((want >> shift) & 255)) <= 3;
+    n += near;
+  }
+  std::printf("%ld\n", n);
+  return 0;
+}
+
 int ToPng(const std::string& path, const std::string& out, int width, int height) {
   Image image;
   if (!Read(path, image)) return 2;
@@ -155,8 +216,10 @@ int ToPng(const std::string& path, const std::string& out, int width, int height
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "colours") == 0) return Colours(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "shows") == 0) return Shows(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "count") == 0) return Count(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "holds") == 0) return Holds(argv[2], argv[3]);
   if ((argc == 4 || argc == 6) && std::strcmp(argv[1], "png") == 0)
     return ToPng(argv[2], argv[3], argc == 6 ? std::atoi(argv[4]) : 0, argc == 6 ? std::atoi(argv[5]) : 0);
-  std::fprintf(stderr, "usage: image_check colours FILE | image_check shows OUTER INNER | image_check png FILE OUT [W H]\n");
+  std::fprintf(stderr, "usage: image_check colours FILE | image_check shows|holds OUTER INNER | image_check png FILE OUT [W H]\n");
   return 2;
 }
