@@ -68,7 +68,7 @@ expect_saved_screen_shown() {
     xwd -root -silent >"$dump"
     "$IMAGE_CHECK" holds "$dump" "$file" 2>"$E2E_WORK/holds.txt" && return 0
   done
-  [ -n "${E2E_SHOTS:-}" ] && cp "$dump" "$file" "$E2E_SHOTS/"
+  [ -n "${MIRADONE_E2E_KEEP:-}" ] && mkdir -p "$MIRADONE_E2E_KEEP" && cp "$dump" "$file" "$MIRADONE_E2E_KEEP/"
   e2e_fail "the terminal does not show the $what as saved: $(cat "$E2E_WORK/holds.txt")"
 }
 
@@ -97,7 +97,8 @@ pictures_session() {
     keys F12
     n=$((n + 1))
     expect_saved_screen_shown "$E2E_WORK/run/miradone-screen-0$n.png" "wheel of item $item"
-    [ -n "${E2E_SHOTS:-}" ] && "$IMAGE_CHECK" png "$dump" "$E2E_SHOTS/$(basename "$0" .sh)-$item.png" 800 560
+    # MIRADONE_E2E_KEEP=DIR keeps the screenshots.
+    [ -n "${MIRADONE_E2E_KEEP:-}" ] && mkdir -p "$MIRADONE_E2E_KEEP" && "$IMAGE_CHECK" png "$dump" "$MIRADONE_E2E_KEEP/$(basename "$0" .sh)-$item.png" 800 560
     keys x  # F12 did not end the wheel: this key does
     sleep 1
   done
