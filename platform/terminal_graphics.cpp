@@ -7,7 +7,6 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 
 #include <chafa.h>
 
@@ -292,7 +291,9 @@ std::string EncodeRows(const IndexedImage& canvas, const PictureLayout& layout, 
   ChafaCanvas* chafa = chafa_canvas_new(config);
   chafa_canvas_draw_all_pixels(chafa, CHAFA_PIXEL_RGB8, rgb.data(), width, encoded, width * 3);
   // The fallback description has every sequence: what is sent depends on the mode alone.
-  GString* printed = chafa_canvas_print(chafa, chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
+  ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+  GString* printed = chafa_canvas_print(chafa, info);
+  chafa_term_info_unref(info);
   std::string body(printed->str, printed->len);
   g_string_free(printed, TRUE);
   chafa_canvas_unref(chafa);
