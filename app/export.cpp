@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -17,11 +16,12 @@
 #include "persons/entry_form.h"
 #include "persons/form_checks.h"
 #include "persons/persons_file.h"
-#include "platform/headless.h"
+#include "platform/clock.h"
 #include "platform/psf_font.h"
 #include "platform/screen_image.h"
+#include "platform/printer.h"
+#include "platform/scripted_front_end.h"
 #include "platform/svg_image.h"
-#include "platform/test_pc.h"
 #include "platform/virtual_pc.h"
 #include "reports/reports.h"
 
@@ -35,35 +35,31 @@ struct UnexpectedWait {};
 
 // Answers the program's key waits from a queue and saves the graphics screen at every wait on it,
 // so that the file holds the last graphics screen shown before the key that ended it.
-class ExportFrontEnd : public FrontEnd {
+class ExportFrontEnd : public ScriptedFrontEnd {
  public:
-  void Queue(std::string_view script) {
-    for (Key k : ParseKeyScript(script)) keys_.push_back(k);
-  }
-  void ClearKeys() { keys_.clear(); }
+  void Queue(std::string_view script) { AddKeys(script); }
   void SaveGraphicsTo(std::string path) { pngPath_ = std::move(path); }
   const std::string& Error() const { return error_; }
 
-  Key WaitKey(VirtualPc& pc) override {
+ protected:
+  void OnWait(VirtualPc& pc) override {
     if (pc.mode == ScreenMode::Graphics && !pngPath_.empty()) {
       std::string error;
       if (!WritePng(pngPath_, RenderCurrentScreen(pc), error) && error_.empty()) error_ = error;
     }
-    if (keys_.empty()) throw UnexpectedWait{};
-    Key k = keys_.front();
-    keys_.pop_front();
-    return k;
   }
-  std::optional<Key> PollKey(VirtualPc& pc) override { return WaitKey(pc); }
-  void Delay(VirtualPc&, int) override {}
-  void Bell(VirtualPc&) override {}
-  void RunShell(VirtualPc&) override {}
-  bool Headless() const override { return true; }
+  Key OutOfKeys() override { throw UnexpectedWait{}; }
 
  private:
-  std::deque<Key> keys_;
   std::string pngPath_;
   std::string error_;
+};
+
+// The export prints nothing: a job would be dropped.
+class NoPrinter : public Printer {
+ public:
+  bool Ready(std::string&) override { return true; }
+  bool Submit(const std::string&, std::string&) override { return true; }
 };
 
 int Usage(const std::string& message) {
@@ -136,7 +132,7 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
 
   ExportFrontEnd fe;
   FixedClock clock;
-  RecordingPrinter printer;
+  NoPrinter printer;
   VirtualPc pc(fe, clock, printer);
   pc.graphics.SetFonts(&fonts.font8, &fonts.font16);
   ProgramState state;

@@ -2,18 +2,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/export.h"
+#include "app/front_end_choice.h"
 #include "ground/program_state.h"
 #include "program/startup.h"
 #include "platform/ctrl_break.h"
-#include "platform/front_ends.h"
-#include "platform/headless.h"
 #include "platform/lp_printer.h"
 #include "platform/psf_font.h"
 #include "platform/virtual_pc.h"
@@ -41,7 +37,8 @@ constexpr const char* USAGE =
     "    --keys FILE    UTF-8 text, one key per character, a newline is Enter, {Name} a special\n"
     "                   key ({Enter} {Esc} {Backspace} {Tab} {Up} {Down} {Left} {Right} {Home}\n"
     "                   {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F12} {Ctrl-Break}), {{ a '{'.\n"
-    "                   When the keys run out the program stops as on Ctrl-Break.\n"
+    "                   When the keys run out the program stops as on Ctrl-Break. {F12}, as in\n"
+    "                   the window and the terminal, saves the screen as miradone-screen-NN.png.\n"
     "    --screens DIR  save the screen at every wait for a key as DIR/0001.txt (text screen)\n"
     "                   or DIR/0001.png (graphics screen), numbered on\n"
     "  export        write the report and the wheels of one person as files, without a screen\n"
@@ -50,7 +47,12 @@ constexpr const char* USAGE =
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
-    "Ctrl-Break (Ctrl-C) stops the program at any time, with exit status 130.\n";
+    "Ctrl-Break (Ctrl-C) stops the program at any time, with exit status 130. F12 or Print Screen saves the screen as\n"
+    "miradone-screen-NN.png in the current directory.\n"
+    "\n"
+    "In a terminal the graphics screens are drawn as kitty or iTerm2 images, as sixel, or with\n"
+    "Unicode block symbols, as the terminal allows; MIRADONE_GRAPHICS=kitty|iterm2|sixel|symbols\n"
+    "chooses one.\n";
 
 int Fail(const std::string& message, int code = 2) {
   std::fprintf(stderr, "miradone: %s\n", message.c_str());
@@ -74,8 +76,8 @@ int main(int argc, char** argv) {
       return 128 + BreakSignal();
     }
   }
-  enum class Mode { Automatic, Window, Terminal, Headless } mode = Mode::Automatic;
-  std::string keysFile, screensDir;
+  FrontEndRequest request;
+  FrontEndMode& mode = request.mode;
   bool haveKeys = false, haveScreens = false, integerScale = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -91,16 +93,19 @@ int main(int argc, char** argv) {
         std::printf("miradone %s\n", MIRADONE_VERSION);
         return 0;
       } else if (arg == "--window" || arg == "--terminal" || arg == "--headless") {
-        Mode m = arg == "--window" ? Mode::Window : arg == "--terminal" ? Mode::Terminal : Mode::Headless;
-        if (mode != Mode::Automatic && mode != m) return Fail("choose only one of --window, --terminal, --headless");
+        FrontEndMode m = arg == "--window"     ? FrontEndMode::Window
+                         : arg == "--terminal" ? FrontEndMode::Terminal
+                                               : FrontEndMode::Headless;
+        if (mode != FrontEndMode::Automatic && mode != m) return Fail("choose only one of --window, --terminal, --headless");
         mode = m;
       } else if (arg == "--scale=integer") {
         integerScale = true;
+        request.scaling = WindowScaling::Integer;
       } else if (arg == "--keys") {
-        keysFile = value("--keys");
+        request.keysFile = value("--keys");
         haveKeys = true;
       } else if (arg == "--screens") {
-        screensDir = value("--screens");
+        request.screensDir = value("--screens");
         haveScreens = true;
       } else if (arg == "--svg" || arg == "--json") {
         return Fail(arg + " goes with miradone export (see miradone --help)");
@@ -111,9 +116,9 @@ int main(int argc, char** argv) {
       return Fail(message);
     }
   }
-  if ((haveKeys || haveScreens) && mode != Mode::Headless) return Fail("--keys and --screens go with --headless");
-  if (integerScale && mode != Mode::Window && mode != Mode::Automatic) return Fail("--scale goes with --window");
-  if (mode == Mode::Headless && !haveKeys) return Fail("--headless needs --keys FILE");
+  if ((haveKeys || haveScreens) && mode != FrontEndMode::Headless) return Fail("--keys and --screens go with --headless");
+  if (integerScale && mode != FrontEndMode::Window && mode != FrontEndMode::Automatic) return Fail("--scale goes with --window");
+  if (mode == FrontEndMode::Headless && !haveKeys) return Fail("--headless needs --keys FILE");
 
   std::unique_ptr<PcFonts> fonts;
   try {
@@ -124,34 +129,9 @@ int main(int argc, char** argv) {
 
   // SIGINT, SIGTERM and SIGHUP end the program as Ctrl-Break does, wherever it is busy.
   BreakSignals signals;
-  std::unique_ptr<FrontEnd> frontEnd;
-  std::string error;
-  if (mode == Mode::Headless) {
-    std::ifstream in(keysFile, std::ios::binary);
-    if (!in) return Fail("cannot read the key script " + keysFile);
-    std::stringstream script;
-    script << in.rdbuf();
-    try {
-      auto headless = std::make_unique<HeadlessFrontEnd>(script.str());
-      if (haveScreens) {
-        std::error_code ec;
-        std::filesystem::create_directories(screensDir, ec);
-        if (!std::filesystem::is_directory(screensDir)) return Fail("cannot create the directory " + screensDir);
-        headless->SetScreensDirectory(screensDir);
-      }
-      frontEnd = std::move(headless);
-    } catch (const KeyScriptError& e) {
-      return Fail(keysFile + ": " + e.what());
-    }
-  } else if (mode == Mode::Window || (mode == Mode::Automatic && GraphicalDisplayAvailable())) {
-    frontEnd = MakeWindowFrontEnd(error, integerScale ? WindowScaling::Integer : WindowScaling::Fill);
-    if (!frontEnd && mode == Mode::Window) return Fail(error, 1);
-  }
-  if (!frontEnd) {
-    std::string windowError = error;
-    frontEnd = MakeTerminalFrontEnd(error);
-    if (!frontEnd) return Fail(windowError.empty() ? error : windowError + "; " + error, 1);
-  }
+  ChosenFrontEnd chosen = ChooseFrontEnd(request);
+  if (!chosen.frontEnd) return Fail(chosen.error, chosen.exitCode);
+  std::unique_ptr<FrontEnd>& frontEnd = chosen.frontEnd;
 
   Clock clock;
   LpPrinter printer;
@@ -172,7 +152,9 @@ int main(int argc, char** argv) {
     }
   }
   std::string saveError;
-  if (auto* headless = dynamic_cast<HeadlessFrontEnd*>(frontEnd.get())) saveError = headless->SaveError();
+  if (chosen.headless != nullptr)
+    saveError = chosen.headless->SaveError().empty() ? chosen.headless->ScreenshotError() : chosen.headless->SaveError();
+  const bool interactive = chosen.interactive;
   frontEnd.reset();  // restores the terminal
   if (!saveError.empty()) std::fprintf(stderr, "miradone: %s\n", saveError.c_str());
   if (!failure.empty()) return Fail(failure, 1);

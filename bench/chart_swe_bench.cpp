@@ -22,7 +22,7 @@
 
 #include "bench/random_charts.h"
 #include "chart/chart.h"
-#include "platform/test_pc.h"
+#include "tests/test_pc.h"
 #include "reports/reports.h"
 
 namespace {

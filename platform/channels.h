@@ -20,6 +20,9 @@ class FileChannels {
   static constexpr int CHANNEL_COUNT = 4;  // channels 1..3
   explicit FileChannels(VirtualPc& pc) : pc_(pc) {}
   ~FileChannels();
+  // Each open channel owns its FILE: a copy would close it twice.
+  FileChannels(const FileChannels&) = delete;
+  FileChannels& operator=(const FileChannels&) = delete;
 
   // Opens a disk file. Only regular files are read or written: a directory, device, FIFO or
   // socket is refused (opening never blocks). A symbolic link is followed to the file it names.

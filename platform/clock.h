@@ -16,6 +16,15 @@ class Clock {
   virtual int SecondsSinceMidnight() const;
 };
 
+// A clock that stands still at a set date and time (the batch export; tests).
+class FixedClock : public Clock {
+ public:
+  std::string date = "01-02-2003";  // MM-DD-YYYY
+  int seconds = 12 * 3600;
+  std::string DateText() const override { return date; }
+  int SecondsSinceMidnight() const override { return seconds; }
+};
+
 // Uniform 0 <= r < 1 from one seeded generator.
 class RandomSource {
  public:

@@ -26,8 +26,10 @@ class FrontEnd {
   virtual void RunShell(VirtualPc& pc) = 0;
   // Feedback outside the PC's screen (UTF-8): the window's title bar, the terminal's title.
   virtual void ShowTitleText(std::string_view) {}
-  // True for the headless front end (no pacing of animations).
-  virtual bool Headless() const { return false; }
+  // True when the screen is watched as it changes: the title's star field and the opening and
+  // closing of text windows are then paced by delays; false when only the screens at waits count
+  // (keys from a script), which then see every star and no window steps.
+  virtual bool PacesAnimation() const { return true; }
 };
 
 }  // namespace miradone

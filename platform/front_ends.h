@@ -8,9 +8,6 @@
 
 namespace miradone {
 
-// A graphical display is available (DISPLAY or WAYLAND_DISPLAY is set).
-bool GraphicalDisplayAvailable();
-
 // Each returns nothing with `error` saying why when the front end cannot start. Destroying the
 // front end restores the terminal / closes the window.
 // The window fills its space in the PC monitor's 4:3 shape, or scales by whole numbers only.

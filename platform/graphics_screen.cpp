@@ -41,12 +41,14 @@ int AddClamped(int a, int b) {
 }
 }  // namespace
 
-GraphicsScreen::GraphicsScreen() : pixels_(WIDTH * HEIGHT, 0) {}
+GraphicsScreen::GraphicsScreen() : pixels_(WIDTH * HEIGHT, 0), textRows_(TEXT_ROWS * 80, ' ') {}
 
 void GraphicsScreen::Clear() {
   CheckBreak();
   std::fill(pixels_.begin(), pixels_.end(), 0);
   if (recording_ != nullptr) recording_->operations.clear();
+  textRows_.assign(TEXT_ROWS * 80, ' ');
+  recentRows_.clear();
   penX_ = WIDTH / 2;
   penY_ = HEIGHT / 2;
   ++version_;
@@ -231,11 +233,38 @@ void GraphicsScreen::DrawText(int top, int left, int cellHeight, const PsfFont* 
 void GraphicsScreen::Text8(int row, int column, std::string_view cp437, int color) {
   if (font8_ == nullptr || row < -100 || row > 1000 || column < -1000 || column > 1000) return;
   DrawText(8 * (row - 1), 8 * (column - 1), 8, font8_, cp437, color);
+  RecordText(0, row, column, cp437, color);
+}
+
+void GraphicsScreen::RecordText(int grid, int row, int column, std::string_view cp437, int color) {
+  if (row < 1 || row > (grid == 0 ? 60 : 30)) return;
+  const int index = (grid == 0 ? 0 : 60) + row - 1;
+  bool changed = false;
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    long c = column - 1 + static_cast<long>(i);
+    if (c < 0 || c >= 80) continue;
+    changed |= textRows_[index * 80 + c] != cp437[i];
+    textRows_[index * 80 + c] = cp437[i];
+  }
+  textColors_[index] = static_cast<uint8_t>(color < 0 ? color_ : color & 15);
+  // The same text again (a frame drawn in another colour) is no news.
+  if (changed && (recentRows_.empty() || recentRows_.back() != index)) {
+    std::erase(recentRows_, index);
+    recentRows_.push_back(index);
+    if (recentRows_.size() > 2) recentRows_.erase(recentRows_.begin());
+  }
+}
+
+std::vector<GraphicsScreen::TextLine> GraphicsScreen::RecentText() const {
+  std::vector<TextLine> lines;
+  for (int index : recentRows_) lines.push_back({textRows_.substr(index * 80, 80), textColors_[index]});
+  return lines;
 }
 
 void GraphicsScreen::Text16(int row, int column, std::string_view cp437, int color) {
   if (font16_ == nullptr || row < -100 || row > 1000 || column < -1000 || column > 1000) return;
   DrawText(16 * (row - 1), 8 * (column - 1), 16, font16_, cp437, color);
+  RecordText(1, row, column, cp437, color);
 }
 
 void GraphicsScreen::Apply(const GraphicsOperation& op) {

@@ -70,6 +70,16 @@ class GraphicsScreen {
   void Text8(int row, int column, std::string_view cp437, int color = -1);
   void Text16(int row, int column, std::string_view cp437, int color = -1);
 
+  // What Text8 and Text16 wrote, for front ends whose picture is too coarse for the glyphs: the
+  // rows whose characters changed last (at most two, oldest first, one entry a row), each as the 80 code page 437
+  // characters of its grid row (blanks where nothing was written since Clear) in the colour of
+  // its last text.
+  struct TextLine {
+    std::string cp437;
+    int color = 15;
+  };
+  std::vector<TextLine> RecentText() const;
+
   uint8_t Pixel(int x, int y) const;  // 0 outside the screen
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
 
@@ -103,6 +113,12 @@ class GraphicsScreen {
   const PsfFont* font16_ = nullptr;
   uint64_t version_ = 0;
   GraphicsRecording* recording_ = nullptr;
+  void RecordText(int grid, int row, int column, std::string_view cp437, int color);
+  // The text grids' rows: 60 of the 8 x 8 grid, then 30 of the 8 x 16 grid, 80 characters each.
+  static constexpr int TEXT_ROWS = 60 + 30;
+  std::string textRows_;
+  std::array<uint8_t, TEXT_ROWS> textColors_{};
+  std::vector<int> recentRows_;  // indices of textRows_' rows
 };
 
 // Rounds half to even, as the pen does.

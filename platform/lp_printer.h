@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/printer.h"
 
@@ -23,10 +22,6 @@ class LpPrinter : public Printer {
  private:
   std::string command_, statusCommand_;
 };
-
-// Runs argv (no shell) with `input` on its standard input; collects standard output and error.
-// Returns the exit status, or -1 with `output` saying why when the program could not be started.
-int RunCommand(const std::vector<std::string>& argv, const std::string& input, std::string& output);
 
 // Report text (UTF-8) for the printer: CR LF to LF.
 std::string PrinterText(const std::string& utf8);

@@ -1,12 +1,10 @@
-// The terminal front end: the text screen drawn with ncursesw, the graphics screen with sixel
-// when the terminal has it, otherwise saved as a PNG.
+// The terminal front end: the text screen drawn with ncursesw, the graphics screen through
+// platform/terminal_graphics.h.
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,10 +22,10 @@
 #include "platform/ctrl_break.h"
 #include "platform/front_ends.h"
 #include "platform/keys.h"
+#include "platform/process.h"
 #include "platform/screen_image.h"
+#include "platform/terminal_graphics.h"
 #include "platform/virtual_pc.h"
-
-extern char** environ;
 
 namespace {
 // The PC's keys, named before curses.h defines macros of the same names.
@@ -41,7 +39,6 @@ constexpr miradone::Key PC_UP = miradone::KEY_UP, PC_DOWN = miradone::KEY_DOWN, 
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
-#include <sixel.h>
 
 namespace miradone {
 
@@ -51,6 +48,19 @@ termios g_savedTermios{};
 bool g_haveSavedTermios = false;
 
 using Clock = std::chrono::steady_clock;
+
+// Writes all of `data` to the terminal, after what curses has buffered.
+void WriteToTerminal(const std::string& data) {
+  if (data.empty()) return;
+  fflush(stdout);
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = write(1, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
 
 long long NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
@@ -76,17 +86,21 @@ class TerminalFrontEnd : public FrontEnd {
  private:
   TerminalFrontEnd() = default;
   bool Start(std::string& error);
-  void DetectSixel();
   void Present(VirtualPc& pc, bool wait);
   void DrawText(const TextScreen& text);
   void DrawTooSmall();
-  void DrawSixel(const VirtualPc& pc);
-  void DrawPngNotice(VirtualPc& pc, bool waiting);
+  void DrawPicture(VirtualPc& pc);
+  void SaveScreenshot(VirtualPc& pc);
   void ForceRedraw() {
     drawnValid_ = false;
     lastTextVersion_ = ~0ull;
     lastGraphicsVersion_ = ~0ull;
     clearok(curscr, TRUE);
+    if (picture_) {
+      WriteToTerminal(picture_->Remove());
+      picture_->Forget();
+    }
+    shownStatus_.clear();
   }
   // A key within timeoutMs (-1: no limit); nothing on timeout.
   std::optional<Key> ReadKey(VirtualPc& pc, int timeoutMs);
@@ -97,7 +111,6 @@ class TerminalFrontEnd : public FrontEnd {
 
   SCREEN* screen_ = nullptr;
   int colorMode_ = 0;  // 0 none, 8, 16, 256
-  bool sixel_ = false;
   bool drawnValid_ = false;
   std::array<TextScreen::Cell, TextScreen::ROWS * TextScreen::COLUMNS> drawn_{};
   uint64_t lastTextVersion_ = ~0ull, lastGraphicsVersion_ = ~0ull;
@@ -105,13 +118,11 @@ class TerminalFrontEnd : public FrontEnd {
   bool lastTooSmall_ = false;
   bool cursorShown_ = false;
   bool titleSet_ = false;
-  long long lastSixelMs_ = 0;
-  bool sixelPending_ = false;
-  // Terminals without graphics: the graphics screen saved as PNG files.
-  int pngCount_ = 0;
-  uint64_t savedGraphicsVersion_ = ~0ull;
-  bool savedThisScreen_ = false;
-  std::string pngPath_, pngError_;
+  std::optional<TerminalPicture> picture_;
+  long long lastPictureMs_ = 0;
+  bool picturePending_ = false;  // a change waits for the next frame
+  std::string shownStatus_;      // symbols: the text lines shown below the picture
+  int shots_ = 0;
   int emptyReads_ = 0;
   std::deque<Key> pending_;  // keys read during a delay
   std::unique_ptr<BreakSignals> signals_;
@@ -179,50 +190,12 @@ bool TerminalFrontEnd::Start(std::string& error) {
         init_pair(static_cast<short>(pair), f, b);
       }
   }
-  DetectSixel();
+  {
+    const TerminalFacts facts = QueryTerminal(400);
+    picture_.emplace(ChooseGraphicsMode(facts), facts.trueColor);
+  }
   ForceRedraw();
   return true;
-}
-
-void TerminalFrontEnd::DetectSixel() {
-  const char* force = getenv("MIRADONE_SIXEL");
-  if (force != nullptr) {
-    sixel_ = std::strcmp(force, "1") == 0;
-    return;
-  }
-  // Primary device attributes: ESC [ ? class ; features c. Feature 4 after class 62..65 is sixel.
-  fflush(stdout);
-  const char query[] = "\033[c";
-  if (write(1, query, sizeof query - 1) < 0) return;
-  std::string reply;
-  long long deadline = NowMs() + 400;
-  while (reply.find('c') == std::string::npos && reply.size() < 256) {
-    long long left = deadline - NowMs();
-    if (left <= 0) break;
-    pollfd p{0, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left)) <= 0) break;
-    char buffer[64];
-    ssize_t n = read(0, buffer, sizeof buffer);
-    if (n <= 0) break;
-    reply.append(buffer, static_cast<size_t>(n));
-  }
-  size_t start = reply.find("\033[?");
-  if (start == std::string::npos) return;
-  std::vector<int> params;
-  int value = 0;
-  bool any = false;
-  for (size_t i = start + 3; i < reply.size(); ++i) {
-    char c = reply[i];
-    if (c >= '0' && c <= '9') { value = value * 10 + (c - '0'); any = true; }
-    else if (c == ';' || c == 'c') {
-      if (any) params.push_back(value);
-      value = 0;
-      any = false;
-      if (c == 'c') break;
-    } else break;
-  }
-  if (params.size() >= 2 && params[0] >= 62 && params[0] <= 65)
-    for (size_t i = 1; i < params.size(); ++i) sixel_ |= params[i] == 4;
 }
 
 // The terminal's title (OSC 2), the one before kept on the terminal's title stack until the end.
@@ -258,7 +231,6 @@ TerminalFrontEnd::~TerminalFrontEnd() {
   if (g_haveSavedTermios) tcsetattr(0, TCSANOW, &g_savedTermios);
   ForgetTerminalForEmergency();
   signals_.reset();
-  if (!pngError_.empty()) fprintf(stderr, "miradone: %s\n", pngError_.c_str());
 }
 
 short TerminalFrontEnd::PairFor(uint8_t attribute, attr_t& extra) const {
@@ -303,102 +275,58 @@ void TerminalFrontEnd::DrawTooSmall() {
   drawnValid_ = false;
 }
 
-void TerminalFrontEnd::DrawSixel(const VirtualPc& pc) {
-  const std::vector<uint8_t>& src = pc.graphics.Pixels();
-  int w = GraphicsScreen::WIDTH, h = GraphicsScreen::HEIGHT;
-  // Fit the image into the terminal's pixel size when the terminal tells it.
+// The frames of a changing picture (the title's star field) are spaced: encoding and drawing
+// an image costs the terminal far more than a text screen.
+int FrameInterval(GraphicsMode mode) { return mode == GraphicsMode::Symbols ? 250 : 500; }
+
+void TerminalFrontEnd::DrawPicture(VirtualPc& pc) {
+  TerminalSize size;
+  size.columns = COLS;
+  size.rows = LINES;
   winsize ws{};
-  int outW = w, outH = h;
-  if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && ws.ws_row > 0) {
-    int availW = ws.ws_xpixel, availH = ws.ws_ypixel - ws.ws_ypixel / ws.ws_row;  // leave the last row
-    if (availW < w || availH < h) {
-      double scale = std::min(static_cast<double>(availW) / w, static_cast<double>(availH) / h);
-      outW = std::max(1, static_cast<int>(w * scale));
-      outH = std::max(1, static_cast<int>(h * scale));
-    }
+  if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    size.pixelWidth = ws.ws_xpixel;
+    size.pixelHeight = ws.ws_ypixel;
   }
-  std::vector<uint8_t> pixels;
-  if (outW == w && outH == h) {
-    pixels = src;
-  } else {
-    // Shrink keeping thin lines: a target pixel takes the brightest-numbered colour of its box.
-    pixels.assign(static_cast<size_t>(outW) * outH, 0);
-    for (int y = 0; y < outH; ++y) {
-      int y0 = y * h / outH, y1 = std::max(y0 + 1, (y + 1) * h / outH);
-      for (int x = 0; x < outW; ++x) {
-        int x0 = x * w / outW, x1 = std::max(x0 + 1, (x + 1) * w / outW);
-        uint8_t v = 0;
-        for (int yy = y0; yy < y1; ++yy)
-          for (int xx = x0; xx < x1; ++xx) v = std::max(v, src[yy * w + xx]);
-        pixels[y * outW + x] = v;
+  const bool symbols = picture_->Mode() == GraphicsMode::Symbols;
+  // The last row stays free for the cursor; symbols keep two rows for text too small to read
+  // in the picture (the name prompt of a wheel and what is typed).
+  const int statusRows = symbols ? 2 : 0;
+  const PictureLayout layout = LayOutPicture(picture_->Mode(), size, 1 + statusRows);
+  std::string out = picture_->Update(
+      IndexedImage{GraphicsScreen::WIDTH, GraphicsScreen::HEIGHT, pc.graphics.Pixels()}, layout);
+  if (symbols) {
+    std::string status;
+    const std::vector<GraphicsScreen::TextLine> lines = pc.graphics.RecentText();
+    for (int i = 0; i < statusRows; ++i) {
+      status += "\033[" + std::to_string(layout.rows + 1 + i) + ";1H\033[0m";
+      if (i < static_cast<int>(lines.size())) {
+        std::string_view text = lines[i].cp437;
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        const uint32_t rgb = PC_PALETTE[lines[i].color & 15];
+        status += picture_->TrueColor() ? "\033[38;2;" + std::to_string(rgb >> 16) + ";" +
+                                              std::to_string((rgb >> 8) & 255) + ";" + std::to_string(rgb & 255) + "m"
+                                        : "\033[38;5;" + std::to_string(XTERM256[lines[i].color & 15]) + "m";
+        status += Cp437ToUtf8(text.substr(0, std::min<size_t>(text.size(), COLS))) +
+                  "\033[0m";
       }
+      status += "\033[K";
+    }
+    if (status != shownStatus_) {
+      out += status;
+      shownStatus_ = status;
     }
   }
-  std::string data;
-  sixel_output_t* output = nullptr;
-  sixel_dither_t* dither = nullptr;
-  auto writer = [](char* bytes, int size, void* priv) -> int {
-    static_cast<std::string*>(priv)->append(bytes, static_cast<size_t>(size));
-    return size;
-  };
-  if (SIXEL_FAILED(sixel_output_new(&output, writer, &data, nullptr))) return;
-  if (SIXEL_FAILED(sixel_dither_new(&dither, 16, nullptr))) {
-    sixel_output_unref(output);
-    return;
-  }
-  unsigned char palette[16 * 3];
-  for (int i = 0; i < 16; ++i) {
-    palette[i * 3] = static_cast<unsigned char>(PC_PALETTE[i] >> 16);
-    palette[i * 3 + 1] = static_cast<unsigned char>(PC_PALETTE[i] >> 8);
-    palette[i * 3 + 2] = static_cast<unsigned char>(PC_PALETTE[i]);
-  }
-  sixel_dither_set_palette(dither, palette);
-  sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-  sixel_encode(pixels.data(), outW, outH, 8, dither, output);
-  sixel_dither_unref(dither);
-  sixel_output_unref(output);
-  std::string all = "\033[H" + data + "\033[H";
-  fflush(stdout);
-  size_t done = 0;
-  while (done < all.size()) {
-    ssize_t n = write(1, all.data() + done, all.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
+  if (!out.empty()) WriteToTerminal(out + "\033[H");
 }
 
-void TerminalFrontEnd::DrawPngNotice(VirtualPc& pc, bool waiting) {
-  // Save once per change while waiting; polling loops (the changing star field) save once.
-  uint64_t version = pc.graphics.Version();
-  bool save = waiting ? version != savedGraphicsVersion_ : !savedThisScreen_;
-  if (save) {
-    const std::string name = NextScreenshotName(pngCount_);
-    std::error_code ec;
-    std::filesystem::path path = std::filesystem::absolute(name, ec);
-    std::string error;
-    if (WritePng(path.string(), RenderCurrentScreen(pc), error)) {
-      pngPath_ = path.string();
-    } else {
-      pngError_ = error;
-      pngPath_.clear();
-    }
-    savedGraphicsVersion_ = version;
-    savedThisScreen_ = true;
-    attrset(A_NORMAL);
-    erase();
-    std::vector<std::string> lines = {"This terminal cannot show the graphics screen."};
-    if (!pngPath_.empty()) {
-      lines.push_back("It has been saved as");
-      lines.push_back("  " + pngPath_);
-    } else {
-      lines.push_back("It could not be saved: " + error);
-    }
-    lines.push_back("");
-    lines.push_back("Press a key to go on.");
-    for (size_t i = 0; i < lines.size(); ++i) mvaddnstr(2 + static_cast<int>(i), 2, lines[i].c_str(), COLS - 3);
-    drawnValid_ = false;
-  }
+void TerminalFrontEnd::SaveScreenshot(VirtualPc& pc) {
+  const std::string name = NextScreenshotName(shots_);
+  std::error_code ec;
+  std::string error;
+  ShowTitleText(WritePng(name, RenderCurrentScreen(pc, true, false), error)
+                    ? "screen saved as " + std::filesystem::absolute(name, ec).string()
+                    : "screen not saved: " + error);
 }
 
 void TerminalFrontEnd::Present(VirtualPc& pc, bool waiting) {
@@ -416,11 +344,9 @@ void TerminalFrontEnd::Present(VirtualPc& pc, bool waiting) {
   }
   if (pc.mode != lastMode_) {
     ForceRedraw();
-    if (pc.mode == ScreenMode::Graphics) {
-      savedThisScreen_ = false;
-      erase();
-    }
+    if (pc.mode == ScreenMode::Graphics) erase();
     lastMode_ = pc.mode;
+    picturePending_ = false;
   }
   if (pc.mode == ScreenMode::Text) {
     if (pc.text.Version() != lastTextVersion_) {
@@ -440,21 +366,17 @@ void TerminalFrontEnd::Present(VirtualPc& pc, bool waiting) {
     curs_set(0);
     cursorShown_ = false;
   }
-  if (!sixel_) {
-    DrawPngNotice(pc, waiting);
-    refresh();
-    return;
-  }
-  refresh();
-  if (pc.graphics.Version() != lastGraphicsVersion_) {
+  // Curses has nothing to draw on a graphics screen but the clearing after a change of screen.
+  if (lastGraphicsVersion_ == ~0ull) refresh();
+  if (pc.graphics.Version() != lastGraphicsVersion_ || picturePending_) {
     long long now = NowMs();
-    if (waiting || now - lastSixelMs_ >= 200) {
-      DrawSixel(pc);
-      lastSixelMs_ = now;
+    if (waiting || now - lastPictureMs_ >= FrameInterval(picture_->Mode())) {
+      DrawPicture(pc);
+      lastPictureMs_ = now;
       lastGraphicsVersion_ = pc.graphics.Version();
-      sixelPending_ = false;
+      picturePending_ = false;
     } else {
-      sixelPending_ = true;
+      picturePending_ = true;
     }
   }
 }
@@ -515,6 +437,10 @@ std::optional<Key> TerminalFrontEnd::ReadTerminalKey(VirtualPc& pc, int timeoutM
     int rc = get_wch(&ch);
     if (rc != ERR) {
       emptyReads_ = 0;
+      if (rc == KEY_CODE_YES && (ch == KEY_F(12) || ch == KEY_PRINT)) {
+        SaveScreenshot(pc);  // the front end's key: the program does not see it
+        continue;
+      }
       std::optional<Key> key = Translate(rc, ch);
       if (rc == KEY_CODE_YES && ch == KEY_RESIZE) Present(pc, true);
       if (key && (*key == PC_CTRL_BREAK || !TooSmall())) return key;
@@ -527,12 +453,15 @@ std::optional<Key> TerminalFrontEnd::ReadTerminalKey(VirtualPc& pc, int timeoutM
       wait = deadline - NowMs();
       if (wait <= 0) return std::nullopt;
     }
-    if (sixelPending_) wait = wait < 0 ? 200 : std::min<long long>(wait, 200);
+    if (picturePending_) {
+      long long frame = std::max<long long>(1, lastPictureMs_ + FrameInterval(picture_->Mode()) - NowMs());
+      wait = wait < 0 ? frame : std::min(wait, frame);
+    }
     pollfd fds[2] = {{0, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
     int n = poll(fds, 2, static_cast<int>(wait));
     readable = false;
     if (n < 0) continue;  // EINTR: a resize; curses reports it on the next read
-    if (n == 0 && sixelPending_) Present(pc, true);
+    if (n == 0 && picturePending_ && NowMs() - lastPictureMs_ >= FrameInterval(picture_->Mode())) Present(pc, true);
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return PC_CTRL_BREAK;  // the terminal is gone
     readable = (fds[0].revents & POLLIN) != 0;
   }
@@ -577,28 +506,14 @@ void TerminalFrontEnd::RunShell(VirtualPc& pc) {
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &savedInt);
   sigaction(SIGQUIT, &ignore, &savedQuit);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigaddset(&defaults, SIGTERM);
-  sigaddset(&defaults, SIGHUP);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-  char* argv[] = {const_cast<char*>(shell), nullptr};
-  pid_t pid;
-  int rc = posix_spawnp(&pid, shell, nullptr, &attr, argv, environ);
-  if (rc == 0) {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+  std::string error;
+  pid_t pid = SpawnProcess({shell}, ChildStreams{}, error);
+  if (pid >= 0) {
+    WaitProcess(pid);
   } else {
-    std::fprintf(stderr, "miradone: cannot start %s: %s\n", shell, std::strerror(rc));
+    std::fprintf(stderr, "miradone: cannot start the command shell: %s\n", error.c_str());
     sleep(2);
   }
-  posix_spawnattr_destroy(&attr);
   sigaction(SIGINT, &savedInt, nullptr);
   sigaction(SIGQUIT, &savedQuit, nullptr);
   reset_prog_mode();
@@ -609,11 +524,5 @@ void TerminalFrontEnd::RunShell(VirtualPc& pc) {
 }  // namespace
 
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error) { return TerminalFrontEnd::Create(error); }
-
-bool GraphicalDisplayAvailable() {
-  const char* x = getenv("DISPLAY");
-  const char* w = getenv("WAYLAND_DISPLAY");
-  return (x != nullptr && *x != '\0') || (w != nullptr && *w != '\0');
-}
 
 }  // namespace miradone

@@ -22,6 +22,9 @@ struct VirtualPc {
   // The front end, clock and printer are owned by the caller and must outlive the PC.
   VirtualPc(FrontEnd& frontEnd, Clock& clock, Printer& printer)
       : frontEnd(frontEnd), clock(clock), printer(printer), keyboard(*this), windows(*this), channels(*this) {}
+  // Its parts keep a reference to it, and its channels own open files.
+  VirtualPc(const VirtualPc&) = delete;
+  VirtualPc& operator=(const VirtualPc&) = delete;
 
   FrontEnd& frontEnd;
   Clock& clock;

@@ -2,8 +2,6 @@
 // the PC's monitor (the 640 x 400 text screen stretched as the monitor showed it), each window
 // pixel taking the nearest screen pixel; or, scaled by whole numbers only, with square pixels.
 #include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,10 +13,9 @@
 
 #include "platform/ctrl_break.h"
 #include "platform/front_ends.h"
+#include "platform/process.h"
 #include "platform/screen_image.h"
 #include "platform/virtual_pc.h"
-
-extern char** environ;
 
 namespace miradone {
 
@@ -299,7 +296,7 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
         dirty_ = true;
         return;
       }
-      if (sym == SDLK_PRINTSCREEN) {
+      if (sym == SDLK_PRINTSCREEN || sym == SDLK_F12) {
         SaveScreenshot(pc);
         return;
       }
@@ -321,7 +318,7 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
         case SDLK_INSERT: key = KEY_INS; break;
         case SDLK_DELETE: key = KEY_DEL; break;
         default:
-          if (sym >= SDLK_F1 && sym <= SDLK_F12) key = KEY_F1 + (sym - SDLK_F1);
+          if (sym >= SDLK_F1 && sym <= SDLK_F11) key = KEY_F1 + (sym - SDLK_F1);
           break;
       }
       if (key == 0 && !(mod & KMOD_NUM)) {
@@ -432,17 +429,12 @@ void WindowFrontEnd::RunShell(VirtualPc& pc) {
   commands.push_back({"x-terminal-emulator", "-e", shell});
   commands.push_back({"xterm", "-e", shell});
   pid_t pid = -1;
-  for (auto& cmd : commands) {
-    std::vector<char*> argv;
-    for (auto& a : cmd) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) break;
-    pid = -1;
-  }
+  std::string error;
+  for (auto& cmd : commands)
+    if ((pid = SpawnProcess(cmd, ChildStreams{}, error)) >= 0) break;
   bool inTerminal = false;
   if (pid < 0 && isatty(0)) {
-    char* argv[] = {const_cast<char*>(shell), nullptr};
-    if (posix_spawnp(&pid, shell, nullptr, nullptr, argv, environ) != 0) pid = -1;
+    pid = SpawnProcess({shell}, ChildStreams{}, error);
     inTerminal = pid >= 0;
   }
   if (pid < 0) {
@@ -465,9 +457,7 @@ void WindowFrontEnd::RunShell(VirtualPc& pc) {
   }
   inShell_ = true;
   for (;;) {
-    int status;
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid || (done < 0 && errno != EINTR)) break;
+    if (ProcessEnded(pid)) break;
     Pump(pc, 100);
     Present(pc, true);
     bool quit = false;

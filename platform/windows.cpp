@@ -102,7 +102,7 @@ bool WindowKit::OpenWindow(int top, int left, int height, int width, uint8_t att
     for (int c = saveLeft; c <= saveRight; ++c) saved.cells.push_back(std::as_const(text).CellAt(r, c));
   saved_.push_back(std::move(saved));
 
-  bool animate = !pc_.frontEnd.Headless() && speed > 0;
+  bool animate = pc_.frontEnd.PacesAnimation() && speed > 0;
   if (animate) {
     int n = StepCount(height, width);
     for (int k = 1; k < n; ++k) {
@@ -140,7 +140,7 @@ void WindowKit::CloseWindow(int speed) {
     for (int r = saved.top; r <= saved.bottom; ++r)
       for (int c = saved.left; c <= saved.right; ++c) text.CellAt(r, c) = saved.cells[i++];
   };
-  if (!pc_.frontEnd.Headless() && speed > 0) {
+  if (pc_.frontEnd.PacesAnimation() && speed > 0) {
     // Shrink towards the centre: what lies beneath shows again around a closing frame.
     int height = saved.windowBottom - saved.windowTop + 1, width = saved.windowRight - saved.windowLeft + 1;
     int n = StepCount(height, width);

@@ -115,7 +115,7 @@ void ShowTitleScreen(ProgramState&, VirtualPc& pc) {
   }
 
   StarField field;
-  const bool paced = !pc.frontEnd.Headless();
+  const bool paced = pc.frontEnd.PacesAnimation();
   for (;;) {
     if (pc.keyboard.PollKey()) break;
     if (!paced) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ground/program_state.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "tests/test_support.h"
 
 namespace miradone::persons_test {

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "file_system_support.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 
 namespace miradone {
 namespace {

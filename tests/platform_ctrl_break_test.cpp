@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/ctrl_break.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 
 namespace miradone {
 namespace {

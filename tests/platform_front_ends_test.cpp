@@ -18,7 +18,7 @@
 
 #include "platform/ctrl_break.h"
 #include "platform/front_ends.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 
 namespace miradone {
 namespace {
@@ -238,7 +238,7 @@ TEST(WindowFrontEnd, RunsWithTheDummyVideoDriver) {
   pc.graphics.Circle(320, 240, 100, 14);
   pc.Delay(5);
   EXPECT_FALSE(pc.keyboard.PollKey().has_value());
-  EXPECT_FALSE(fe->Headless());
+  EXPECT_TRUE(fe->PacesAnimation());
 }
 
 }  // namespace

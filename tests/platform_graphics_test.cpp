@@ -144,5 +144,38 @@ TEST(Drawing, TextCellsOfBothGrids) {
   EXPECT_EQ(g.PenX(), 200);  // text does not move the pen
 }
 
+TEST(Drawing, RecentTextRowsAsCharacters) {
+  const PcFonts* fonts = SharedPcFonts();
+  if (fonts == nullptr) GTEST_SKIP() << "console fonts not installed";
+  GraphicsScreen g;
+  g.SetFonts(&fonts->font8, &fonts->font16);
+  auto rows = [&] {
+    std::vector<std::pair<std::string, int>> out;
+    for (const GraphicsScreen::TextLine& line : g.RecentText()) {
+      std::string text = line.cp437;
+      EXPECT_EQ(text.size(), 80u);
+      text.erase(text.find_last_not_of(' ') + 1);
+      out.emplace_back(text, line.color);
+    }
+    return out;
+  };
+  using Rows = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(rows(), Rows{});
+  g.Text8(25, 3, "NAME?", 14);
+  g.Text8(27, 1, "? " + std::string(78, ' '), 12);
+  g.SetColor(11);
+  g.Text8(27, 3, "B");
+  EXPECT_EQ(rows(), (Rows{{"  NAME?", 14}, {"? B", 11}}));
+  g.Text8(25, 3, "NAME?", 10);  // the same characters again: no news, though in a new colour
+  EXPECT_EQ(rows(), (Rows{{"  NAME?", 10}, {"? B", 11}}));
+  g.Text16(25, 1, "WIDE", 9);  // the 8 x 16 grid's row 25 is not the 8 x 8 grid's
+  g.Text8(27, 4, "\xDB", 9);  // one row, one entry
+  EXPECT_EQ(rows(), (Rows{{"WIDE", 9}, {"? B\xDB", 9}}));
+  g.Text8(61, 1, "X");  // off the grid
+  EXPECT_EQ(rows().size(), 2u);
+  g.Clear();
+  EXPECT_EQ(rows(), Rows{});
+}
+
 }  // namespace
 }  // namespace miradone

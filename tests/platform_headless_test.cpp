@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/test_pc.h"
+#include "test_pc.h"
 
 namespace miradone {
 namespace {
@@ -68,6 +68,26 @@ TEST(Headless, SavesEveryWaitedScreen) {
   png.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   EXPECT_TRUE(t.fe.SaveError().empty());
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Headless, F12SavesTheScreenAndIsNoKeyOfTheProgram) {
+  auto dir = std::filesystem::temp_directory_path() / ("miradone-shot-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  TestPc t("{F12}a{F12}{F12}");
+  t.pc.ShowGraphicsScreen();
+  t.pc.graphics.PSet(3, 4, 14);
+  EXPECT_EQ(t.pc.keyboard.ReadKey(), 'a');
+  EXPECT_THROW(t.pc.keyboard.ReadKey(), CtrlBreak);  // both F12 taken, then the script ends
+  EXPECT_EQ(t.fe.Waits(), 2);
+  std::filesystem::current_path(previous);
+  for (const char* name : {"miradone-screen-01.png", "miradone-screen-02.png", "miradone-screen-03.png"})
+    EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+  EXPECT_FALSE(std::filesystem::exists(dir / "miradone-screen-04.png"));
+  EXPECT_TRUE(t.fe.ScreenshotError().empty());
   std::filesystem::remove_all(dir);
 }
 

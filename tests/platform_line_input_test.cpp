@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/line_input.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 
 namespace miradone {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/svg_image.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "program/menu.h"
 #include "tests/sample_person_support.h"
 

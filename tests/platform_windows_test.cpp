@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/test_pc.h"
+#include "test_pc.h"
 
 namespace miradone {
 namespace {
@@ -150,7 +150,7 @@ TEST_F(WindowKitTest, WindowThatDoesNotFitIsNotOpened) {
 // A front end that counts the animation's delays and looks at the screen at each.
 class CountingFrontEnd : public HeadlessFrontEnd {
  public:
-  bool Headless() const override { return false; }
+  bool PacesAnimation() const override { return true; }
   void Delay(VirtualPc& pc, int ms) override {
     delays.push_back(ms);
     centre.push_back(pc.text.CellAt(10, 30).attribute);

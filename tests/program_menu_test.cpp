@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "program/menu.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 
 namespace miradone {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "program/startup.h"
 #include "platform/headless.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 
 namespace miradone {
 namespace {
@@ -50,7 +50,7 @@ class UserFrontEnd : public FrontEnd {
   void Delay(VirtualPc& pc, int) override { shots.push_back({pc.mode, pc.text, false}); }
   void Bell(VirtualPc&) override {}
   void RunShell(VirtualPc&) override {}
-  bool Headless() const override { return true; }
+  bool PacesAnimation() const override { return false; }
 
   std::vector<Shot> shots;
   std::string unexpected;  // the screen at which the user did not know what to press

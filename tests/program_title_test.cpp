@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "program/title.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 
 namespace miradone {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 

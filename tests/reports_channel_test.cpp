@@ -1,7 +1,7 @@
 // The report channel: advancing to a column, and what colours and cursor positions do per target.
 #include <gtest/gtest.h>
 
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "reports/report_channel.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"

@@ -18,7 +18,8 @@
 
 #include "platform/headless.h"
 #include "platform/lp_printer.h"
-#include "platform/test_pc.h"
+#include "platform/process.h"
+#include "test_pc.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 

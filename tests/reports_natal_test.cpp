@@ -1,7 +1,7 @@
 // The natal data report: header lines, both position tables, on the screen and in a file.
 #include <gtest/gtest.h>
 
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "file_system_support.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 

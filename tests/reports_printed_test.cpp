@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 

@@ -6,7 +6,7 @@
 
 #include "ground/program_state.h"
 #include "chart/chart.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "platform/virtual_pc.h"
 #include "reports/reports.h"
 #include "tests/test_support.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "ground/data_files.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"

@@ -7,7 +7,7 @@
 #include "chart/chart.h"
 #include "ground/program_state.h"
 #include "persons/entry_form.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 
 namespace miradone::sample_test {
 

@@ -2,7 +2,7 @@
 // change to the right column and the limit of 75 triples.
 #include <gtest/gtest.h>
 
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "tests/wheels_test_support.h"
 #include "wheels/aspect_list.h"
 #include "wheels/glyphs.h"

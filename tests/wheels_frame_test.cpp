@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "tests/wheels_test_support.h"
 #include "wheels/frame.h"
 #include "wheels/glyphs.h"

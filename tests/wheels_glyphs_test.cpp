@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "tests/wheels_test_support.h"
 #include "wheels/glyphs.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "tests/wheels_test_support.h"
 #include "wheels/frame.h"
 #include "wheels/glyphs.h"

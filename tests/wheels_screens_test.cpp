@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/screen_image.h"
-#include "platform/test_pc.h"
+#include "test_pc.h"
 #include "tests/wheels_test_support.h"
 #include "wheels/chart_screens.h"
 #include "wheels/glyphs.h"

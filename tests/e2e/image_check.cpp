@@ -5,8 +5,15 @@
 //                                  the most frequent first
 //   image_check shows OUTER INNER  exit 0 when INNER's pixels stand unchanged at the centre of
 //                                  OUTER (a window dump that shows a saved screen)
+//   image_check fills OUTER INNER  exit 0 when OUTER shows INNER stretched to its largest centred
+//                                  4:3 area, sharp, in black borders
 //   image_check lit A B PERCENT    "lit N same M": of A's N pixels that are not black, M have the
 //                                  same colour in B (of A's size); exit 0 when M >= PERCENT % of N
+//   image_check holds OUTER INNER   exit 0 when INNER stands somewhere near the top left of OUTER,
+//                                  each colour channel within 3 (sixel colours are percents), all
+//                                  but at most one pixel in a thousand
+//   image_check count FILE RRGGBB  the number of pixels of that colour, each channel within 3
+//   image_check png FILE OUT [W H]  FILE as the PNG file OUT, cut to its top left W x H pixels
 #include <png.h>
 
 #include <algorithm>
@@ -100,25 +107,6 @@ bool Read(const std::string& path, Image& image) {
   return ReadXwd(path, data, image);
 }
 
-// A window dump as PNG, to look at (MIRADONE_E2E_KEEP).
-int ToPng(const std::string& path, const std::string& pngPath) {
-  Image image;
-  if (!Read(path, image)) return 2;
-  std::vector<uint8_t> bytes(image.rgb.size() * 3);
-  for (size_t i = 0; i < image.rgb.size(); ++i) {
-    bytes[3 * i] = static_cast<uint8_t>(image.rgb[i] >> 16);
-    bytes[3 * i + 1] = static_cast<uint8_t>(image.rgb[i] >> 8);
-    bytes[3 * i + 2] = static_cast<uint8_t>(image.rgb[i]);
-  }
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&png, pngPath.c_str(), 0, bytes.data(), 0, nullptr)) return !Fail(pngPath + ": " + png.message) + 1;
-  return 0;
-}
-
 int Colours(const std::string& path) {
   Image image;
   if (!Read(path, image)) return 2;
@@ -204,6 +192,84 @@ int Lit(const std::string& aPath, const std::string& bPath, double percent) {
   return static_cast<double>(same) >= percent / 100 * static_cast<double>(lit) ? 0 : 1;
 }
 
+int Holds(const std::string& outerPath, const std::string& innerPath) {
+  Image outer, inner;
+  if (!Read(outerPath, outer) || !Read(innerPath, inner)) return 2;
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 3) return false;
+    return true;
+  };
+  auto differing = [&](int left, int top, int step) {
+    long n = 0;
+    for (int y = 0; y < inner.height; y += step)
+      for (int x = 0; x < inner.width; x += step)
+        if (!near(inner.rgb[size_t(y) * inner.width + x], outer.rgb[size_t(y + top) * outer.width + x + left])) ++n;
+    return n;
+  };
+  // The picture's place: a window's frame and padding lie before it.
+  long best = -1;
+  int bestLeft = 0, bestTop = 0;
+  for (int top = 0; top <= 64 && top + inner.height <= outer.height; ++top)
+    for (int left = 0; left <= 64 && left + inner.width <= outer.width; ++left) {
+      long n = differing(left, top, 7);
+      if (best < 0 || n < best) best = n, bestLeft = left, bestTop = top;
+    }
+  if (best < 0) return Fail(innerPath + " does not fit into " + outerPath), 1;
+  long n = differing(bestLeft, bestTop, 1);
+  // A terminal may resample an image that it places at a fraction of a pixel: a few pixels of a
+  // thousand may differ.
+  if (n * 1000 <= static_cast<long>(inner.width) * inner.height) return 0;
+  int firstX = 0, firstY = 0, lastX = 0, lastY = 0;
+  bool seen = false;
+  for (int y = 0; y < inner.height; ++y)
+    for (int x = 0; x < inner.width; ++x)
+      if (!near(inner.rgb[size_t(y) * inner.width + x], outer.rgb[size_t(y + bestTop) * outer.width + x + bestLeft])) {
+        if (!seen) firstX = x, firstY = y, seen = true;
+        lastX = x, lastY = y;
+      }
+  std::fprintf(stderr, "image_check: at best (%d, %d) %ld of %d pixels of %s differ in %s, from (%d, %d) to (%d, %d)\n",
+               bestLeft, bestTop, n, inner.width * inner.height, innerPath.c_str(), outerPath.c_str(), firstX, firstY,
+               lastX, lastY);
+  return 1;
+}
+
+int Count(const std::string& path, const std::string& hex) {
+  Image image;
+  if (!Read(path, image)) return 2;
+  const uint32_t want = static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
+  long n = 0;
+  for (uint32_t c : image.rgb) {
+    bool near = true;
+    for (int shift : {0, 8, 16})
+      near &= std::abs(static_cast<int>((c >> shift) & 255) - static_cast<int>((want >> shift) & 255)) <= 3;
+    n += near;
+  }
+  std::printf("%ld\n", n);
+  return 0;
+}
+
+int ToPng(const std::string& path, const std::string& out, int width, int height) {
+  Image image;
+  if (!Read(path, image)) return 2;
+  width = width > 0 ? std::min(width, image.width) : image.width;
+  height = height > 0 ? std::min(height, image.height) : image.height;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t c = image.rgb[size_t(y) * image.width + x];
+      bytes.insert(bytes.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
+    }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(width);
+  png.height = static_cast<png_uint_32>(height);
+  png.format = PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&png, out.c_str(), 0, bytes.data(), 0, nullptr)) return Fail(out + ": " + png.message), 2;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,7 +277,12 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "shows") == 0) return Shows(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "fills") == 0) return Fills(argv[2], argv[3]);
   if (argc == 5 && std::strcmp(argv[1], "lit") == 0) return Lit(argv[2], argv[3], std::atof(argv[4]));
-  if (argc == 4 && std::strcmp(argv[1], "png") == 0) return ToPng(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: image_check colours FILE | image_check shows|fills OUTER INNER | image_check png DUMP PNG | image_check lit A B PERCENT\n");
+  if (argc == 4 && std::strcmp(argv[1], "count") == 0) return Count(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "holds") == 0) return Holds(argv[2], argv[3]);
+  if ((argc == 4 || argc == 6) && std::strcmp(argv[1], "png") == 0)
+    return ToPng(argv[2], argv[3], argc == 6 ? std::atoi(argv[4]) : 0, argc == 6 ? std::atoi(argv[5]) : 0);
+  std::fprintf(stderr,
+               "usage: image_check colours FILE | image_check shows|holds|fills OUTER INNER | image_check lit A B PERCENT\n"
+               "       image_check count FILE RRGGBB | image_check png FILE OUT [W H]\n");
   return 2;
 }

@@ -16,7 +16,7 @@ e2e_tmux_config
 cat >"$E2E_WORK/pane.sh" <<EOF
 cd $(printf '%q' "$E2E_WORK/run")
 stty -g >../stty.before
-SHELL=/bin/sh MIRADONE_SIXEL=0 sh -c 'echo \$\$ >../pid; exec "\$0" --terminal' $(printf '%q' "$MIRADONE")
+SHELL=/bin/sh sh -c 'echo \$\$ >../pid; exec "\$0" --terminal' $(printf '%q' "$MIRADONE")
 echo \$? >../status.tmp
 stty -g >../stty.after
 mv ../status.tmp ../status
@@ -48,7 +48,7 @@ done
 pid="$(cat "$E2E_WORK/pid")"
 e2e_on_exit "kill -9 $pid"
 
-wait_for "Press a key to go on."  # the title
+wait_for "Press any key to continue"  # the title, its text below the symbols
 keys x
 wait_for "*8*  DATE: DD MON YEAR=   ?"
 keys -l "$E2E_DATE"

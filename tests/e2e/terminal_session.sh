@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A full session of the terminal front end in tmux, from the title to item 9 through every menu
-# item and the persons list, read back from the pane; afterwards the terminal must be as it was.
+# item and the persons list, read back from the pane; the graphics screens are drawn with block
+# symbols (tmux shows no images). Afterwards the terminal must be as it was, and no picture was
+# written to the working directory.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_need tmux
 e2e_workdir
@@ -15,7 +17,7 @@ e2e_tmux_config
 cat >"$E2E_WORK/pane.sh" <<EOF
 cd $(printf '%q' "$E2E_WORK/run")
 stty -g >../stty.before
-SHELL=/bin/sh MIRADONE_SIXEL=0 $(printf '%q' "$MIRADONE") --terminal
+SHELL=/bin/sh $(printf '%q' "$MIRADONE") --terminal
 echo \$? >../status.tmp
 stty -g >../stty.after
 mv ../status.tmp ../status
@@ -94,16 +96,23 @@ leave_transit_list() {
   cat "$screen" >&2
   e2e_fail "the transit list did not end"
 }
-# A graphics screen: the notice names the PNG file it saved; a key goes on.
-expect_picture_notice() {
-  wait_for "This terminal cannot show the graphics screen." "Press a key to go on."
-  local file
-  file="$(grep -o '/[^ ]*miradone-screen-[0-9]*\.png' "$screen")" || e2e_fail "no PNG named in the notice"
-  e2e_expect_picture "$file" 640 480 "$1"
-  picture="$file"
+# A graphics screen in symbols: rows of block characters, and below them as text the lines that
+# are too small to read in the picture: at least $1 rows of symbols and the texts after it.
+# Sets `picture` to the pane's text.
+expect_symbols() {
+  local least="$1"
+  shift
+  wait_for "$@"
+  local rows
+  rows="$(grep -c '[▀▄█▌▐▖▗▘▙▚▛▜▝▞▟▁▂▃▅▆▇▉▊▋▍▎▏▔▕]' "$screen")" || true
+  [ "$rows" -ge "$least" ] || {
+    cat "$screen" >&2
+    e2e_fail "the graphics screen shows only $rows rows of symbols"
+  }
+  picture="$(cat "$screen")"
 }
 start_session() {
-  expect_picture_notice 4  # the title
+  expect_symbols 6 "Press any key to continue"  # the title
   keys x
   wait_for "*1*  NAME:                ? $E2E_PERSON" "*8*  DATE: DD MON YEAR=   ?" \
     "DETAIL: Type in the date of interest"
@@ -117,16 +126,16 @@ start_session() {
 start_session
 first_windows=$windows
 
-# 0, 1, 2: the wheels, each saved as a PNG, then the menu.
+# 0, 1, 2: the wheels, then the menu.
 wheels=()
 for item in 0 1 2; do
   keys "$item"
-  expect_picture_notice 6
+  expect_symbols 18 "ASPECTS"
   wheels+=("$picture")
   keys x
   wait_menu
 done
-cmp -s "${wheels[0]}" "${wheels[1]}" && e2e_fail "the natal and the transit wheel are the same picture"
+[ "${wheels[0]}" = "${wheels[1]}" ] && e2e_fail "the natal and the transit wheel are the same picture"
 
 # 5: the natal data.
 keys 5
@@ -187,7 +196,7 @@ start_session
 # 8 again, and another person from the persons list: review menu 9 (a new name), Enter at the
 # name opens the list, 2 takes the second record.
 keys 8
-expect_picture_notice 4
+expect_symbols 6 "Press any key to continue"
 keys x
 wait_for "*1*  NAME:                ? $E2E_PERSON" "*8*  DATE: DD MON YEAR=   ?"
 type_text "$E2E_DATE"
@@ -221,6 +230,7 @@ wait_file "$E2E_WORK/status"
 cmp -s "$E2E_WORK/stty.before" "$E2E_WORK/stty.after" || e2e_fail "terminal settings changed by the program"
 wait_for "Miradone has ended."
 grep -q "^miradone:" "$screen" && e2e_fail "an error message at the end: $(grep "^miradone:" "$screen")"
+pictures="$(cd "$E2E_WORK/run" && ls ./*.png 2>/dev/null)" && e2e_fail "pictures written without F12: $pictures"
 modes="$(tm display-message -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag}')"
 [ "$modes" = "0 1 0 0 0" ] || e2e_fail "terminal modes (alternate screen, cursor, keypad x2, mouse) after the end: $modes"
 type_text "typed after the end"

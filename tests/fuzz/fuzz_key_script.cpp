@@ -11,7 +11,7 @@
 
 #include "fuzz_support.h"
 #include "platform/headless.h"
-#include "platform/test_pc.h"
+#include "tests/test_pc.h"
 #include "platform/text_screen.h"
 
 namespace {

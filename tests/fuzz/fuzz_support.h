@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "platform/front_end.h"
-#include "platform/test_pc.h"
+#include "tests/test_pc.h"
 
 namespace fuzz_support {
 
@@ -85,7 +85,7 @@ class KeysFrontEnd : public miradone::FrontEnd {
   void Delay(miradone::VirtualPc&, int) override {}
   void Bell(miradone::VirtualPc&) override {}
   void RunShell(miradone::VirtualPc&) override {}
-  bool Headless() const override { return true; }
+  bool PacesAnimation() const override { return false; }
 
  private:
   std::deque<miradone::Key> keys_;

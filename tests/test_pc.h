@@ -5,19 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/psf_font.h"
 #include "platform/virtual_pc.h"
 
 namespace miradone {
-
-class FixedClock : public Clock {
- public:
-  std::string date = "01-02-2003";  // MM-DD-YYYY
-  int seconds = 12 * 3600;
-  std::string DateText() const override { return date; }
-  int SecondsSinceMidnight() const override { return seconds; }
-};
 
 class RecordingPrinter : public Printer {
  public:
