@@ -267,26 +267,18 @@ bool FileChannels::OpenFile(Channel& ch, const std::string& path, ChannelMode mo
   return true;
 }
 
-bool FileChannels::OpenScreen(int channel) {
-  Channel* ch = Get(channel);
-  if (ch == nullptr || ch->device != ChannelDevice::None) {
-    lastError_ = ch == nullptr ? "Bad file number" : "File already open";
-    return false;
-  }
-  *ch = Channel{};
-  ch->device = ChannelDevice::Screen;
-  ch->mode = ChannelMode::Output;
-  return true;
-}
+bool FileChannels::OpenScreen(int channel) { return OpenOutputDevice(channel, ChannelDevice::Screen); }
 
-bool FileChannels::OpenPrinter(int channel) {
+bool FileChannels::OpenPrinter(int channel) { return OpenOutputDevice(channel, ChannelDevice::Printer); }
+
+bool FileChannels::OpenOutputDevice(int channel, ChannelDevice device) {
   Channel* ch = Get(channel);
   if (ch == nullptr || ch->device != ChannelDevice::None) {
     lastError_ = ch == nullptr ? "Bad file number" : "File already open";
     return false;
   }
   *ch = Channel{};
-  ch->device = ChannelDevice::Printer;
+  ch->device = device;
   ch->mode = ChannelMode::Output;
   return true;
 }

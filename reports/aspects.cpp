@@ -1,6 +1,7 @@
 // Aspects between a transiting planet and a natal point, and the aspect line of the transit list.
 #include <cmath>
 
+#include "ground/blanks.h"
 #include "platform/virtual_pc.h"
 #include "reports/report_channel.h"
 #include "reports/reports.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ground/blanks.h"
 #include "platform/keyboard.h"
 #include "platform/line_input.h"
 #include "platform/virtual_pc.h"
@@ -62,17 +63,21 @@ bool IsProgramDataFile(const std::string& name) {
   return false;
 }
 
+// Every open starts so: the target chosen, the channel's earlier report closed.
+void ChooseReportTarget(ProgramState& state, VirtualPc& pc, const char* target) {
+  state.reportTarget = target;
+  pc.channels.Close(REPORT_CHANNEL);
+}
+
 }  // namespace
 
 void OpenScreenReport(ProgramState& state, VirtualPc& pc) {
-  state.reportTarget = "S";
-  pc.channels.Close(REPORT_CHANNEL);
+  ChooseReportTarget(state, pc, "S");
   pc.channels.OpenScreen(REPORT_CHANNEL);
 }
 
 bool OpenPrinterReport(ProgramState& state, VirtualPc& pc) {
-  state.reportTarget = "P";
-  pc.channels.Close(REPORT_CHANNEL);
+  ChooseReportTarget(state, pc, "P");
   // A printer that cannot print is told before the report is written, so that the transit date
   // does not move on for nothing.
   std::string why;
@@ -88,8 +93,7 @@ bool OpenPrinterReport(ProgramState& state, VirtualPc& pc) {
 }
 
 bool OpenFileReport(ProgramState& state, VirtualPc& pc) {
-  state.reportTarget = "D";
-  pc.channels.Close(REPORT_CHANNEL);
+  ChooseReportTarget(state, pc, "D");
   TextScreen& text = pc.text;
   pc.ShowTextScreen();
   text.ResetActiveArea();

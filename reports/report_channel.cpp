@@ -6,16 +6,6 @@
 
 namespace miradone {
 
-std::string_view TrimTrailingBlanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
-std::string_view TrimLeadingBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
-}
-
 void ReportChannel::Write(std::string_view cp437) { pc_.channels.Write(REPORT_CHANNEL, cp437); }
 
 void ReportChannel::EndLine() { pc_.channels.EndLine(REPORT_CHANNEL); }

@@ -2,13 +2,13 @@
 // each with its interpretation from the transiting planet's file.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "chart/chart.h"
 #include "compute/civil_time.h"
 #include "platform/virtual_pc.h"
+#include "ground/blanks.h"
 #include "ground/data_files.h"
 #include "reports/interpretation_file.h"
 #include "reports/report_channel.h"
@@ -93,50 +93,42 @@ Key ShowTextWindows(VirtualPc& pc, const std::vector<std::string>& lines) {
 void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint, int aspect, int natalPoint,
                         Key& lastKey) {
   ReportChannel out(state, pc);
-  FileChannels& channels = pc.channels;
   const std::string fileName(INTERPRETATION_FILES[transitingPoint]);
   state.interpretationKey = InterpretationKey(transitingPoint, aspect, natalPoint);
   state.interpretationLines.clear();
+  InterpretationLookup lookup = LookUpInterpretation(
+      pc.channels, INTERPRETATION_CHANNEL, DataFilePath(fileName, state.interpretationDirectory), state.interpretationKey);
 
   // What the user sees instead of a text that cannot be read.
   std::string notice;
-  bool found = false;
-  channels.Close(INTERPRETATION_CHANNEL);
-  const bool opened = channels.Open(INTERPRETATION_CHANNEL, DataFilePath(fileName, state.interpretationDirectory), ChannelMode::Input);
-  if (opened) {
-    // An empty file: the disk or printer report passes the pair by; the screen says so and
-    // stops for a key as for any other text it cannot show.
-    const bool empty = channels.AtEnd(INTERPRETATION_CHANNEL);
-    if (empty && !out.OnScreen()) {
-      channels.Close(INTERPRETATION_CHANNEL);
-      return;
-    }
-    std::string line;
-    while (channels.ReadLine(INTERPRETATION_CHANNEL, line)) {
-      if (KeyLineMatches(line, state.interpretationKey)) {
-        found = true;
-        break;
-      }
-    }
-    if (empty) {
+  using Outcome = InterpretationLookup::Outcome;
+  switch (lookup.outcome) {
+    case Outcome::Text:
+      break;
+    case Outcome::EmptyFile:
+      // The disk or printer report passes the pair by; the screen says so and stops for a key
+      // as for any other text it cannot show.
+      if (!out.OnScreen()) return;
       notice = "No interpretation: the file " + fileName + " is empty.";
-    } else if (!found) {
+      break;
+    case Outcome::NoKey:
       notice = "No interpretation of " + state.interpretationKey + " in " + fileName + ".";
-    }
-  } else if (!std::filesystem::exists(DataFilePath(fileName, state.interpretationDirectory))) {
-    notice = "No interpretation: the file " + fileName + " was not found.";
-  } else {
-    notice = "No interpretation: " + channels.LastError();
+      break;
+    case Outcome::NotFound:
+      notice = "No interpretation: the file " + fileName + " was not found.";
+      break;
+    case Outcome::Unreadable:
+      notice = "No interpretation: " + lookup.error;
+      break;
   }
+  const bool found = lookup.outcome == Outcome::Text;
 
   if (out.OnScreen()) ShowHeading(state, pc, out);
   if (found) {
-    // The text ends at an empty line, or at the end of the file.
-    while (const auto line = channels.ReadLine(INTERPRETATION_CHANNEL)) {
-      if (line->empty()) break;
-      state.interpretationLines.push_back(*line);
-      if (!out.OnScreen()) {
-        out.Write(*line);
+    state.interpretationLines = std::move(lookup.text);
+    if (!out.OnScreen()) {
+      for (const std::string& line : state.interpretationLines) {
+        out.Write(line);
         out.EndLine();
       }
     }
@@ -149,7 +141,6 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
   if (out.OnScreen()) {
     lastKey = ShowTextWindows(pc, found ? state.interpretationLines : std::vector<std::string>{notice});
   }
-  if (opened) channels.Close(INTERPRETATION_CHANNEL);
 }
 
 constexpr int MAX_DAYS_WITHOUT_ASPECT = 366;
