@@ -485,10 +485,11 @@ void FileChannels::Write(int channel, std::string_view cp437) {
     case ChannelDevice::None:
       return;
   }
-  for (char c : cp437) {
-    if (c == '\r' || c == '\n') ch->column = 1;
-    else ++ch->column;
-  }
+  // The column follows the last line end, or moves on by the text's length.
+  std::size_t afterLineEnd = cp437.size();
+  while (afterLineEnd > 0 && cp437[afterLineEnd - 1] != '\r' && cp437[afterLineEnd - 1] != '\n') --afterLineEnd;
+  const int written = static_cast<int>(cp437.size() - afterLineEnd);
+  ch->column = afterLineEnd > 0 ? 1 + written : ch->column + written;
 }
 
 void FileChannels::EndLine(int channel) {

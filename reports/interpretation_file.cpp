@@ -1,12 +1,16 @@
 #include "reports/interpretation_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 
 #include "ground/blanks.h"
+#include "ground/data_files.h"
 #include "ground/program_state.h"
 #include "platform/channels.h"
 
@@ -56,9 +60,9 @@ bool operator==(const FileStamp& a, const FileStamp& b) {
          SameTime(a.changed, b.changed);
 }
 
-std::optional<FileStamp> StampOf(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+std::optional<FileStamp> StampOf(const DataFileLocation& location) {
+  const struct stat& info = location.status;
+  if (!location.found || !S_ISREG(info.st_mode)) return std::nullopt;
   return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
 }
 
@@ -74,51 +78,95 @@ bool Settled(const FileStamp& stamp, const timespec& before) {
          (changed.tv_sec + SETTLED_SECONDS == before.tv_sec && changed.tv_nsec < before.tv_nsec);
 }
 
+// A file kept is taken as it was, without looking at the file system again, for this long after
+// it was last found unchanged: a report that looks up hundreds of texts in a second checks each
+// file a few times, and an edit is seen by the lookups that follow it by more than this.
+constexpr std::int64_t RECHECK_NANOSECONDS = 100'000'000;
+
+std::int64_t MonotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 struct KeptFile {
+  std::string path;  // where the file was found
   FileStamp stamp;
+  std::int64_t checkedAt;  // MonotonicNanoseconds
   std::shared_ptr<const InterpretationFile> file;
 };
 
+// By the working directory, the directory and the file name: what finding the file depends on.
 std::unordered_map<std::string, KeptFile>& KeptFiles() {
   static std::unordered_map<std::string, KeptFile> files;
   return files;
 }
 
-}  // namespace
+std::string KeptFileKey(const std::string& fileName, const std::string& directory) {
+  std::string key;
+  char workingDirectory[PATH_MAX];
+  if (getcwd(workingDirectory, sizeof workingDirectory) != nullptr) key = workingDirectory;
+  key += '\0';
+  key += directory;
+  key += '\0';
+  key += fileName;
+  return key;
+}
 
-InterpretationLookup LookUpInterpretation(FileChannels& channels, int channel, const std::string& path,
-                                          std::string_view key) {
+// The file found at `location`, read through `channel`; nothing after a failed open, with the
+// outcome and the reason in `result`.
+std::shared_ptr<const InterpretationFile> ReadFile(FileChannels& channels, int channel,
+                                                   const DataFileLocation& location, InterpretationLookup& result) {
+  if (!channels.Open(channel, location.path, ChannelMode::Input)) {
+    if (!std::filesystem::exists(location.path)) {
+      result.outcome = InterpretationLookup::Outcome::NotFound;
+    } else {
+      result.outcome = InterpretationLookup::Outcome::Unreadable;
+      result.error = channels.LastError();
+    }
+    return nullptr;
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  while (channels.ReadLine(channel, line)) lines.push_back(line);
   channels.Close(channel);
-  InterpretationLookup result;
+  return std::make_shared<const InterpretationFile>(std::move(lines));
+}
+
+// The file to look up in: the one kept when it is still what the file system holds.
+std::shared_ptr<const InterpretationFile> CurrentFile(FileChannels& channels, int channel, const std::string& fileName,
+                                                      const std::string& directory, InterpretationLookup& result) {
+  auto& keptFiles = KeptFiles();
+  const std::string key = KeptFileKey(fileName, directory);
+  const std::int64_t now = MonotonicNanoseconds();
+  const auto kept = keptFiles.find(key);
+  if (kept != keptFiles.end() && now - kept->second.checkedAt < RECHECK_NANOSECONDS) return kept->second.file;
+
   timespec before{};
   clock_gettime(CLOCK_REALTIME, &before);
-  const std::optional<FileStamp> stamp = StampOf(path);
-  auto& kept = KeptFiles();
-  std::shared_ptr<const InterpretationFile> file;
-  if (const auto found = kept.find(path); stamp && found != kept.end() && found->second.stamp == *stamp) {
-    file = found->second.file;
-  } else {
-    if (!channels.Open(channel, path, ChannelMode::Input)) {
-      if (!std::filesystem::exists(path)) {
-        result.outcome = InterpretationLookup::Outcome::NotFound;
-      } else {
-        result.outcome = InterpretationLookup::Outcome::Unreadable;
-        result.error = channels.LastError();
-      }
-      return result;
-    }
-    std::vector<std::string> lines;
-    std::string line;
-    while (channels.ReadLine(channel, line)) lines.push_back(line);
-    channels.Close(channel);
-    file = std::make_shared<const InterpretationFile>(std::move(lines));
-    if (stamp && Settled(*stamp, before)) {
-      kept[path] = {*stamp, file};
-    } else {
-      kept.erase(path);
-    }
+  const DataFileLocation location = LocateDataFile(fileName, directory);
+  const std::optional<FileStamp> stamp = StampOf(location);
+  if (kept != keptFiles.end() && stamp && kept->second.path == location.path && kept->second.stamp == *stamp) {
+    kept->second.checkedAt = now;
+    return kept->second.file;
   }
+  auto file = ReadFile(channels, channel, location, result);
+  if (file && stamp && Settled(*stamp, before)) {
+    keptFiles[key] = {location.path, *stamp, now, file};
+  } else {
+    keptFiles.erase(key);
+  }
+  return file;
+}
 
+}  // namespace
+
+InterpretationLookup LookUpInterpretation(FileChannels& channels, int channel, const std::string& fileName,
+                                          const std::string& directory, std::string_view key) {
+  channels.Close(channel);
+  InterpretationLookup result;
+  const auto file = CurrentFile(channels, channel, fileName, directory, result);
+  if (!file) return result;
   if (file->Empty()) {
     result.outcome = InterpretationLookup::Outcome::EmptyFile;
   } else if (auto text = file->Text(key)) {

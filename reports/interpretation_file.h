@@ -49,11 +49,16 @@ struct InterpretationLookup {
   std::string error;              // Unreadable: why, as the file channels say it
 };
 
-// Looks up `key` in the file at `path` (a path DataFilePath gave), read through `channel`, which
-// is closed first whatever it held and is closed again afterwards. A file read once is kept for
-// the rest of the run and read again when it is replaced or changes (its size, times or inode);
-// a file changed too recently to tell a later change by its times is read again every time.
-InterpretationLookup LookUpInterpretation(FileChannels& channels, int channel, const std::string& path,
-                                          std::string_view key);
+// Looks up `key` in the data file `fileName` (found as DataFilePath finds it in `directory`), read
+// through `channel`, which is closed first whatever it held and is closed again afterwards.
+//
+// A file is read once and kept, and read again when it is found replaced or changed (its path,
+// inode, size or times differ); the file system is looked at again only when the file was last
+// found unchanged more than a tenth of a second before, so a long report checks it rarely and a
+// change is seen by the lookups that follow it by more than that. A file changed too recently to
+// tell a later change by its times is not kept but read at every lookup, as are files that
+// cannot be read.
+InterpretationLookup LookUpInterpretation(FileChannels& channels, int channel, const std::string& fileName,
+                                          const std::string& directory, std::string_view key);
 
 }  // namespace miradone

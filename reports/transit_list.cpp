@@ -9,7 +9,6 @@
 #include "compute/civil_time.h"
 #include "platform/virtual_pc.h"
 #include "ground/blanks.h"
-#include "ground/data_files.h"
 #include "reports/interpretation_file.h"
 #include "reports/report_channel.h"
 #include "reports/reports.h"
@@ -96,8 +95,8 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
   const std::string fileName(INTERPRETATION_FILES[transitingPoint]);
   state.interpretationKey = InterpretationKey(transitingPoint, aspect, natalPoint);
   state.interpretationLines.clear();
-  InterpretationLookup lookup = LookUpInterpretation(
-      pc.channels, INTERPRETATION_CHANNEL, DataFilePath(fileName, state.interpretationDirectory), state.interpretationKey);
+  InterpretationLookup lookup = LookUpInterpretation(pc.channels, INTERPRETATION_CHANNEL, fileName,
+                                                     state.interpretationDirectory, state.interpretationKey);
 
   // What the user sees instead of a text that cannot be read.
   std::string notice;

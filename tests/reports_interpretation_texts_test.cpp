@@ -75,9 +75,11 @@ TEST(KeyLineMatches, LeadingBlanksAreRemovedTrailingBlanksAndCaseCount) {
   }
 }
 
-// A lookup in a file of the scratch directory, through the interpretation channel.
-InterpretationLookup LookUp(TestPc& t, const std::string& path, std::string_view key) {
-  return LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, path, key);
+// A lookup in a file of the working directory (a scratch directory), through the interpretation
+// channel.
+InterpretationLookup LookUp(TestPc& t, const std::string& fileName, std::string_view key) {
+  return LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, fileName, std::filesystem::current_path().string(),
+                              key);
 }
 
 using Outcome = InterpretationLookup::Outcome;
@@ -259,7 +261,7 @@ std::map<std::string, std::vector<std::string>> LookUpEveryKey(const TextFile& f
   std::map<std::string, std::vector<std::string>> texts;
   for (int pass = 0; pass < 2; ++pass) {
     for (const std::string& key : ExpectedKeys(file.transitingName)) {
-      const auto found = LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, DataPath(file.fileName), key);
+      const auto found = LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, DataPath(file.fileName), "", key);
       EXPECT_EQ(found.outcome, InterpretationLookup::Outcome::Text) << key;
       if (pass == 0) texts[key] = found.text;
       EXPECT_EQ(found.text, texts[key]) << key;

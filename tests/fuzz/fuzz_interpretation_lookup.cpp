@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::size_t after = written.find("\r\n", at) + 2;
       const std::string key = InterpretationKey(SUN, a.aspect, a.natal);
       const InterpretationLookup lookup =
-          LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, state.interpretationDirectory + "/SUN.TXT", key);
+          LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, "SUN.TXT", state.interpretationDirectory, key);
       std::string expected;
       if (lookup.outcome == InterpretationLookup::Outcome::Text) {
         for (const std::string& line : lookup.text) expected += line + "\r\n";
