@@ -31,7 +31,7 @@ int TestAspect(ProgramState& state, VirtualPc& pc, int transitingPoint, int nata
   ReportChannel out(state, pc);
   double d = std::fabs(separation);
   if (d > 180) d = 360 - d;
-  out.SetColor(11, 1);
+  out.SetColor(LIGHT_CYAN, BLUE);
 
   int aspect = NO_ASPECT;
   double orb = 0;

@@ -21,16 +21,16 @@ void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string
   TextScreen& text = pc.text;
   pc.ShowTextScreen();
   text.ResetActiveArea();
-  text.SetColor(15, 1);
+  text.SetColor(WHITE, BLUE);
   text.Clear();
   text.Locate(5, 10);
-  text.SetColor(14, 1);
+  text.SetColor(YELLOW, BLUE);
   text.Print(what);
   // The reason, broken into lines at blanks; control characters shown as blanks.
   std::string reason = why;
   for (char& c : reason)
     if (static_cast<unsigned char>(c) < ' ') c = ' ';
-  text.SetColor(15, 1);
+  text.SetColor(WHITE, BLUE);
   int row = 7;
   std::string_view rest = TrimLeadingBlanks(reason);
   while (!rest.empty() && row <= 12) {
@@ -44,7 +44,7 @@ void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string
     rest = TrimLeadingBlanks(rest.substr(cut));
   }
   text.Locate(row + 1, 10);
-  text.SetColor(11, 1);
+  text.SetColor(LIGHT_CYAN, BLUE);
   text.Print("Press any key to return to the menu.");
   WaitForKey(pc);
 }
@@ -97,16 +97,16 @@ bool OpenFileReport(ProgramState& state, VirtualPc& pc) {
   TextScreen& text = pc.text;
   pc.ShowTextScreen();
   text.ResetActiveArea();
-  text.SetColor(15, 1);
+  text.SetColor(WHITE, BLUE);
   text.Clear();
   text.Locate(5, 10);
   text.Print("Name of the disk file for the report");
-  text.SetColor(11, 1);
+  text.SetColor(LIGHT_CYAN, BLUE);
   text.Locate(6, 10);
   text.Print("An existing file of that name is replaced.");
   text.Locate(7, 10);
   text.Print("Press Enter alone to return to the menu.");
-  text.SetColor(14, 1);
+  text.SetColor(YELLOW, BLUE);
   text.Locate(9, 10);
   state.reportFileName = InputText(pc);
   if (state.reportFileName.empty()) return false;
@@ -128,8 +128,8 @@ void PrintAllReports(ProgramState& state, VirtualPc& pc) {
   text.Clear();
   pc.ShowTextScreen();
   text.Clear();
-  text.SetColor(11, 0);
-  text.SetColor(26, 0);
+  text.SetColor(LIGHT_CYAN, BLACK);
+  text.SetColor(BLINK + LIGHT_GREEN, BLACK);
   if (state.reportTarget == "D") {
     text.Locate(5, 21);
     text.Print("I am printing to disk file '" + UpperCase(state.reportFileName) + "'");

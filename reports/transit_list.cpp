@@ -50,15 +50,15 @@ std::vector<std::string> WrapForWindow(const std::vector<std::string>& lines) {
 
 // The heading window and the day's date above the aspect line.
 void ShowHeading(ProgramState& state, VirtualPc& pc, ReportChannel& out) {
-  pc.windows.OpenWindow(1, 17, 2, 46, WindowKit::WindowAttribute(14, 2), 2, 2, 10);
-  pc.windows.WriteAt(2, 19, HEADING, WindowKit::WindowAttribute(0, 2));
-  out.SetColor(15, 1);
+  pc.windows.OpenWindow(1, 17, 2, 46, WindowKit::WindowAttribute(YELLOW, GREEN), 2, 2, 10);
+  pc.windows.WriteAt(2, 19, HEADING, WindowKit::WindowAttribute(BLACK, GREEN));
+  out.SetColor(WHITE, BLUE);
   state.transitDateText = JulianDayToDateText(state.interestJulianDay);
   out.Locate(4, 6);
   out.Write(state.transitDateText);
   out.EndLine();
   out.EndLine();
-  out.SetColor(11, 1);
+  out.SetColor(LIGHT_CYAN, BLUE);
   out.Locate(6, 6);
 }
 
@@ -70,12 +70,12 @@ Key ShowTextWindows(VirtualPc& pc, const std::vector<std::string>& lines) {
   for (;;) {
     const std::size_t count = std::min(WINDOW_TEXT_LINES, shown.size() - first);
     const bool lastPage = first + count >= shown.size();
-    pc.windows.OpenWindow(7, 3, static_cast<int>(count) + 2, 76, WindowKit::WindowAttribute(5, 7), 2, 2, 10);
+    pc.windows.OpenWindow(7, 3, static_cast<int>(count) + 2, 76, WindowKit::WindowAttribute(MAGENTA, LIGHT_GRAY), 2, 2, 10);
     for (std::size_t k = 1; k <= count; ++k) {
-      pc.windows.WriteAt(7 + static_cast<int>(k), 6, shown[first + k - 1], WindowKit::WindowAttribute(0, 7));
+      pc.windows.WriteAt(7 + static_cast<int>(k), 6, shown[first + k - 1], WindowKit::WindowAttribute(BLACK, LIGHT_GRAY));
     }
-    pc.windows.OpenWindow(22, 16, 2, 49, WindowKit::WindowAttribute(7, 4), 2, 2, 10);
-    pc.windows.WriteAt(23, 18, lastPage ? PROMPT : PAGE_PROMPT, WindowKit::WindowAttribute(15, 4));
+    pc.windows.OpenWindow(22, 16, 2, 49, WindowKit::WindowAttribute(LIGHT_GRAY, RED), 2, 2, 10);
+    pc.windows.WriteAt(23, 18, lastPage ? PROMPT : PAGE_PROMPT, WindowKit::WindowAttribute(WHITE, RED));
     const Key key = pc.keyboard.ReadKey();
     pc.windows.CloseWindow(-1);
     pc.windows.CloseWindow(-1);
@@ -145,9 +145,9 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
 constexpr int MAX_DAYS_WITHOUT_ASPECT = 366;
 
 void ShowNoAspectFound(ProgramState& state, VirtualPc& pc) {
-  pc.windows.OpenWindow(10, 16, 3, 49, WindowKit::WindowAttribute(7, 4), 2, 2, 10);
+  pc.windows.OpenWindow(10, 16, 3, 49, WindowKit::WindowAttribute(LIGHT_GRAY, RED), 2, 2, 10);
   pc.windows.WriteAt(11, 18, "No aspect found for a year up to " + JulianDayToDateText(state.interestJulianDay),
-                     WindowKit::WindowAttribute(15, 4));
+                     WindowKit::WindowAttribute(WHITE, RED));
   WaitForKey(pc);
   pc.windows.CloseWindow(-1);
 }
@@ -159,7 +159,7 @@ bool IsMoreKey(Key key) { return key == 'M' || key == 'm'; }
 void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
   ReportChannel out(state, pc);
   out.ClearScreen();
-  out.SetColor(11, 1);
+  out.SetColor(LIGHT_CYAN, BLUE);
   Key lastKey = 'M';
   const int printedTransitDays = static_cast<int>(std::nearbyint(state.settingsTable[PRINTED_TRANSIT_DAYS]));
   int daysLeft = printedTransitDays;
@@ -175,7 +175,7 @@ void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
       out.EndLine();
       out.EndLine();
     }
-    out.SetColor(15, 1);
+    out.SetColor(WHITE, BLUE);
     state.transitDateText = JulianDayToDateText(state.interestJulianDay);
     if (out.OnScreen()) {
       out.EndLine();
