@@ -79,8 +79,9 @@ bool Settled(const FileStamp& stamp, const timespec& before) {
 }
 
 // A file kept is taken as it was, without looking at the file system again, for this long after
-// it was last found unchanged: a report that looks up hundreds of texts in a second checks each
-// file a few times, and an edit is seen by the lookups that follow it by more than this.
+// it was last found unchanged: a report that looks up hundreds of texts within a few
+// milliseconds checks each file about once, and an edit is seen by every lookup that comes
+// later than this after the last check.
 constexpr std::int64_t RECHECK_NANOSECONDS = 100'000'000;
 
 std::int64_t MonotonicNanoseconds() {
