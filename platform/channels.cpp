@@ -477,7 +477,8 @@ void FileChannels::Write(int channel, std::string_view cp437) {
       ch->printerBuffer.append(cp437);
       break;
     case ChannelDevice::File:
-      if (!cp437.empty() && std::fwrite(cp437.data(), 1, cp437.size(), ch->file) != cp437.size()) {
+      // A channel's stream is used by one thread only: no locking for each piece.
+      if (!cp437.empty() && fwrite_unlocked(cp437.data(), 1, cp437.size(), ch->file) != cp437.size()) {
         ch->good = false;
         lastError_ = std::string("Write failed: ") + std::strerror(errno);
       }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,18 +77,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(!t.pc.channels.IsOpen(INTERPRETATION_CHANNEL), "interpretation channel closed");
     std::ifstream in(report, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The aspect lines in the list's order, each followed by its text, or by the notice that
+    // the key is missing; an empty file gives nothing.
     const struct {
       const char* line;
       int aspect, natal;
-    } aspects[] = {{"SUN Conjunct SUN (", CONJUNCT, SUN},
-                   {"SUN Square MERCURY (", SQUARE, MERCURY},
-                   {"SUN Trine VENUS (", TRINE, VENUS},
-                   {"SUN Opposite MARS (", OPPOSITE, MARS},
-                   {"SUN Sextile MOON (", SEXTILE, MOON}};
+    } aspects[] = {{"     SUN Conjunct SUN (", CONJUNCT, SUN},
+                   {"     SUN Square MERCURY (", SQUARE, MERCURY},
+                   {"     SUN Trine VENUS (", TRINE, VENUS},
+                   {"     SUN Opposite MARS (", OPPOSITE, MARS},
+                   {"     SUN Sextile MOON (", SEXTILE, MOON}};
+    std::size_t at = written.find(aspects[0].line);
     for (const auto& a : aspects) {
-      const std::size_t at = written.find(a.line);
-      Require(at != std::string::npos, "every aspect line written");
-      const std::size_t after = written.find("\r\n", at) + 2;
+      Require(at != std::string::npos && written.compare(at, std::strlen(a.line), a.line) == 0,
+              "every aspect line written");
+      at = written.find("\r\n", at);
+      Require(at != std::string::npos, "every aspect line ended");
+      at += 2;
       const std::string key = InterpretationKey(SUN, a.aspect, a.natal);
       const InterpretationLookup lookup =
           LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, "SUN.TXT", state.interpretationDirectory, key);
@@ -98,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       } else if (lookup.outcome == InterpretationLookup::Outcome::NoKey) {
         expected = "No interpretation of " + key + " in SUN.TXT.\r\n\r\n";
       }
-      Require(written.compare(after, expected.size(), expected) == 0, "the text looked up follows its aspect line");
+      Require(written.compare(at, expected.size(), expected) == 0, "the text looked up follows its aspect line");
+      at += expected.size();
     }
   }
   {  // On the screen: every window is closed again; a file with anything in it stops at each
