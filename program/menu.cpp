@@ -41,7 +41,9 @@ void ShowMainMenu(ProgramState& state, VirtualPc& pc) {
   windows.WriteAt(6, 18, "Please select from the following item numbers:", WindowKit::WindowAttribute(LIGHT_CYAN, RED));
 
   windows.OpenWindow(9, 1, 13, 71, WindowKit::WindowAttribute(LIGHT_BLUE, LIGHT_GRAY), 3, 2, MENU_WINDOW_SPEED);
-  for (int item = 0; item <= 6; ++item) windows.WriteAt(10 + item, 4, MENU_ITEMS[item], WindowKit::WindowAttribute(BLACK, LIGHT_GRAY));
+  for (int item = 0; item <= 6; ++item) {
+    windows.WriteAt(10 + item, 4, MENU_ITEMS[item], WindowKit::WindowAttribute(BLACK, LIGHT_GRAY));
+  }
   windows.WriteAt(18, 4, MENU_ITEMS[7], WindowKit::WindowAttribute(DARK_GRAY, LIGHT_GRAY));
   windows.WriteAt(19, 4, MENU_ITEMS[8], WindowKit::WindowAttribute(DARK_GRAY, LIGHT_GRAY));
   windows.WriteAt(20, 4, MENU_ITEMS[9], WindowKit::WindowAttribute(BLUE, LIGHT_GRAY));

@@ -70,9 +70,11 @@ Key ShowTextWindows(VirtualPc& pc, const std::vector<std::string>& lines) {
   for (;;) {
     const std::size_t count = std::min(WINDOW_TEXT_LINES, shown.size() - first);
     const bool lastPage = first + count >= shown.size();
-    pc.windows.OpenWindow(7, 3, static_cast<int>(count) + 2, 76, WindowKit::WindowAttribute(MAGENTA, LIGHT_GRAY), 2, 2, 10);
+    pc.windows.OpenWindow(7, 3, static_cast<int>(count) + 2, 76, WindowKit::WindowAttribute(MAGENTA, LIGHT_GRAY),
+                          2, 2, 10);
     for (std::size_t k = 1; k <= count; ++k) {
-      pc.windows.WriteAt(7 + static_cast<int>(k), 6, shown[first + k - 1], WindowKit::WindowAttribute(BLACK, LIGHT_GRAY));
+      pc.windows.WriteAt(7 + static_cast<int>(k), 6, shown[first + k - 1],
+                         WindowKit::WindowAttribute(BLACK, LIGHT_GRAY));
     }
     pc.windows.OpenWindow(22, 16, 2, 49, WindowKit::WindowAttribute(LIGHT_GRAY, RED), 2, 2, 10);
     pc.windows.WriteAt(23, 18, lastPage ? PROMPT : PAGE_PROMPT, WindowKit::WindowAttribute(WHITE, RED));
