@@ -29,8 +29,6 @@ std::string InterpretationKey(int transitingPoint, int aspectNumber, int natalPo
   return key;
 }
 
-bool KeyLineMatches(std::string_view line, std::string_view key) { return TrimLeadingBlanks(line) == key; }
-
 InterpretationFile::InterpretationFile(std::vector<std::string> lines) : lines_(std::move(lines)) {
   for (std::size_t k = 0; k < lines_.size(); ++k) firstMatch_.emplace(TrimLeadingBlanks(lines_[k]), k);
 }

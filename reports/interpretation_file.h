@@ -21,16 +21,13 @@ class FileChannels;
 // number gives an empty key.
 std::string InterpretationKey(int transitingPoint, int aspectNumber, int natalPoint);
 
-// True when `line`, after its leading blanks are removed, equals `key` exactly: case matters and
+// The lines of one interpretation file with the first line that matches each key. A line matches
+// a key when, after its leading blanks are removed, it equals the key exactly: case matters and
 // trailing blanks on the line prevent a match.
-bool KeyLineMatches(std::string_view line, std::string_view key);
-
-// The lines of one interpretation file with the first line that matches each key.
 class InterpretationFile {
  public:
   explicit InterpretationFile(std::vector<std::string> lines);
 
-  const std::vector<std::string>& Lines() const { return lines_; }
   bool Empty() const { return lines_.empty(); }
   // The text after the first line that matches `key`, up to an empty line or the end of the
   // file; nothing when no line matches.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ground/blanks.h"
 #include "ground/program_state.h"
 #include "platform/channels.h"
 #include "reports/interpretation_file.h"
@@ -52,7 +53,16 @@ TEST(InterpretationKey, NumbersOutsideTheTablesGiveNoKey) {
   EXPECT_EQ(InterpretationKey(SUN, SQUARE, NORTH_NODE), "");
 }
 
-TEST(KeyLineMatches, LeadingBlanksAreRemovedTrailingBlanksAndCaseCount) {
+// A lookup in a file of the working directory (a scratch directory), through the interpretation
+// channel.
+InterpretationLookup LookUp(TestPc& t, const std::string& fileName, std::string_view key) {
+  return LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, fileName, std::filesystem::current_path().string(),
+                              key);
+}
+
+using Outcome = InterpretationLookup::Outcome;
+
+TEST(LookUpInterpretation, AKeyLineMatchesAfterItsLeadingBlanksOnly) {
   struct Case {
     const char* line;
     bool matches;
@@ -70,19 +80,15 @@ TEST(KeyLineMatches, LeadingBlanksAreRemovedTrailingBlanksAndCaseCount) {
       {"", false},
       {"\tSun Square Moon", false},
   };
+  ScratchDirectory dir;
+  TestPc t;
   for (const Case& c : cases) {
-    EXPECT_EQ(KeyLineMatches(c.line, "Sun Square Moon"), c.matches) << '"' << c.line << '"';
+    WriteFile("SUN.TXT", std::string(c.line) + "\r\ntext\r\n\r\n");
+    const InterpretationLookup found = LookUp(t, "SUN.TXT", "Sun Square Moon");
+    EXPECT_EQ(found.outcome, c.matches ? Outcome::Text : Outcome::NoKey) << '"' << c.line << '"';
+    EXPECT_EQ(found.text, c.matches ? std::vector<std::string>{"text"} : std::vector<std::string>{}) << c.line;
   }
 }
-
-// A lookup in a file of the working directory (a scratch directory), through the interpretation
-// channel.
-InterpretationLookup LookUp(TestPc& t, const std::string& fileName, std::string_view key) {
-  return LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, fileName, std::filesystem::current_path().string(),
-                              key);
-}
-
-using Outcome = InterpretationLookup::Outcome;
 
 TEST(LookUpInterpretation, FindsTheTextAfterTheFirstMatchingLineAsTheChannelsReadIt) {
   const std::string longLine(300, 'x');
@@ -117,8 +123,6 @@ TEST(LookUpInterpretation, FindsTheTextAfterTheFirstMatchingLineAsTheChannelsRea
       {"Ctrl-Z ends the file", "Sun Square Moon\r\none\x1Atwo\r\n\r\n", Outcome::Text, {"one"}},
       {"a key after Ctrl-Z is not read", "Sun Trine Moon\r\nx\r\n\r\n\x1ASun Square Moon\r\ny\r\n\r\n",
        Outcome::NoKey, {}},
-      {"trailing blanks and case count", "Sun Square Moon \r\nx\r\n\r\nsun square moon\r\ny\r\n\r\n", Outcome::NoKey,
-       {}},
       {"a file of one empty line is not empty", "\r\n", Outcome::NoKey, {}},
       {"an empty file", "", Outcome::EmptyFile, {}},
       {"a file that starts with Ctrl-Z is empty", "\x1ASun Square Moon\r\nx\r\n\r\n", Outcome::EmptyFile, {}},
@@ -275,7 +279,7 @@ TEST_P(InterpretationDataFile, HoldsEveryKeyOnceWithTextsThatFitTheWindow) {
   const std::set<std::string> expected = ExpectedKeys(GetParam().transitingName);
   std::map<std::string, int> keyLines;
   for (const std::string& line : lines) {
-    for (const auto& key : expected) keyLines[key] += KeyLineMatches(line, key) ? 1 : 0;
+    for (const auto& key : expected) keyLines[key] += TrimLeadingBlanks(line) == key ? 1 : 0;
   }
   for (const auto& key : expected) EXPECT_EQ(keyLines[key], 1) << key;
 
