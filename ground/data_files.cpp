@@ -8,23 +8,40 @@ namespace miradone {
 namespace {
 
 bool RunningFromBuildTree() {
-  std::error_code error;
-  const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
-  const std::string buildTree = std::string(MIRADONE_BUILD_TREE) + "/";
-  return !error && executable.compare(0, buildTree.size(), buildTree) == 0;
+  static const bool fromBuildTree = [] {
+    std::error_code error;
+    const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    const std::string buildTree = std::string(MIRADONE_BUILD_TREE) + "/";
+    return !error && executable.compare(0, buildTree.size(), buildTree) == 0;
+  }();
+  return fromBuildTree;
 }
 
 }  // namespace
 
+DataFileLocation LocateDataFile(const std::string& fileName, const std::string& directory) {
+  DataFileLocation location;
+  location.found = stat(fileName.c_str(), &location.status) == 0;
+  if (location.found || fileName.find('/') != std::string::npos) {
+    location.path = fileName;
+    return location;
+  }
+  const std::string dir = !directory.empty()      ? directory
+                          : RunningFromBuildTree() ? std::string(MIRADONE_BUILD_DATA_DIR)
+                                                   : std::string(MIRADONE_INSTALLED_DATA_DIR);
+  const std::string candidate = dir + (dir.back() == '/' ? "" : "/") + fileName;
+  if (stat(candidate.c_str(), &location.status) == 0 && S_ISREG(location.status.st_mode)) {
+    location.path = candidate;
+    location.found = true;
+  } else {
+    location.path = fileName;
+    location.found = false;
+  }
+  return location;
+}
+
 std::string DataFilePath(const std::string& fileName, const std::string& directory) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  if (fs::exists(fileName, error) || fs::path(fileName).has_parent_path()) return fileName;
-  const fs::path dir = !directory.empty()      ? fs::path(directory)
-                       : RunningFromBuildTree() ? fs::path(MIRADONE_BUILD_DATA_DIR)
-                                                : fs::path(MIRADONE_INSTALLED_DATA_DIR);
-  const fs::path candidate = dir / fileName;
-  return fs::is_regular_file(candidate, error) ? candidate.string() : fileName;
+  return LocateDataFile(fileName, directory).path;
 }
 
 }  // namespace miradone

@@ -1,6 +1,8 @@
 // Where the program's data files (interpretation texts, the sample persons file) are read from.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace miradone {
@@ -11,5 +13,13 @@ namespace miradone {
 // tree's data/ when the program runs from the build tree). When no copy exists the name itself
 // is returned, so that opening it reports the missing file.
 std::string DataFilePath(const std::string& fileName, const std::string& directory = "");
+
+// DataFilePath's answer with what stat said of the file at that path on the way.
+struct DataFileLocation {
+  std::string path;
+  bool found = false;  // false when stat found no file there (or could not look)
+  struct stat status {};
+};
+DataFileLocation LocateDataFile(const std::string& fileName, const std::string& directory = "");
 
 }  // namespace miradone

@@ -34,7 +34,7 @@ constexpr HelpPiece NAME_HELP[] = {
     {KEEP, ""},
     {KEEP, ""},
 };
-constexpr HelpPiece NAME_LIST_HINT = {15, "Hit <ENTER> or '0', then <ENTER> to see a list of names on file."};
+constexpr HelpPiece NAME_LIST_HINT = {WHITE, "Hit <ENTER> or '0', then <ENTER> to see a list of names on file."};
 
 constexpr HelpPiece BIRTH_DATE_HELP[] = {
     {KEEP, " Type in the birthdate."},
@@ -44,8 +44,8 @@ constexpr HelpPiece BIRTH_DATE_HELP[] = {
     {KEEP, "Don't forget the leading zero in the day. Your entry must have exactly 11"},
     {KEEP, "      characters in it, including 2 spaces."},
     {KEEP, ""},
-    {13, "Alternately: ", false},
-    {11, "You may enter your birthdate as in these examples:"},
+    {LIGHT_MAGENTA, "Alternately: ", false},
+    {LIGHT_CYAN, "You may enter your birthdate as in these examples:"},
     {KEEP, ""},
     {KEEP, "              9.26.1936 or 3.4.1957 OR 12.6.1967 or 11.29.1981"},
     {KEEP, "              (Sep 26)     (Mar 4)      (Dec 6)      (Nov 29)"},
@@ -53,14 +53,14 @@ constexpr HelpPiece BIRTH_DATE_HELP[] = {
 
 constexpr HelpPiece INTEREST_DATE_HEAD[] = {
     {KEEP, " Type in the date of interest", false},
-    {15, " OR ", false},
-    {10, "hit <ENTER> for today's date."},
-    {11, "", false},
+    {WHITE, " OR ", false},
+    {LIGHT_GREEN, "hit <ENTER> for today's date."},
+    {LIGHT_CYAN, "", false},
 };
 
 constexpr HelpPiece TIME_HELP[] = {
     {KEEP, " Type in the birthtime. "},
-    {11, ""},
+    {LIGHT_CYAN, ""},
     {KEEP, "Enter the time like this:  2:45, either A.M. or P.M., =  2.45"},
     {KEEP, "                      OR  12:17, either A.M. or P.M., = 12.17"},
     {KEEP, ""},
@@ -119,8 +119,8 @@ constexpr Key KEY_F2 = KEY_F1 + 1;
 
 constexpr HelpPiece REVIEW_MENU[] = {
     {KEEP, " Type the number of any entry you wish to change", false},
-    {13, " OR ", false},
-    {11, "        <ENTER> if no changes are required."},
+    {LIGHT_MAGENTA, " OR ", false},
+    {LIGHT_CYAN, "        <ENTER> if no changes are required."},
     {KEEP, ""},
     {KEEP, "Type (1) if you want to change the name."},
     {KEEP, "Type (2) if you want to change the date."},
@@ -129,11 +129,11 @@ constexpr HelpPiece REVIEW_MENU[] = {
     {KEEP, "Type (7) if you want to change the latitude."},
     {KEEP, "Type (8) if you want to change the date."},
     {KEEP, "Type (9) if you want to start over with a new name."},
-    {15, "Type (5) if you want to SAVE natal data to names file."},
+    {WHITE, "Type (5) if you want to SAVE natal data to names file."},
 };
 
 constexpr HelpPiece UNCHECKED_WARNING[] = {
-    {13, "Please double check the data because it was taken exactly as it appears in your"},
+    {LIGHT_MAGENTA, "Please double check the data because it was taken exactly as it appears in your"},
     {KEEP, "NAMES.FIL file and it was NOT checked for typing errors.", false},
 };
 
@@ -165,16 +165,16 @@ void ShowHelp(VirtualPc& pc, std::span<const HelpPiece> pieces) {
   }
 }
 
-// Clears the field's row and writes its marker and label; the answer follows in colour 15.
+// Clears the field's row and writes its marker and label; the answer follows in white.
 void DrawFieldRow(VirtualPc& pc, const FieldRow& field) {
-  Colour(pc, 10);
+  Colour(pc, LIGHT_GREEN);
   pc.text.Locate(field.row, 1);
   Text(pc, std::string(field.row == 1 ? 80 : 79, ' '));
   pc.text.Locate(field.row, 1);
   Text(pc, field.marker);
-  Colour(pc, 14);
+  Colour(pc, YELLOW);
   Text(pc, field.label);
-  Colour(pc, 15);
+  Colour(pc, WHITE);
 }
 
 // Steps 1 to 3 of every field: help in the detail area, the hint, the field's row.
@@ -503,16 +503,16 @@ void ShowDetailHeader(VirtualPc& pc) {
   pc.text.SetActiveArea(12, 24);
   pc.text.Clear();
   pc.text.Locate(12, 1);
-  Colour(pc, 12);
+  Colour(pc, LIGHT_RED);
   Text(pc, "DETAIL:");
-  Colour(pc, 11);
+  Colour(pc, LIGHT_CYAN);
 }
 
 void ShowEnterHint(VirtualPc& pc) {
   pc.text.Locate(24, 1);
-  Colour(pc, 9);
+  Colour(pc, LIGHT_BLUE);
   Text(pc, "Hit 'ENTER' when you are finished entering your data.");
-  Colour(pc, 10);
+  Colour(pc, LIGHT_GREEN);
   pc.text.SetActiveArea(1, 11);
 }
 

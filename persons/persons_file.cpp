@@ -73,11 +73,11 @@ bool StartFromSample(const ProgramState& state) {
 }
 
 void ShowListHeading(VirtualPc& pc) {
-  Colour(pc, 12);
+  Colour(pc, LIGHT_RED);
   pc.text.Locate(2, 1);
   Line(pc, "Choose the number of the name you want to view:");
   Line(pc);
-  Colour(pc, 14);
+  Colour(pc, YELLOW);
 }
 
 // The line above a prompt of the list: empty, or, when the file holds more records than were
@@ -87,7 +87,7 @@ void ShowLineAbovePrompt(VirtualPc& pc, bool cutShort) {
     Line(pc);
     return;
   }
-  Colour(pc, 11);
+  Colour(pc, LIGHT_CYAN);
   Line(pc, "NAMES.FIL holds more than " + std::to_string(PERSONS_FILE_LIMIT) + " names; only the first " +
                std::to_string(PERSONS_FILE_LIMIT) + " are listed.");
 }
@@ -98,13 +98,13 @@ bool NamesRecord(const ProgramState& state, double value) { return !(value > sta
 }  // namespace
 
 void ReportPersonsFileError(ProgramState& state, VirtualPc& pc) {
-  Colour(pc, 28);
+  Colour(pc, BLINK + LIGHT_RED);
   pc.text.Locate(12, 26);
   Line(pc, "ERROR in file called NAMES.FIL");
-  Colour(pc, 11);
+  Colour(pc, LIGHT_CYAN);
   pc.text.Locate(14, 18);
   Line(pc, "Please fix this file before using this option.");
-  Colour(pc, 14);
+  Colour(pc, YELLOW);
   pc.text.Locate(20, 18);
   Line(pc, "Press any key  when you are ready to continue.");
   WaitForKey(pc);
@@ -188,7 +188,7 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
           continue;
         }
         ShowLineAbovePrompt(pc, cutShort);
-        Colour(pc, 11);
+        Colour(pc, LIGHT_CYAN);
         Line(pc, "Enter the number of the name you want to view OR hit <ENTER> to see more names.");
         state.listAnswer = InputText(pc);
         pc.text.Clear();
@@ -201,7 +201,7 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
     }
     if (!answered) {
       ShowLineAbovePrompt(pc, cutShort);
-      Colour(pc, 11);
+      Colour(pc, LIGHT_CYAN);
       Line(pc, "Enter the number of the name you want to view OR hit <ENTER> to exit.");
       if (takeDefault) {
         state.listAnswer = FormatWriteNumber(defaultRecord);
@@ -255,18 +255,18 @@ bool LastLineOpen(const std::string& path) {
 
 void ShowSaveFailure(VirtualPc& pc, const std::string& reason) {
   pc.text.SetActiveArea(12, 24);
-  Colour(pc, 11);
+  Colour(pc, LIGHT_CYAN);
   pc.text.Clear();
   pc.text.Locate(12, 1);
-  Colour(pc, 12);
+  Colour(pc, LIGHT_RED);
   Text(pc, "DETAIL:");
-  Colour(pc, 28);
+  Colour(pc, BLINK + LIGHT_RED);
   Line(pc, " The natal data could NOT be saved to NAMES.FIL.");
   Line(pc);
-  Colour(pc, 11);
+  Colour(pc, LIGHT_CYAN);
   Line(pc, reason.substr(0, 79));
   Line(pc);
-  Colour(pc, 14);
+  Colour(pc, YELLOW);
   Line(pc, "Press any key  when you are ready to continue.");
   WaitForKey(pc);
 }

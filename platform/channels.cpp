@@ -267,26 +267,18 @@ bool FileChannels::OpenFile(Channel& ch, const std::string& path, ChannelMode mo
   return true;
 }
 
-bool FileChannels::OpenScreen(int channel) {
-  Channel* ch = Get(channel);
-  if (ch == nullptr || ch->device != ChannelDevice::None) {
-    lastError_ = ch == nullptr ? "Bad file number" : "File already open";
-    return false;
-  }
-  *ch = Channel{};
-  ch->device = ChannelDevice::Screen;
-  ch->mode = ChannelMode::Output;
-  return true;
-}
+bool FileChannels::OpenScreen(int channel) { return OpenOutputDevice(channel, ChannelDevice::Screen); }
 
-bool FileChannels::OpenPrinter(int channel) {
+bool FileChannels::OpenPrinter(int channel) { return OpenOutputDevice(channel, ChannelDevice::Printer); }
+
+bool FileChannels::OpenOutputDevice(int channel, ChannelDevice device) {
   Channel* ch = Get(channel);
   if (ch == nullptr || ch->device != ChannelDevice::None) {
     lastError_ = ch == nullptr ? "Bad file number" : "File already open";
     return false;
   }
   *ch = Channel{};
-  ch->device = ChannelDevice::Printer;
+  ch->device = device;
   ch->mode = ChannelMode::Output;
   return true;
 }
@@ -485,7 +477,8 @@ void FileChannels::Write(int channel, std::string_view text) {
       ch->printerBuffer.append(text);
       break;
     case ChannelDevice::File:
-      if (!text.empty() && std::fwrite(text.data(), 1, text.size(), ch->file) != text.size()) {
+      // A channel's stream is used by one thread only: no locking for each piece.
+      if (!text.empty() && fwrite_unlocked(text.data(), 1, text.size(), ch->file) != text.size()) {
         ch->good = false;
         lastError_ = std::string("Write failed: ") + std::strerror(errno);
       }

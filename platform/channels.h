@@ -108,6 +108,8 @@ class FileChannels {
   };
   Channel* Get(int channel);
   bool OpenFile(Channel& ch, const std::string& path, ChannelMode mode);
+  // The screen or the printer.
+  bool OpenOutputDevice(int channel, ChannelDevice device);
   // Closes a file channel; commit false abandons what was written (Output, Append).
   bool Finish(Channel& ch, bool commit);
   const Channel* Get(int channel) const;

@@ -9,9 +9,29 @@
 
 namespace miradone {
 
+// The sixteen colours of the PC's screens, by their numbers. A text background takes only the
+// first eight; a text foreground of BLINK + colour blinks.
+inline constexpr int BLACK = 0;
+inline constexpr int BLUE = 1;
+inline constexpr int GREEN = 2;
+inline constexpr int CYAN = 3;
+inline constexpr int RED = 4;
+inline constexpr int MAGENTA = 5;
+inline constexpr int BROWN = 6;
+inline constexpr int LIGHT_GRAY = 7;
+inline constexpr int DARK_GRAY = 8;
+inline constexpr int LIGHT_BLUE = 9;
+inline constexpr int LIGHT_GREEN = 10;
+inline constexpr int LIGHT_CYAN = 11;
+inline constexpr int LIGHT_RED = 12;
+inline constexpr int LIGHT_MAGENTA = 13;
+inline constexpr int YELLOW = 14;
+inline constexpr int WHITE = 15;
+inline constexpr int BLINK = 16;
+
 // Attribute byte: bits 0-3 foreground, bits 4-6 background, bit 7 blink.
 inline constexpr uint8_t MakeAttribute(int foreground, int background) {
-  int blink = foreground >= 16 ? 0x80 : 0;
+  int blink = foreground >= BLINK ? 0x80 : 0;
   return static_cast<uint8_t>(blink | ((background & 7) << 4) | (foreground & 15));
 }
 

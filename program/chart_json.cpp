@@ -262,7 +262,7 @@ void WriteTransitList(JsonWriter& json, ProgramState& state, VirtualPc& pc) {
         json.Key("printed").String(
             std::string(Trimmed(PointLabel(t))) + " " + std::string(Trimmed(AspectName(found.aspect))) + " " +
             std::string(Trimmed(PointLabel(n))) + " (" + orb + " degree " + std::string(motion) + ")");
-        const InterpretationLookup text = LookUpInterpretation(state, pc, t, found.aspect, n);
+        const AspectInterpretation text = InterpretAspect(state, pc, t, found.aspect, n);
         json.Key("interpretation_found").Bool(text.found);
         json.Key("interpretation").BeginArray();
         if (text.found) {

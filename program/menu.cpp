@@ -31,22 +31,24 @@ void ShowMainMenu(ProgramState& state, VirtualPc& pc) {
   pc.ShowTextScreen();
   text.ResetActiveArea();
   text.Clear();
-  text.SetColor(11, 1);
+  text.SetColor(LIGHT_CYAN, BLUE);
   text.Clear();
 
-  windows.OpenWindow(1, 25, 2, 32, WindowKit::WindowAttribute(14, 3), 3, 2, MENU_WINDOW_SPEED);
-  windows.WriteAt(2, 27, "QUENTHAL'S MIRADONE MENU", WindowKit::WindowAttribute(1, 3));
+  windows.OpenWindow(1, 25, 2, 32, WindowKit::WindowAttribute(YELLOW, CYAN), 3, 2, MENU_WINDOW_SPEED);
+  windows.WriteAt(2, 27, "QUENTHAL'S MIRADONE MENU", WindowKit::WindowAttribute(BLUE, CYAN));
 
-  windows.OpenWindow(5, 16, 3, 50, WindowKit::WindowAttribute(15, 4), 2, 2, MENU_WINDOW_SPEED);
-  windows.WriteAt(6, 18, "Please select from the following item numbers:", WindowKit::WindowAttribute(11, 4));
+  windows.OpenWindow(5, 16, 3, 50, WindowKit::WindowAttribute(WHITE, RED), 2, 2, MENU_WINDOW_SPEED);
+  windows.WriteAt(6, 18, "Please select from the following item numbers:", WindowKit::WindowAttribute(LIGHT_CYAN, RED));
 
-  windows.OpenWindow(9, 1, 13, 71, WindowKit::WindowAttribute(9, 7), 3, 2, MENU_WINDOW_SPEED);
-  for (int item = 0; item <= 6; ++item) windows.WriteAt(10 + item, 4, MENU_ITEMS[item], WindowKit::WindowAttribute(0, 7));
-  windows.WriteAt(18, 4, MENU_ITEMS[7], WindowKit::WindowAttribute(8, 7));
-  windows.WriteAt(19, 4, MENU_ITEMS[8], WindowKit::WindowAttribute(8, 7));
-  windows.WriteAt(20, 4, MENU_ITEMS[9], WindowKit::WindowAttribute(1, 7));
+  windows.OpenWindow(9, 1, 13, 71, WindowKit::WindowAttribute(LIGHT_BLUE, LIGHT_GRAY), 3, 2, MENU_WINDOW_SPEED);
+  for (int item = 0; item <= 6; ++item) {
+    windows.WriteAt(10 + item, 4, MENU_ITEMS[item], WindowKit::WindowAttribute(BLACK, LIGHT_GRAY));
+  }
+  windows.WriteAt(18, 4, MENU_ITEMS[7], WindowKit::WindowAttribute(DARK_GRAY, LIGHT_GRAY));
+  windows.WriteAt(19, 4, MENU_ITEMS[8], WindowKit::WindowAttribute(DARK_GRAY, LIGHT_GRAY));
+  windows.WriteAt(20, 4, MENU_ITEMS[9], WindowKit::WindowAttribute(BLUE, LIGHT_GRAY));
 
-  text.SetColor(10, 0);
+  text.SetColor(LIGHT_GREEN, BLACK);
   pc.channels.CloseAll();
 
   state.menuChoice = KeyValue(pc.keyboard.ReadKey());
@@ -97,9 +99,9 @@ MenuOutcome DispatchChoice(ProgramState& state, VirtualPc& pc) {
     case 8:
       return MenuOutcome::StartOver;
     case 9:
-      pc.text.SetColor(14, 0);
+      pc.text.SetColor(YELLOW, BLACK);
       pc.ShowTextScreen();
-      pc.text.SetColor(14, 0);
+      pc.text.SetColor(YELLOW, BLACK);
       return MenuOutcome::EndProgram;
     default:
       pc.Bell();

@@ -16,14 +16,14 @@ constexpr int COMPUTING_PAUSE_MS = 300;
 
 void ComputeBothCharts(ProgramState& state, VirtualPc& pc) {
   TextScreen& text = pc.text;
-  text.SetColor(12, 0);
+  text.SetColor(LIGHT_RED, BLACK);
   text.SetActiveArea(1, 25);
   text.Clear();
   text.Locate(13, 30);
-  text.SetColor(12, 0);
+  text.SetColor(LIGHT_RED, BLACK);
   text.Print("I am computing your:");
   text.Locate(15, 32);
-  text.SetColor(26, 0);
+  text.SetColor(BLINK + LIGHT_GREEN, BLACK);
   text.Print("Natal  horoscope");
   pc.Delay(COMPUTING_PAUSE_MS);
 
@@ -32,10 +32,10 @@ void ComputeBothCharts(ProgramState& state, VirtualPc& pc) {
   SaveNatalChart(state);
 
   text.Locate(15, 32);
-  text.SetColor(10, 0);
+  text.SetColor(LIGHT_GREEN, BLACK);
   text.Print("Natal  horoscope");
   text.Locate(16, 36);
-  text.SetColor(29, 0);
+  text.SetColor(BLINK + LIGHT_MAGENTA, BLACK);
   text.Print("Transits");
   pc.Delay(COMPUTING_PAUSE_MS);
 

@@ -20,14 +20,14 @@ struct TitleText {
 // The layout of the 8 x 16 text grid. Rows 5-6 (column 22) and row 19 (column 10) carry the
 // credit block.
 constexpr TitleText TITLE_TEXTS[] = {
-    {3, 22, 12, ASTERISK_LINE},
-    {4, 37, 14, "MIRADONE"},
-    {5, 22, 11, "             by Quenthal"},
-    {6, 22, 11, "            Linux edition"},
-    {7, 22, 12, ASTERISK_LINE},
-    {19, 10, 7, "  Natal and transit charts with interpretations by Dovrenne"},
-    {21, 28, 10, "Press any key to continue"},
-    {23, 11, 12, "Press <CTRL-BREAK> at any time to stop and exit the program"},
+    {3, 22, LIGHT_RED, ASTERISK_LINE},
+    {4, 37, YELLOW, "MIRADONE"},
+    {5, 22, LIGHT_CYAN, "             by Quenthal"},
+    {6, 22, LIGHT_CYAN, "            Linux edition"},
+    {7, 22, LIGHT_RED, ASTERISK_LINE},
+    {19, 10, LIGHT_GRAY, "  Natal and transit charts with interpretations by Dovrenne"},
+    {21, 28, LIGHT_GREEN, "Press any key to continue"},
+    {23, 11, LIGHT_RED, "Press <CTRL-BREAK> at any time to stop and exit the program"},
 };
 
 struct FreeRectangle {

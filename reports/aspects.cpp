@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "ground/blanks.h"
 #include "platform/virtual_pc.h"
 #include "reports/report_channel.h"
 #include "reports/reports.h"
@@ -53,7 +54,7 @@ std::string_view AspectMotion(double orb) {
 int TestAspect(ProgramState& state, VirtualPc& pc, int transitingPoint, int natalPoint, double separation,
                double difference) {
   ReportChannel out(state, pc);
-  out.SetColor(11, 1);
+  out.SetColor(LIGHT_CYAN, BLUE);
   const TransitAspect found = ClassifyTransitAspect(separation, difference);
   if (found.aspect == NO_ASPECT) return found.aspect;
   const int aspect = found.aspect;

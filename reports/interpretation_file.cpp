@@ -1,22 +1,21 @@
 #include "reports/interpretation_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "ground/blanks.h"
+#include "ground/data_files.h"
 #include "ground/program_state.h"
+#include "ground/text_encoding.h"
+#include "platform/channels.h"
 
 namespace miradone {
-
-namespace {
-
-std::string_view WithoutLeadingBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
-}
-
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
-}  // namespace
 
 std::string InterpretationKey(int transitingPoint, int aspectNumber, int natalPoint) {
   if (transitingPoint < 1 || transitingPoint > BODY_COUNT || natalPoint < 1 || natalPoint > BODY_COUNT ||
@@ -25,49 +24,191 @@ std::string InterpretationKey(int transitingPoint, int aspectNumber, int natalPo
   }
   std::string key(BODY_NAMES[transitingPoint]);
   key += ' ';
-  key += WithoutTrailingBlanks(AspectName(aspectNumber));
+  key += TrimTrailingBlanks(AspectName(aspectNumber));
   key += ' ';
   key += BODY_NAMES[natalPoint];
   return key;
 }
 
-bool KeyLineMatches(std::string_view line, std::string_view key) {
-  return WithoutLeadingBlanks(line) == key;
+InterpretationFile::InterpretationFile(std::vector<std::string> lines) : lines_(std::move(lines)) {
+  for (std::size_t k = 0; k < lines_.size(); ++k) firstMatch_.emplace(TrimLeadingBlanks(lines_[k]), k);
 }
 
-std::vector<std::string_view> SplitInterpretationLines(std::string_view fileContent) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < fileContent.size()) {
-    const auto lineFeed = fileContent.find('\n', start);
-    if (lineFeed == std::string_view::npos) {
-      lines.push_back(fileContent.substr(start));
-      break;
-    }
-    std::size_t end = lineFeed;
-    if (end > start && fileContent[end - 1] == '\r') --end;
-    lines.push_back(fileContent.substr(start, end - start));
-    start = lineFeed + 1;
-  }
-  return lines;
+std::optional<std::vector<std::string>> InterpretationFile::Text(std::string_view key) const {
+  const auto match = firstMatch_.find(std::string(key));
+  if (match == firstMatch_.end()) return std::nullopt;
+  std::vector<std::string> text;
+  for (std::size_t k = match->second + 1; k < lines_.size() && !lines_[k].empty(); ++k) text.push_back(lines_[k]);
+  return text;
 }
 
-std::vector<InterpretationRecord> ParseInterpretationRecords(std::string_view fileContent) {
-  std::vector<InterpretationRecord> records;
-  bool inRecord = false;
-  for (const std::string_view line : SplitInterpretationLines(fileContent)) {
-    if (!inRecord) {
-      if (line.empty()) continue;
-      records.push_back({std::string(WithoutLeadingBlanks(line)), {}, false});
-      inRecord = true;
-    } else if (line.empty()) {
-      records.back().endedByEmptyLine = true;
-      inRecord = false;
+namespace {
+
+// What tells one version of a regular file from another.
+struct FileStamp {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  timespec modified, changed;
+};
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool operator==(const FileStamp& a, const FileStamp& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && SameTime(a.modified, b.modified) &&
+         SameTime(a.changed, b.changed);
+}
+
+std::optional<FileStamp> StampOf(const DataFileLocation& location) {
+  const struct stat& info = location.status;
+  if (!location.found || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+// A change to a file sets its change time to the clock's time (coarse, and on some file systems
+// rounded to two seconds). A file whose change time is this much older than the moment before it
+// was read shows any later change in its stamp; a newer one may be changed again within the same
+// clock step, so it is not kept.
+constexpr time_t SETTLED_SECONDS = 3;
+
+bool Settled(const FileStamp& stamp, const timespec& before) {
+  const timespec& changed = stamp.changed;
+  return changed.tv_sec + SETTLED_SECONDS < before.tv_sec ||
+         (changed.tv_sec + SETTLED_SECONDS == before.tv_sec && changed.tv_nsec < before.tv_nsec);
+}
+
+// A file kept is taken as it was, without looking at the file system again, for this long after
+// it was last found unchanged: a report that looks up hundreds of texts within a few
+// milliseconds checks each file about once, and an edit is seen by every lookup that comes
+// later than this after the last check.
+constexpr std::int64_t RECHECK_NANOSECONDS = 100'000'000;
+
+std::int64_t MonotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+struct KeptFile {
+  std::string path;  // where the file was found
+  FileStamp stamp;
+  std::int64_t checkedAt;  // MonotonicNanoseconds
+  std::shared_ptr<const InterpretationFile> file;
+};
+
+// By the working directory, the directory and the file name: what finding the file depends on.
+std::unordered_map<std::string, KeptFile>& KeptFiles() {
+  static std::unordered_map<std::string, KeptFile> files;
+  return files;
+}
+
+std::string KeptFileKey(const std::string& fileName, const std::string& directory) {
+  std::string key;
+  char workingDirectory[PATH_MAX];
+  if (getcwd(workingDirectory, sizeof workingDirectory) != nullptr) key = workingDirectory;
+  key += '\0';
+  key += directory;
+  key += '\0';
+  key += fileName;
+  return key;
+}
+
+// The file found at `location`, read through `channel`; nothing after a failed open, with the
+// outcome and the reason in `result`.
+std::shared_ptr<const InterpretationFile> ReadFile(FileChannels& channels, int channel,
+                                                   const DataFileLocation& location, InterpretationLookup& result) {
+  if (!channels.Open(channel, location.path, ChannelMode::Input)) {
+    if (!std::filesystem::exists(location.path)) {
+      result.outcome = InterpretationLookup::Outcome::NotFound;
     } else {
-      records.back().lines.emplace_back(line);
+      result.outcome = InterpretationLookup::Outcome::Unreadable;
+      result.error = channels.LastError();
     }
+    return nullptr;
   }
-  return records;
+  const TextEncoding encoding = FileEncoding(location.path);
+  std::vector<std::string> lines;
+  std::string line;
+  while (channels.ReadLine(channel, line)) lines.push_back(DecodeText(line, encoding));
+  channels.Close(channel);
+  return std::make_shared<const InterpretationFile>(std::move(lines));
+}
+
+// Files larger than this are not held in memory but searched line by line at every lookup.
+constexpr off_t LARGEST_KEPT_FILE = 16 << 20;
+
+// The lookup in a file read as it is searched: the text after the first line that matches.
+InterpretationLookup SearchFile(FileChannels& channels, int channel, const DataFileLocation& location,
+                                std::string_view key) {
+  InterpretationLookup result;
+  if (!channels.Open(channel, location.path, ChannelMode::Input)) {
+    result.outcome = std::filesystem::exists(location.path) ? InterpretationLookup::Outcome::Unreadable
+                                                            : InterpretationLookup::Outcome::NotFound;
+    result.error = channels.LastError();
+    return result;
+  }
+  result.outcome = channels.AtEnd(channel) ? InterpretationLookup::Outcome::EmptyFile
+                                           : InterpretationLookup::Outcome::NoKey;
+  std::string line;
+  while (result.outcome == InterpretationLookup::Outcome::NoKey && channels.ReadLine(channel, line)) {
+    if (TrimLeadingBlanks(line) == key) result.outcome = InterpretationLookup::Outcome::Text;
+  }
+  if (result.outcome == InterpretationLookup::Outcome::Text) {
+    const TextEncoding encoding = FileEncoding(location.path);
+    while (channels.ReadLine(channel, line) && !line.empty()) result.text.push_back(DecodeText(line, encoding));
+  }
+  channels.Close(channel);
+  return result;
+}
+
+// The file to look up in: the one kept when it is still what the file system holds.
+std::shared_ptr<const InterpretationFile> CurrentFile(FileChannels& channels, int channel, const std::string& fileName,
+                                                      const std::string& directory, InterpretationLookup& result) {
+  auto& keptFiles = KeptFiles();
+  const std::string key = KeptFileKey(fileName, directory);
+  const std::int64_t now = MonotonicNanoseconds();
+  const auto kept = keptFiles.find(key);
+  if (kept != keptFiles.end() && now - kept->second.checkedAt < RECHECK_NANOSECONDS) return kept->second.file;
+
+  timespec before{};
+  clock_gettime(CLOCK_REALTIME, &before);
+  const DataFileLocation location = LocateDataFile(fileName, directory);
+  const std::optional<FileStamp> stamp = StampOf(location);
+  if (kept != keptFiles.end() && stamp && kept->second.path == location.path && kept->second.stamp == *stamp) {
+    kept->second.checkedAt = now;
+    return kept->second.file;
+  }
+  auto file = ReadFile(channels, channel, location, result);
+  if (file && stamp && Settled(*stamp, before)) {
+    keptFiles[key] = {location.path, *stamp, now, file};
+  } else {
+    keptFiles.erase(key);
+  }
+  return file;
+}
+
+}  // namespace
+
+InterpretationLookup LookUpInterpretation(FileChannels& channels, int channel, const std::string& fileName,
+                                          const std::string& directory, std::string_view key) {
+  channels.Close(channel);
+  const DataFileLocation location = LocateDataFile(fileName, directory);
+  if (location.found && S_ISREG(location.status.st_mode) && location.status.st_size > LARGEST_KEPT_FILE) {
+    KeptFiles().erase(KeptFileKey(fileName, directory));
+    return SearchFile(channels, channel, location, key);
+  }
+  InterpretationLookup result;
+  const auto file = CurrentFile(channels, channel, fileName, directory, result);
+  if (!file) return result;
+  if (file->Empty()) {
+    result.outcome = InterpretationLookup::Outcome::EmptyFile;
+  } else if (auto text = file->Text(key)) {
+    result.outcome = InterpretationLookup::Outcome::Text;
+    result.text = std::move(*text);
+  } else {
+    result.outcome = InterpretationLookup::Outcome::NoKey;
+  }
+  return result;
 }
 
 }  // namespace miradone

@@ -1,36 +1,61 @@
-// Interpretation files: the key of a transit aspect and the records of SUN.TXT, MERCURY.TXT, ...
+// Interpretation files: the key of a transit aspect and its text in SUN.TXT, MERCURY.TXT, ...
 //
 // A file is a sequence of records: a key line, the text lines, then an empty line (length 0; a
-// line of blanks is a text line). Lines end in CR LF.
+// line of blanks is a text line). Lines end in CR LF. The file is read as the file channels read
+// any text file (a line ends at CR LF, LF or a bare CR; a longer line comes in pieces of 255
+// characters; Ctrl-Z ends the file), and each piece counts as a line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace miradone {
+
+class FileChannels;
 
 // "Sun Square Moon": transiting body name, aspect name without its trailing blanks, natal body
 // name, separated by single blanks. Bodies 1..10, aspects 2..6 (Conjunct..Opposite); any other
 // number gives an empty key.
 std::string InterpretationKey(int transitingPoint, int aspectNumber, int natalPoint);
 
-// True when `line`, after its leading blanks are removed, equals `key` exactly: case matters and
+// The lines of one interpretation file with the first line that matches each key. A line matches
+// a key when, after its leading blanks are removed, it equals the key exactly: case matters and
 // trailing blanks on the line prevent a match.
-bool KeyLineMatches(std::string_view line, std::string_view key);
+class InterpretationFile {
+ public:
+  explicit InterpretationFile(std::vector<std::string> lines);
 
-// Splits file content into lines at CR LF (a bare LF is also accepted). A final line without a
-// line end is kept; content that ends with a line end gives no extra empty line.
-std::vector<std::string_view> SplitInterpretationLines(std::string_view fileContent);
+  bool Empty() const { return lines_.empty(); }
+  // The text after the first line that matches `key`, up to an empty line or the end of the
+  // file; nothing when no line matches.
+  std::optional<std::vector<std::string>> Text(std::string_view key) const;
 
-struct InterpretationRecord {
-  std::string key;                 // the key line with its leading blanks removed
-  std::vector<std::string> lines;  // the text lines, unchanged
-  bool endedByEmptyLine = false;   // false only for a last record cut off by the end of the file
+ private:
+  std::vector<std::string> lines_;
+  // Each line without its leading blanks, and the first line that reads so.
+  std::unordered_map<std::string, std::size_t> firstMatch_;
 };
 
-// All records in file order. Empty lines between records are skipped; the first non-empty line
-// after them is the next key line.
-std::vector<InterpretationRecord> ParseInterpretationRecords(std::string_view fileContent);
+struct InterpretationLookup {
+  enum class Outcome { Text, EmptyFile, NoKey, NotFound, Unreadable };
+  Outcome outcome = Outcome::NotFound;
+  std::vector<std::string> text;  // Text: the lines
+  std::string error;              // Unreadable: why, as the file channels say it
+};
+
+// Looks up `key` in the data file `fileName` (found as DataFilePath finds it in `directory`), read
+// through `channel`, which is closed first whatever it held and is closed again afterwards.
+//
+// A file is read once and kept, and read again when it is found replaced or changed (its path,
+// inode, size or times differ); the file system is looked at again only when the file was last
+// found unchanged more than a tenth of a second before, so a long report checks it rarely and a
+// change is seen by the lookups that follow it by more than that. A file changed too recently to
+// tell a later change by its times is not kept but read at every lookup, as are files that
+// cannot be read.
+InterpretationLookup LookUpInterpretation(FileChannels& channels, int channel, const std::string& fileName,
+                                          const std::string& directory, std::string_view key);
 
 }  // namespace miradone

@@ -27,7 +27,7 @@ void LoadPositions(ChartSet& current, const ChartSet& from) {
 void PrintNatalHeader(ProgramState& state, VirtualPc& pc) {
   ReportChannel out(state, pc);
   const BirthData& birth = state.birthData;
-  out.SetColor(15, 0);
+  out.SetColor(WHITE, BLACK);
   out.ClearScreen();
   out.Write(birth.personName);
   out.AdvanceToColumn(36);
@@ -39,7 +39,7 @@ void PrintNatalHeader(ProgramState& state, VirtualPc& pc) {
   out.Write(birth.gmtAmPm);
   out.EndLine();
 
-  out.SetColor(11, 0);
+  out.SetColor(LIGHT_CYAN, BLACK);
   out.WriteNumber("##.##", birth.birthTime);
   out.Write(" ");
   out.Write(birth.birthAmPm);
@@ -69,7 +69,7 @@ void PrintPositionTables(ProgramState& state, VirtualPc& pc) {
   LoadPositions(state.currentChart, state.natalChart);
 
   out.EndLine();
-  out.SetColor(10, 0);
+  out.SetColor(LIGHT_GREEN, BLACK);
   out.Write("Natal positions");
   out.EndLine();
   PrintPositionColumn(state, pc);
@@ -77,7 +77,7 @@ void PrintPositionTables(ProgramState& state, VirtualPc& pc) {
   state.transitDateText = JulianDayToDateText(state.interestJulianDay);
   if (!out.OnScreen()) out.EndLine();
   out.Locate(4, 36);
-  out.SetColor(10, 0);
+  out.SetColor(LIGHT_GREEN, BLACK);
   out.Write("Transit Positions");
   out.Write(" (");
   out.Write(state.transitDateText);
@@ -85,7 +85,7 @@ void PrintPositionTables(ProgramState& state, VirtualPc& pc) {
   out.EndLine();
 
   LoadPositions(state.currentChart, state.transitChart);
-  out.SetColor(14, 0);
+  out.SetColor(YELLOW, BLACK);
   out.EndLine();
   for (int row = 0; row < BODY_COUNT; ++row) {
     out.Locate(6 + row, 36);
@@ -96,7 +96,7 @@ void PrintPositionTables(ProgramState& state, VirtualPc& pc) {
     // approximate houses as if they were exact.
     if (!out.OnScreen()) out.EndLine();
     out.Locate(17, 1);
-    out.SetColor(12, 0);
+    out.SetColor(LIGHT_RED, BLACK);
     for (std::string_view line : HIGH_LATITUDE_NOTE) {
       out.Write(line);
       out.EndLine();
@@ -111,7 +111,7 @@ void PrintPositionTables(ProgramState& state, VirtualPc& pc) {
 
 void PrintPositionColumn(ProgramState& state, VirtualPc& pc) {
   ReportChannel out(state, pc);
-  out.SetColor(14, 0);
+  out.SetColor(YELLOW, BLACK);
   out.EndLine();
   for (const int point : REPORT_ORDER) PrintPositionLine(state, pc, point);
 }

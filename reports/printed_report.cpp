@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ground/blanks.h"
 #include "ground/text_encoding.h"
 #include "platform/keyboard.h"
 #include "platform/line_input.h"
@@ -20,16 +21,16 @@ void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string
   TextScreen& text = pc.text;
   pc.ShowTextScreen();
   text.ResetActiveArea();
-  text.SetColor(15, 1);
+  text.SetColor(WHITE, BLUE);
   text.Clear();
   text.Locate(5, 10);
-  text.SetColor(14, 1);
+  text.SetColor(YELLOW, BLUE);
   text.Print(ScreenText(what));
   // The reason, broken into lines at blanks; control characters shown as blanks.
   std::string reason = ScreenText(why);
   for (char& c : reason)
     if (static_cast<unsigned char>(c) < ' ') c = ' ';
-  text.SetColor(15, 1);
+  text.SetColor(WHITE, BLUE);
   int row = 7;
   std::string_view rest = TrimLeadingBlanks(reason);
   while (!rest.empty() && row <= 12) {
@@ -43,7 +44,7 @@ void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string
     rest = TrimLeadingBlanks(rest.substr(cut));
   }
   text.Locate(row + 1, 10);
-  text.SetColor(11, 1);
+  text.SetColor(LIGHT_CYAN, BLUE);
   text.Print("Press any key to return to the menu.");
   WaitForKey(pc);
 }
@@ -63,17 +64,21 @@ bool IsProgramDataFile(const std::string& name) {
   return false;
 }
 
+// Every open starts so: the target chosen, the channel's earlier report closed.
+void ChooseReportTarget(ProgramState& state, VirtualPc& pc, const char* target) {
+  state.reportTarget = target;
+  pc.channels.Close(REPORT_CHANNEL);
+}
+
 }  // namespace
 
 void OpenScreenReport(ProgramState& state, VirtualPc& pc) {
-  state.reportTarget = "S";
-  pc.channels.Close(REPORT_CHANNEL);
+  ChooseReportTarget(state, pc, "S");
   pc.channels.OpenScreen(REPORT_CHANNEL);
 }
 
 bool OpenPrinterReport(ProgramState& state, VirtualPc& pc) {
-  state.reportTarget = "P";
-  pc.channels.Close(REPORT_CHANNEL);
+  ChooseReportTarget(state, pc, "P");
   // A printer that cannot print is told before the report is written, so that the transit date
   // does not move on for nothing.
   std::string why;
@@ -89,21 +94,20 @@ bool OpenPrinterReport(ProgramState& state, VirtualPc& pc) {
 }
 
 bool OpenFileReport(ProgramState& state, VirtualPc& pc) {
-  state.reportTarget = "D";
-  pc.channels.Close(REPORT_CHANNEL);
+  ChooseReportTarget(state, pc, "D");
   TextScreen& text = pc.text;
   pc.ShowTextScreen();
   text.ResetActiveArea();
-  text.SetColor(15, 1);
+  text.SetColor(WHITE, BLUE);
   text.Clear();
   text.Locate(5, 10);
   text.Print("Name of the disk file for the report");
-  text.SetColor(11, 1);
+  text.SetColor(LIGHT_CYAN, BLUE);
   text.Locate(6, 10);
   text.Print("An existing file of that name is replaced.");
   text.Locate(7, 10);
   text.Print("Press Enter alone to return to the menu.");
-  text.SetColor(14, 1);
+  text.SetColor(YELLOW, BLUE);
   text.Locate(9, 10);
   state.reportFileName = InputText(pc);
   if (state.reportFileName.empty()) return false;
@@ -125,8 +129,8 @@ void PrintAllReports(ProgramState& state, VirtualPc& pc) {
   text.Clear();
   pc.ShowTextScreen();
   text.Clear();
-  text.SetColor(11, 0);
-  text.SetColor(26, 0);
+  text.SetColor(LIGHT_CYAN, BLACK);
+  text.SetColor(BLINK + LIGHT_GREEN, BLACK);
   if (state.reportTarget == "D") {
     text.Locate(5, 21);
     text.Print(ScreenText("I am printing to disk file '" + UpperCase(state.reportFileName) + "'"));

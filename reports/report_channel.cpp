@@ -7,16 +7,6 @@
 
 namespace miradone {
 
-std::string_view TrimTrailingBlanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
-std::string_view TrimLeadingBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
-}
-
 void ReportChannel::Write(std::string_view utf8) {
   if (pc_.channels.Device(REPORT_CHANNEL) == ChannelDevice::Screen) {
     pc_.channels.Write(REPORT_CHANNEL, ScreenText(utf8));

@@ -38,8 +38,4 @@ class ReportChannel {
   VirtualPc& pc_;
 };
 
-// `text` without its trailing blanks / leading blanks.
-std::string_view TrimTrailingBlanks(std::string_view text);
-std::string_view TrimLeadingBlanks(std::string_view text);
-
 }  // namespace miradone

@@ -67,17 +67,17 @@ std::string_view AspectMotion(double orb);
 int TestAspect(ProgramState& state, VirtualPc& pc, int transitingPoint, int natalPoint, double separation,
                double difference);
 
-// The interpretation of an aspect as the disk or printer report finds it in the transiting
-// planet's file (through channel 2): its text lines, or else the notice written instead of them.
-// An empty file gives neither (the report passes the pair by; the screen shows the notice).
-struct InterpretationLookup {
+// The interpretation of an aspect as the reports find it in the transiting planet's file (read
+// through channel 2): its text lines, or else the notice shown instead of them. For an empty file
+// the disk and printer reports pass the pair by; the screen shows the notice.
+struct AspectInterpretation {
   bool found = false;
   bool emptyFile = false;
   std::vector<std::string> lines;
   std::string notice;
 };
-InterpretationLookup LookUpInterpretation(const ProgramState& state, VirtualPc& pc, int transitingPoint,
-                                          int aspect, int natalPoint);
+AspectInterpretation InterpretAspect(const ProgramState& state, VirtualPc& pc, int transitingPoint, int aspect,
+                                     int natalPoint);
 
 // The transit list with interpretations, day by day from the transit date held in transitChart
 // and interestJulianDay; steps both for every further day. On the screen the user asks for more

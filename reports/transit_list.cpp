@@ -2,14 +2,13 @@
 // each with its interpretation from the transiting planet's file.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "chart/chart.h"
 #include "compute/civil_time.h"
 #include "platform/virtual_pc.h"
-#include "ground/data_files.h"
+#include "ground/blanks.h"
 #include "ground/text_encoding.h"
 #include "reports/interpretation_file.h"
 #include "reports/report_channel.h"
@@ -52,15 +51,15 @@ std::vector<std::string> WrapForWindow(const std::vector<std::string>& lines) {
 
 // The heading window and the day's date above the aspect line.
 void ShowHeading(ProgramState& state, VirtualPc& pc, ReportChannel& out) {
-  pc.windows.OpenWindow(1, 17, 2, 46, WindowKit::WindowAttribute(14, 2), 2, 2, 10);
-  pc.windows.WriteAt(2, 19, HEADING, WindowKit::WindowAttribute(0, 2));
-  out.SetColor(15, 1);
+  pc.windows.OpenWindow(1, 17, 2, 46, WindowKit::WindowAttribute(YELLOW, GREEN), 2, 2, 10);
+  pc.windows.WriteAt(2, 19, HEADING, WindowKit::WindowAttribute(BLACK, GREEN));
+  out.SetColor(WHITE, BLUE);
   state.transitDateText = JulianDayToDateText(state.interestJulianDay);
   out.Locate(4, 6);
   out.Write(state.transitDateText);
   out.EndLine();
   out.EndLine();
-  out.SetColor(11, 1);
+  out.SetColor(LIGHT_CYAN, BLUE);
   out.Locate(6, 6);
 }
 
@@ -74,12 +73,14 @@ Key ShowTextWindows(VirtualPc& pc, const std::vector<std::string>& lines) {
   for (;;) {
     const std::size_t count = std::min(WINDOW_TEXT_LINES, shown.size() - first);
     const bool lastPage = first + count >= shown.size();
-    pc.windows.OpenWindow(7, 3, static_cast<int>(count) + 2, 76, WindowKit::WindowAttribute(5, 7), 2, 2, 10);
+    pc.windows.OpenWindow(7, 3, static_cast<int>(count) + 2, 76, WindowKit::WindowAttribute(MAGENTA, LIGHT_GRAY),
+                          2, 2, 10);
     for (std::size_t k = 1; k <= count; ++k) {
-      pc.windows.WriteAt(7 + static_cast<int>(k), 6, shown[first + k - 1], WindowKit::WindowAttribute(0, 7));
+      pc.windows.WriteAt(7 + static_cast<int>(k), 6, shown[first + k - 1],
+                         WindowKit::WindowAttribute(BLACK, LIGHT_GRAY));
     }
-    pc.windows.OpenWindow(22, 16, 2, 49, WindowKit::WindowAttribute(7, 4), 2, 2, 10);
-    pc.windows.WriteAt(23, 18, lastPage ? PROMPT : PAGE_PROMPT, WindowKit::WindowAttribute(15, 4));
+    pc.windows.OpenWindow(22, 16, 2, 49, WindowKit::WindowAttribute(LIGHT_GRAY, RED), 2, 2, 10);
+    pc.windows.WriteAt(23, 18, lastPage ? PROMPT : PAGE_PROMPT, WindowKit::WindowAttribute(WHITE, RED));
     const Key key = pc.keyboard.ReadKey();
     pc.windows.CloseWindow(-1);
     pc.windows.CloseWindow(-1);
@@ -97,12 +98,11 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
                         Key& lastKey) {
   ReportChannel out(state, pc);
   state.interpretationKey = InterpretationKey(transitingPoint, aspect, natalPoint);
-  InterpretationLookup text = LookUpInterpretation(state, pc, transitingPoint, aspect, natalPoint);
+  const AspectInterpretation text = InterpretAspect(state, pc, transitingPoint, aspect, natalPoint);
   state.interpretationLines = text.lines;
-  if (text.emptyFile) {
-    if (!out.OnScreen()) return;
-    text.notice = "No interpretation: the file " + std::string(INTERPRETATION_FILES[transitingPoint]) + " is empty.";
-  }
+  // An empty file: the disk or printer report passes the pair by; the screen says so and stops
+  // for a key as for any other text it cannot show.
+  if (text.emptyFile && !out.OnScreen()) return;
 
   if (out.OnScreen()) {
     ShowHeading(state, pc, out);
@@ -123,9 +123,9 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
 constexpr int MAX_DAYS_WITHOUT_ASPECT = 366;
 
 void ShowNoAspectFound(ProgramState& state, VirtualPc& pc) {
-  pc.windows.OpenWindow(10, 16, 3, 49, WindowKit::WindowAttribute(7, 4), 2, 2, 10);
+  pc.windows.OpenWindow(10, 16, 3, 49, WindowKit::WindowAttribute(LIGHT_GRAY, RED), 2, 2, 10);
   pc.windows.WriteAt(11, 18, "No aspect found for a year up to " + JulianDayToDateText(state.interestJulianDay),
-                     WindowKit::WindowAttribute(15, 4));
+                     WindowKit::WindowAttribute(WHITE, RED));
   WaitForKey(pc);
   pc.windows.CloseWindow(-1);
 }
@@ -134,45 +134,40 @@ bool IsMoreKey(Key key) { return key == 'M' || key == 'm'; }
 
 }  // namespace
 
-InterpretationLookup LookUpInterpretation(const ProgramState& state, VirtualPc& pc, int transitingPoint,
-                                          int aspect, int natalPoint) {
-  FileChannels& channels = pc.channels;
+AspectInterpretation InterpretAspect(const ProgramState& state, VirtualPc& pc, int transitingPoint, int aspect,
+                                     int natalPoint) {
   const std::string fileName(INTERPRETATION_FILES[transitingPoint]);
   const std::string key = InterpretationKey(transitingPoint, aspect, natalPoint);
-  InterpretationLookup text;
-  channels.Close(INTERPRETATION_CHANNEL);
-  const std::string path = DataFilePath(fileName, state.interpretationDirectory);
-  if (!channels.Open(INTERPRETATION_CHANNEL, path, ChannelMode::Input)) {
-    text.notice = !std::filesystem::exists(path) ? "No interpretation: the file " + fileName + " was not found."
-                                                 : "No interpretation: " + channels.LastError();
-    return text;
-  }
-  const TextEncoding encoding = FileEncoding(path);
-  text.emptyFile = channels.AtEnd(INTERPRETATION_CHANNEL);
-  std::string line;
-  while (!text.emptyFile && channels.ReadLine(INTERPRETATION_CHANNEL, line)) {
-    if (KeyLineMatches(line, key)) {
+  InterpretationLookup lookup =
+      LookUpInterpretation(pc.channels, INTERPRETATION_CHANNEL, fileName, state.interpretationDirectory, key);
+  AspectInterpretation text;
+  using Outcome = InterpretationLookup::Outcome;
+  switch (lookup.outcome) {
+    case Outcome::Text:
       text.found = true;
+      text.lines = std::move(lookup.text);
       break;
-    }
+    case Outcome::EmptyFile:
+      text.emptyFile = true;
+      text.notice = "No interpretation: the file " + fileName + " is empty.";
+      break;
+    case Outcome::NoKey:
+      text.notice = "No interpretation of " + key + " in " + fileName + ".";
+      break;
+    case Outcome::NotFound:
+      text.notice = "No interpretation: the file " + fileName + " was not found.";
+      break;
+    case Outcome::Unreadable:
+      text.notice = "No interpretation: " + lookup.error;
+      break;
   }
-  if (text.found) {
-    // The text ends at an empty line, or at the end of the file.
-    while (const auto next = channels.ReadLine(INTERPRETATION_CHANNEL)) {
-      if (next->empty()) break;
-      text.lines.push_back(DecodeText(*next, encoding));
-    }
-  } else if (!text.emptyFile) {
-    text.notice = "No interpretation of " + key + " in " + fileName + ".";
-  }
-  channels.Close(INTERPRETATION_CHANNEL);
   return text;
 }
 
 void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
   ReportChannel out(state, pc);
   out.ClearScreen();
-  out.SetColor(11, 1);
+  out.SetColor(LIGHT_CYAN, BLUE);
   Key lastKey = 'M';
   const int printedTransitDays = static_cast<int>(std::nearbyint(state.settingsTable[PRINTED_TRANSIT_DAYS]));
   int daysLeft = printedTransitDays;
@@ -188,7 +183,7 @@ void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
       out.EndLine();
       out.EndLine();
     }
-    out.SetColor(15, 1);
+    out.SetColor(WHITE, BLUE);
     state.transitDateText = JulianDayToDateText(state.interestJulianDay);
     if (out.OnScreen()) {
       out.EndLine();

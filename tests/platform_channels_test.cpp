@@ -154,8 +154,13 @@ TEST_F(ChannelsTest, WriteAppendAndColumns) {
   EXPECT_EQ(Contents(path), "A,B\r\nC\r\n");
   ASSERT_TRUE(ch.Open(1, path, ChannelMode::Output));  // replaced
   ch.Write(1, "new");
+  EXPECT_EQ(ch.Column(1), 4);
+  ch.Write(1, "\r\nab\rc");  // the column follows the last line end of a text
+  EXPECT_EQ(ch.Column(1), 2);
+  ch.Write(1, "de\n");
+  EXPECT_EQ(ch.Column(1), 1);
   ch.Close(1);
-  EXPECT_EQ(Contents(path), "new");
+  EXPECT_EQ(Contents(path), "new\r\nab\rcde\n");
 }
 
 // A replaced file changes only when its channel is closed: a run that ends before (Ctrl-Break

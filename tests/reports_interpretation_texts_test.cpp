@@ -1,4 +1,4 @@
-// The interpretation file reader and the five interpretation files it reads.
+// The interpretation lookup and the five interpretation files it reads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "ground/blanks.h"
 #include "ground/program_state.h"
+#include "platform/channels.h"
 #include "reports/interpretation_file.h"
+#include "reports_test_support.h"
 
 namespace miradone {
 namespace {
+
+using testing_support::ScratchDirectory;
+using testing_support::WriteFile;
 
 // ---------------------------------------------------------------------------------------------
 // Reader
@@ -47,7 +53,16 @@ TEST(InterpretationKey, NumbersOutsideTheTablesGiveNoKey) {
   EXPECT_EQ(InterpretationKey(SUN, SQUARE, NORTH_NODE), "");
 }
 
-TEST(KeyLineMatches, LeadingBlanksAreRemovedTrailingBlanksAndCaseCount) {
+// A lookup in a file of the working directory (a scratch directory), through the interpretation
+// channel.
+InterpretationLookup LookUp(TestPc& t, const std::string& fileName, std::string_view key) {
+  return LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, fileName, std::filesystem::current_path().string(),
+                              key);
+}
+
+using Outcome = InterpretationLookup::Outcome;
+
+TEST(LookUpInterpretation, AKeyLineMatchesAfterItsLeadingBlanksOnly) {
   struct Case {
     const char* line;
     bool matches;
@@ -65,61 +80,116 @@ TEST(KeyLineMatches, LeadingBlanksAreRemovedTrailingBlanksAndCaseCount) {
       {"", false},
       {"\tSun Square Moon", false},
   };
+  ScratchDirectory dir;
+  TestPc t;
   for (const Case& c : cases) {
-    EXPECT_EQ(KeyLineMatches(c.line, "Sun Square Moon"), c.matches) << '"' << c.line << '"';
+    WriteFile("SUN.TXT", std::string(c.line) + "\r\ntext\r\n\r\n");
+    const InterpretationLookup found = LookUp(t, "SUN.TXT", "Sun Square Moon");
+    EXPECT_EQ(found.outcome, c.matches ? Outcome::Text : Outcome::NoKey) << '"' << c.line << '"';
+    EXPECT_EQ(found.text, c.matches ? std::vector<std::string>{"text"} : std::vector<std::string>{}) << c.line;
   }
 }
 
-TEST(ParseInterpretationRecords, ReadsRecordsInFileOrder) {
-  const std::string content =
-      "Sun Trine Venus\r\n"
-      "First line, with \"quotes\" and commas.\r\n"
-      "  Indented second line.\r\n"
-      "\r\n"
-      "  Sun Square Moon\r\n"
-      "Only line.\r\n"
-      "\r\n";
-  const auto records = ParseInterpretationRecords(content);
-  ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[0].key, "Sun Trine Venus");
-  EXPECT_EQ(records[0].lines,
-            (std::vector<std::string>{"First line, with \"quotes\" and commas.", "  Indented second line."}));
-  EXPECT_TRUE(records[0].endedByEmptyLine);
-  EXPECT_EQ(records[1].key, "Sun Square Moon");
-  EXPECT_EQ(records[1].lines, (std::vector<std::string>{"Only line."}));
-  EXPECT_TRUE(records[1].endedByEmptyLine);
-}
-
-TEST(ParseInterpretationRecords, OnlyAnEmptyLineEndsAText) {
-  const auto records = ParseInterpretationRecords("Sun Conjunct Sun\r\none\r\n   \r\ntwo\r\n\r\n");
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].lines, (std::vector<std::string>{"one", "   ", "two"}));
-}
-
-TEST(ParseInterpretationRecords, KeyWithoutTextAndExtraEmptyLines) {
-  const auto records = ParseInterpretationRecords("\r\nSun Trine Sun\r\n\r\n\r\nSun Trine Moon\r\nx\r\n\r\n");
-  ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[0].key, "Sun Trine Sun");
-  EXPECT_TRUE(records[0].lines.empty());
-  EXPECT_TRUE(records[0].endedByEmptyLine);
-  EXPECT_EQ(records[1].key, "Sun Trine Moon");
-}
-
-TEST(ParseInterpretationRecords, AcceptsBareLineFeeds) {
-  const auto records = ParseInterpretationRecords("Mars Square Sun\nheat\r\nand haste\n\n");
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].lines, (std::vector<std::string>{"heat", "and haste"}));
-  EXPECT_TRUE(records[0].endedByEmptyLine);
-}
-
-TEST(ParseInterpretationRecords, ARecordCutOffByTheEndOfTheFileIsMarked) {
-  for (const char* content : {"Venus Trine Moon\r\ncalm\r\n", "Venus Trine Moon\r\ncalm"}) {
-    const auto records = ParseInterpretationRecords(content);
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].lines, (std::vector<std::string>{"calm"}));
-    EXPECT_FALSE(records[0].endedByEmptyLine);
+TEST(LookUpInterpretation, FindsTheTextAfterTheFirstMatchingLineAsTheChannelsReadIt) {
+  const std::string longLine(300, 'x');
+  const std::string fullPiece(255, 'y');
+  struct Case {
+    const char* what;
+    std::string content;
+    Outcome outcome;
+    std::vector<std::string> text;
+  };
+  const Case cases[] = {
+      {"records in file order, the key after leading blanks",
+       "Sun Trine Venus\r\nfirst\r\n\r\n  Sun Square Moon\r\nOnly line, \"quoted\".\r\n  Indented.\r\n\r\nSun Square "
+       "Moon\r\nlater\r\n\r\n",
+       Outcome::Text, {"Only line, \"quoted\".", "  Indented."}},
+      {"a line of blanks is text", "Sun Square Moon\r\none\r\n   \r\ntwo\r\n\r\nthree\r\n", Outcome::Text,
+       {"one", "   ", "two"}},
+      {"a key without text", "\r\nSun Square Moon\r\n\r\nSun Trine Moon\r\nx\r\n\r\n", Outcome::Text, {}},
+      {"a text line that reads as the key comes first", "Sun Trine Sun\r\n Sun Square Moon\r\nafter\r\n\r\n",
+       Outcome::Text, {"after"}},
+      {"bare line feeds", "Sun Square Moon\nheat\r\nand haste\n\nnext\n", Outcome::Text, {"heat", "and haste"}},
+      {"a bare carriage return ends a line", "Sun Square Moon\rone\rtwo\r\rthree\r\n", Outcome::Text,
+       {"one", "two"}},
+      {"a long line comes in pieces of 255", "Sun Square Moon\r\n" + longLine + "\r\nend\r\n\r\n", Outcome::Text,
+       {longLine.substr(0, 255), longLine.substr(255), "end"}},
+      {"a line end right after a full piece goes with it",
+       "Sun Square Moon\r\n" + fullPiece + "\r\nend\r\n\r\n", Outcome::Text,
+       {fullPiece, "end"}},
+      {"the rest of a long line reads as a line of its own",
+       std::string(255, ' ') + "Sun Square Moon\r\ntext\r\n\r\n", Outcome::Text, {"text"}},
+      {"a text cut off by the end of the file", "Sun Square Moon\r\ncalm", Outcome::Text, {"calm"}},
+      {"Ctrl-Z ends the file", "Sun Square Moon\r\none\x1Atwo\r\n\r\n", Outcome::Text, {"one"}},
+      {"a key after Ctrl-Z is not read", "Sun Trine Moon\r\nx\r\n\r\n\x1ASun Square Moon\r\ny\r\n\r\n",
+       Outcome::NoKey, {}},
+      {"a file of one empty line is not empty", "\r\n", Outcome::NoKey, {}},
+      {"an empty file", "", Outcome::EmptyFile, {}},
+      {"a file that starts with Ctrl-Z is empty", "\x1ASun Square Moon\r\nx\r\n\r\n", Outcome::EmptyFile, {}},
+  };
+  ScratchDirectory dir;
+  TestPc t;
+  for (const Case& c : cases) {
+    WriteFile("SUN.TXT", c.content);
+    const InterpretationLookup found = LookUp(t, "SUN.TXT", "Sun Square Moon");
+    EXPECT_EQ(found.outcome, c.outcome) << c.what;
+    EXPECT_EQ(found.text, c.text) << c.what;
+    EXPECT_FALSE(t.pc.channels.IsOpen(INTERPRETATION_CHANNEL)) << c.what;
   }
-  EXPECT_TRUE(ParseInterpretationRecords("").empty());
+}
+
+TEST(LookUpInterpretation, AFileThatCannotBeReadIsToldApartFromAMissingOne) {
+  ScratchDirectory dir;
+  TestPc t;
+  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").outcome, Outcome::NotFound);
+  std::filesystem::create_directory("SUN.TXT");
+  const InterpretationLookup directory = LookUp(t, "SUN.TXT", "Sun Square Moon");
+  EXPECT_EQ(directory.outcome, Outcome::Unreadable);
+  EXPECT_EQ(directory.error, "SUN.TXT is a directory");
+}
+
+TEST(LookUpInterpretation, TheChannelIsClosedFirstWhateverItHeld) {
+  ScratchDirectory dir;
+  TestPc t;
+  WriteFile("NAMES.FIL", "\"A\"\r\n");
+  WriteFile("SUN.TXT", "Sun Square Moon\r\ntext\r\n\r\n");
+  ASSERT_TRUE(t.pc.channels.Open(INTERPRETATION_CHANNEL, "NAMES.FIL", ChannelMode::Input));
+  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"text"});
+  EXPECT_FALSE(t.pc.channels.IsOpen(INTERPRETATION_CHANNEL));
+}
+
+// A file read before is read again when it changed, also within the same second and at the same
+// size, when it was replaced, or when it is gone.
+TEST(LookUpInterpretation, SeesEveryChangeToAFileReadBefore) {
+  ScratchDirectory dir;
+  TestPc t;
+  const auto sameTimes = [](const char* name, std::filesystem::file_time_type time) {
+    std::filesystem::last_write_time(name, time);
+  };
+  WriteFile("SUN.TXT", "Sun Square Moon\r\none\r\n\r\n");
+  const auto written = std::filesystem::last_write_time("SUN.TXT");
+  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"one"});
+  WriteFile("SUN.TXT", "Sun Square Moon\r\ntwo\r\n\r\n");
+  sameTimes("SUN.TXT", written);
+  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"two"});
+
+  // An edit that sets the times back to those before still counts.
+  const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  sameTimes("SUN.TXT", hourAgo);
+  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"two"});
+  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"two"});
+  WriteFile("SUN.TXT", "Sun Square Moon\r\nsix\r\n\r\n");
+  sameTimes("SUN.TXT", hourAgo);
+  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"six"});
+
+  WriteFile("NEW.TXT", "Sun Square Moon\r\nten\r\n\r\n");
+  sameTimes("NEW.TXT", hourAgo);
+  std::filesystem::rename("NEW.TXT", "SUN.TXT");
+  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"ten"});
+  WriteFile("SUN.TXT", "");
+  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").outcome, Outcome::EmptyFile);
+  std::filesystem::remove("SUN.TXT");
+  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").outcome, Outcome::NotFound);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -160,9 +230,9 @@ std::set<std::string> ExpectedKeys(const std::string& transitingName) {
   return keys;
 }
 
-class InterpretationFile : public ::testing::TestWithParam<TextFile> {};
+class InterpretationDataFile : public ::testing::TestWithParam<TextFile> {};
 
-TEST_P(InterpretationFile, LinesEndInCarriageReturnLineFeedAndTheFileInAnEmptyLine) {
+TEST_P(InterpretationDataFile, LinesEndInCarriageReturnLineFeedAndTheFileInAnEmptyLine) {
   const std::string content = ReadWholeFile(DataPath(GetParam().fileName));
   ASSERT_FALSE(content.empty());
   for (std::size_t i = 0; i < content.size(); ++i) {
@@ -179,44 +249,56 @@ TEST_P(InterpretationFile, LinesEndInCarriageReturnLineFeedAndTheFileInAnEmptyLi
   EXPECT_EQ(content.substr(content.size() - 4), "\r\n\r\n");
 }
 
-TEST_P(InterpretationFile, HoldsEveryKeyOnceWithTextsThatFitTheWindow) {
-  const std::string content = ReadWholeFile(DataPath(GetParam().fileName));
-  const auto records = ParseInterpretationRecords(content);
-  const std::set<std::string> expected = ExpectedKeys(GetParam().transitingName);
-  EXPECT_EQ(records.size(), expected.size());
+// The file's lines as the file channels read them.
+std::vector<std::string> ChannelLines(const std::string& path) {
+  TestPc t;
+  std::vector<std::string> lines;
+  EXPECT_TRUE(t.pc.channels.Open(INTERPRETATION_CHANNEL, path, ChannelMode::Input)) << path;
+  for (std::string line; t.pc.channels.ReadLine(INTERPRETATION_CHANNEL, line);) lines.push_back(line);
+  return lines;
+}
 
-  std::map<std::string, int> seen;
-  for (const auto& record : records) {
-    ++seen[record.key];
-    EXPECT_EQ(expected.count(record.key), 1u) << "unexpected key \"" << record.key << '"';
-    EXPECT_TRUE(record.endedByEmptyLine) << record.key;
-    EXPECT_GE(record.lines.size(), MIN_TEXT_LINES) << record.key;
-    EXPECT_LE(record.lines.size(), MAX_TEXT_LINES) << record.key;
-    for (const auto& line : record.lines) {
-      EXPECT_LE(line.size(), MAX_LINE_LENGTH) << record.key << ": " << line;
-      EXPECT_FALSE(line.empty() || line.find_first_not_of(' ') == std::string::npos) << record.key;
-      EXPECT_NE(line.back(), ' ') << record.key << ": " << line;
-      for (const auto& key : expected) EXPECT_FALSE(KeyLineMatches(line, key)) << record.key << ": " << line;
+// The texts of every key as the transit list looks them up (twice, as a file read before may
+// be kept).
+std::map<std::string, std::vector<std::string>> LookUpEveryKey(const TextFile& file) {
+  TestPc t;
+  std::map<std::string, std::vector<std::string>> texts;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string& key : ExpectedKeys(file.transitingName)) {
+      const auto found = LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, DataPath(file.fileName), "", key);
+      EXPECT_EQ(found.outcome, InterpretationLookup::Outcome::Text) << key;
+      if (pass == 0) texts[key] = found.text;
+      EXPECT_EQ(found.text, texts[key]) << key;
     }
   }
-  for (const auto& key : expected) EXPECT_EQ(seen[key], 1) << key;
+  return texts;
 }
 
-TEST_P(InterpretationFile, TheListFindsEachTextByScanningForItsKey) {
-  // The lookup the transit list does: the first line matching the key, then lines up to an empty one.
-  const std::string content = ReadWholeFile(DataPath(GetParam().fileName));
-  const auto lines = SplitInterpretationLines(content);
-  const auto records = ParseInterpretationRecords(content);
-  for (const auto& record : records) {
-    auto it = std::find_if(lines.begin(), lines.end(), [&](std::string_view l) { return KeyLineMatches(l, record.key); });
-    ASSERT_NE(it, lines.end()) << record.key;
-    std::vector<std::string> text;
-    for (++it; it != lines.end() && !it->empty(); ++it) text.emplace_back(*it);
-    EXPECT_EQ(text, record.lines) << record.key;
+TEST_P(InterpretationDataFile, HoldsEveryKeyOnceWithTextsThatFitTheWindow) {
+  const std::vector<std::string> lines = ChannelLines(DataPath(GetParam().fileName));
+  const std::set<std::string> expected = ExpectedKeys(GetParam().transitingName);
+  std::map<std::string, int> keyLines;
+  for (const std::string& line : lines) {
+    for (const auto& key : expected) keyLines[key] += TrimLeadingBlanks(line) == key ? 1 : 0;
   }
+  for (const auto& key : expected) EXPECT_EQ(keyLines[key], 1) << key;
+
+  // Each key line, its text and an empty line: nothing else is in the file.
+  std::size_t recordLines = 0;
+  for (const auto& [key, text] : LookUpEveryKey(GetParam())) {
+    recordLines += text.size() + 2;
+    EXPECT_GE(text.size(), MIN_TEXT_LINES) << key;
+    EXPECT_LE(text.size(), MAX_TEXT_LINES) << key;
+    for (const auto& line : text) {
+      EXPECT_LE(line.size(), MAX_LINE_LENGTH) << key << ": " << line;
+      EXPECT_FALSE(line.empty() || line.find_first_not_of(' ') == std::string::npos) << key;
+      EXPECT_NE(line.back(), ' ') << key << ": " << line;
+    }
+  }
+  EXPECT_EQ(recordLines, lines.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(DataFiles, InterpretationFile, ::testing::ValuesIn(TEXT_FILES),
+INSTANTIATE_TEST_SUITE_P(DataFiles, InterpretationDataFile, ::testing::ValuesIn(TEXT_FILES),
                          [](const ::testing::TestParamInfo<TextFile>& info) {
                            return std::string(info.param.transitingName);
                          });
@@ -260,9 +342,7 @@ TEST(InterpretationTexts, NoTwoTextsInTheWholeSetDifferInOnlyOneWord) {
   };
   std::vector<Text> texts;
   for (const TextFile& file : TEXT_FILES) {
-    for (const auto& record : ParseInterpretationRecords(ReadWholeFile(DataPath(file.fileName)))) {
-      texts.push_back({record.key, Words(record.lines)});
-    }
+    for (const auto& [key, text] : LookUpEveryKey(file)) texts.push_back({key, Words(text)});
   }
   ASSERT_EQ(texts.size(), 50 * TEXT_FILES.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {

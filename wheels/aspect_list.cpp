@@ -63,7 +63,7 @@ void DrawAspectList(ProgramState& state, VirtualPc& pc) {
   const bool dual = state.wheelMode == 1;
   state.wheelOrb = WheelAspectOrb(state);
 
-  pc.graphics.SetColor(13);
+  pc.graphics.SetColor(LIGHT_MAGENTA);
   if (!dual) {
     pc.graphics.Text8(1, 1, "ASPECTS");
     pc.graphics.Text8(1, 73, "ASPECTS");

@@ -45,7 +45,7 @@ void EnterGraphics(VirtualPc& pc) {
 
 void PrepareGlyphsOnce(ProgramState& state, VirtualPc& pc) {
   if (state.glyphsReady != 0) return;
-  pc.graphics.SetColor(14);
+  pc.graphics.SetColor(YELLOW);
   PrepareGlyphs(state, pc);
 }
 
@@ -83,9 +83,9 @@ std::string_view Trim(std::string_view s) {
 // refused with "Redo from start" as the standard line reader does.
 void AskWheelName(ProgramState& state, VirtualPc& pc) {
   for (;;) {
-    pc.graphics.SetColor(14);
+    pc.graphics.SetColor(YELLOW);
     pc.graphics.Text8(25, 10, "Enter person's NAME using 26 letters or less");
-    pc.graphics.SetColor(12);
+    pc.graphics.SetColor(LIGHT_RED);
     int row = 27;
     std::string answer;
     for (;;) {
@@ -107,12 +107,12 @@ void WriteSingleWheelHeader(ProgramState& state, VirtualPc& pc) {
   GraphicsScreen& g = pc.graphics;
   const BirthData& birth = state.birthData;
 
-  g.SetColor(11);
+  g.SetColor(LIGHT_CYAN);
   const std::string name = ScreenText(state.wheelName);
   const int length = static_cast<int>(name.size());
   g.Text8(25, 41 - static_cast<int>(length / 2.0 + 0.5), name);
 
-  g.SetColor(14);
+  g.SetColor(YELLOW);
   if (state.chartKind == CHART_TRANSIT) {
     state.transitDateText = JulianDayToDateText(state.interestJulianDay);
     g.Text8(28, 35, "  " + state.transitDateText);
@@ -120,15 +120,15 @@ void WriteSingleWheelHeader(ProgramState& state, VirtualPc& pc) {
     g.Text8(28, 35, state.wheelDateText);
   }
 
-  g.SetColor(12);
+  g.SetColor(LIGHT_RED);
   g.Text8(30, 33, Fixed("##.##", birth.birthTime) + " " + Lower(birth.birthAmPm));
   g.Text8(30, 35, ":");
   g.Text8(30, 43, "(" + Fixed("##.#", birth.timeZone) + ")");
 
-  g.SetColor(10);
+  g.SetColor(LIGHT_GREEN);
   g.Text8(32, 34, state.currentChart.siderealTimeText);
 
-  g.SetColor(13);
+  g.SetColor(LIGHT_MAGENTA);
   const bool wide = state.absLongitude >= 100;
   const std::string longitude =
       wide ? Fixed("###.##", state.absLongitude) + "," : Fixed("##.##", state.absLongitude) + ", ";
@@ -136,13 +136,13 @@ void WriteSingleWheelHeader(ProgramState& state, VirtualPc& pc) {
   g.Text8(34, wide ? 38 : 37, FirstLetter(birth.geoLongitudeSide));
   g.Text8(34, 44, FirstLetter(birth.geoLatitudeSide));
 
-  g.SetColor(11);
+  g.SetColor(LIGHT_CYAN);
   g.Text8(36, 32, "Tropical  Placidus");
 }
 
 void WriteDualWheelTexts(ProgramState& state, VirtualPc& pc) {
   GraphicsScreen& g = pc.graphics;
-  g.SetColor(15);
+  g.SetColor(WHITE);
   g.Text8(1, 20, "Outer = " + state.outerRingLabel);
   g.Text8(1, 50, "Inner = " + state.innerRingLabel);
   state.transitDateText = JulianDayToDateText(state.interestJulianDay);
@@ -171,7 +171,7 @@ void ShowChartWheel(ProgramState& state, VirtualPc& pc) {
   state.glyphsReady = 1;
   if (state.menuChoice == 1 && state.chartKind == CHART_TRANSIT) state.wheelName = "TRANSITS";
   WriteSingleWheelHeader(state, pc);
-  pc.graphics.SetColor(15);
+  pc.graphics.SetColor(WHITE);
   DrawSingleFrame(state, pc);
   ComputeHouseWidths(state);
   DrawCuspLabels(state, pc);
@@ -186,7 +186,7 @@ void ShowDualWheel(ProgramState& state, VirtualPc& pc) {
   PrepareGlyphsOnce(state, pc);
   pc.graphics.Clear();
   state.wheelName = state.birthData.personName;
-  pc.graphics.SetColor(15);
+  pc.graphics.SetColor(WHITE);
   state.glyphsReady = 1;
   PrepareDualWheel(state, pc);
   PlaceRing(state, pc);

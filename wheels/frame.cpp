@@ -66,14 +66,14 @@ const GlyphImage& Digit(const ProgramState& state, int d) {
 }  // namespace
 
 void DrawSingleFrame(ProgramState& state, VirtualPc& pc) {
-  pc.graphics.SetColor(14);
-  WheelCircle(pc, 238, 10);
+  pc.graphics.SetColor(YELLOW);
+  WheelCircle(pc, 238, LIGHT_GREEN);
   MovePen(pc, WHEEL_CENTRE_X, WHEEL_CENTRE_Y);
-  WheelCircle(pc, 217, 13);
-  WheelCircle(pc, 138, 9);
-  WheelCircle(pc, 139, 9);
-  WheelCircle(pc, 114, 12);
-  WheelCircle(pc, 115, 12);
+  WheelCircle(pc, 217, LIGHT_MAGENTA);
+  WheelCircle(pc, 138, LIGHT_BLUE);
+  WheelCircle(pc, 139, LIGHT_BLUE);
+  WheelCircle(pc, 114, LIGHT_RED);
+  WheelCircle(pc, 115, LIGHT_RED);
   for (int a = 0; a <= 360; a += 30) {
     DrawSpoke(pc, a, 116, 216);
     Centre(pc);
@@ -83,21 +83,21 @@ void DrawSingleFrame(ProgramState& state, VirtualPc& pc) {
 }
 
 void DrawDualFrame(ProgramState& state, VirtualPc& pc) {
-  pc.graphics.SetColor(8);
-  WheelCircle(pc, 238, 10);
+  pc.graphics.SetColor(DARK_GRAY);
+  WheelCircle(pc, 238, LIGHT_GREEN);
   MovePen(pc, WHEEL_CENTRE_X, WHEEL_CENTRE_Y);
-  WheelCircle(pc, 217, 13);
-  for (int r : {40, 39, 62, 63}) WheelCircle(pc, r, 9);
+  WheelCircle(pc, 217, LIGHT_MAGENTA);
+  for (int r : {40, 39, 62, 63}) WheelCircle(pc, r, LIGHT_BLUE);
   for (int a = 0; a <= 360; a += 30) {
     DrawSpoke(pc, a, 41, 216);
     Centre(pc);
   }
-  WheelCircle(pc, 139, 15);
+  WheelCircle(pc, 139, WHITE);
   DrawHouseNumbers(state, pc, DUAL_HOUSE_NUMBER_POSITIONS);
 }
 
 void DrawHouseNumbers(ProgramState& state, VirtualPc& pc, const HouseNumberPositions& positions) {
-  pc.graphics.SetColor(15);
+  pc.graphics.SetColor(WHITE);
   for (int h : {10, 11, 12, 1, 2, 3, 9, 8, 7, 6, 5, 4}) {
     const PixelPoint p = positions[static_cast<std::size_t>(h)];
     MovePen(pc, p.x, p.y);
@@ -120,7 +120,7 @@ void ComputeHouseWidths(ProgramState& state) {
 }
 
 void DrawCuspLabels(ProgramState& state, VirtualPc& pc) {
-  pc.graphics.SetColor(15);
+  pc.graphics.SetColor(WHITE);
   for (int k = 1; k <= 12; ++k) {
     const CuspLabelLayout& layout = CUSP_LABEL_LAYOUT[static_cast<std::size_t>(k)];
     const SignPosition pos = SplitLongitude(state.wheelCusp[static_cast<std::size_t>(k)]);

@@ -1,5 +1,7 @@
 #include "wheels/glyphs.h"
 
+#include "platform/text_screen.h"
+
 namespace miradone {
 
 namespace {
@@ -64,7 +66,7 @@ constexpr std::array<GlyphRows, 57> FIRST_56_GLYPHS = {{
     {15, {0x000, 0x000, 0x01C, 0x022, 0x022, 0x01E, 0x002, 0x022, 0x01C}},  // 56 small digit 9
 }};
 
-constexpr int DIM_DIGIT_COLOR = 8;
+constexpr int DIM_DIGIT_COLOR = DARK_GRAY;
 
 // Images 57..66 are the small digits again, in dark grey.
 constexpr std::array<GlyphRows, GLYPH_COUNT + 1> BuildGlyphRows() {

@@ -176,14 +176,15 @@ void DrawBodyOnRing(ProgramState& state, VirtualPc& pc, const RingEntry& entry, 
   if (!std::isfinite(pos.signNumber)) return;  // a longitude that is not a number: the glyph alone
   const int sign = static_cast<int>(pos.signNumber), degree = static_cast<int>(pos.signDegree),
             minute = static_cast<int>(pos.signMinute);
-  // The label reads outwards from the centre: on the left half (houses 4 to 9) it runs
-  // minutes, sign, degrees from the body inwards, on the right half the other way round.
+  // The label reads outwards from the centre: on the right half (houses 4 to 9, screen angles
+  // 270 to 90 degrees) it runs minutes, sign, degrees from the body inwards, on the left half the
+  // other way round.
   enum class LabelItem { DimUnits, DimTens, Sign, SmallUnits, SmallTens };
-  constexpr std::array<LabelItem, 5> LEFT_HALF = {LabelItem::DimUnits, LabelItem::DimTens, LabelItem::Sign,
-                                                  LabelItem::SmallUnits, LabelItem::SmallTens};
-  constexpr std::array<LabelItem, 5> RIGHT_HALF = {LabelItem::SmallTens, LabelItem::SmallUnits, LabelItem::Sign,
-                                                   LabelItem::DimTens, LabelItem::DimUnits};
-  for (LabelItem item : (house >= 4 && house <= 9) ? LEFT_HALF : RIGHT_HALF) {
+  constexpr std::array<LabelItem, 5> RIGHT_HALF = {LabelItem::DimUnits, LabelItem::DimTens, LabelItem::Sign,
+                                                   LabelItem::SmallUnits, LabelItem::SmallTens};
+  constexpr std::array<LabelItem, 5> LEFT_HALF = {LabelItem::SmallTens, LabelItem::SmallUnits, LabelItem::Sign,
+                                                  LabelItem::DimTens, LabelItem::DimUnits};
+  for (LabelItem item : (house >= 4 && house <= 9) ? RIGHT_HALF : LEFT_HALF) {
     StepInward(p, theta, step);
     switch (item) {
       case LabelItem::DimUnits: PutDimUnitsAt(state, pc, minute, p.x, p.y); break;

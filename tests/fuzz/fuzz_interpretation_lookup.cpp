@@ -1,9 +1,11 @@
 // libFuzzer target: arbitrary bytes as the interpretation file of the transiting Sun, read by the
-// transit list on the screen and into a disk file, and by the record parser. Nothing may crash,
-// hang, leave a window or channel open, or lose an aspect line.
+// transit list on the screen and into a disk file. Nothing may crash, hang, leave a window or
+// channel open, or lose an aspect line; the disk file holds after each aspect line what looking
+// up its key gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,7 +64,6 @@ bool ReadsAsEmpty(const std::string& content) { return content.empty() || conten
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RequireNoInterpretationFilesHere();
   const std::string content(reinterpret_cast<const char*>(data), size);
-  (void)ParseInterpretationRecords(content);
   fuzz_support::WriteScratchFile("SUN.TXT", data, size);
   const std::string report = fuzz_support::ScratchFile("report.txt");
 
@@ -76,9 +77,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(!t.pc.channels.IsOpen(INTERPRETATION_CHANNEL), "interpretation channel closed");
     std::ifstream in(report, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const char* line : {"SUN Conjunct SUN (", "SUN Square MERCURY (", "SUN Trine VENUS (",
-                             "SUN Opposite MARS (", "SUN Sextile MOON ("}) {
-      Require(written.find(line) != std::string::npos, "every aspect line written");
+    // The aspect lines in the list's order, each followed by its text, or by the notice that
+    // the key is missing; an empty file gives nothing.
+    const struct {
+      const char* line;
+      int aspect, natal;
+    } aspects[] = {{"     SUN Conjunct SUN (", CONJUNCT, SUN},
+                   {"     SUN Square MERCURY (", SQUARE, MERCURY},
+                   {"     SUN Trine VENUS (", TRINE, VENUS},
+                   {"     SUN Opposite MARS (", OPPOSITE, MARS},
+                   {"     SUN Sextile MOON (", SEXTILE, MOON}};
+    std::size_t at = written.find(aspects[0].line);
+    for (const auto& a : aspects) {
+      Require(at != std::string::npos && written.compare(at, std::strlen(a.line), a.line) == 0,
+              "every aspect line written");
+      at = written.find("\r\n", at);
+      Require(at != std::string::npos, "every aspect line ended");
+      at += 2;
+      const std::string key = InterpretationKey(SUN, a.aspect, a.natal);
+      const InterpretationLookup lookup =
+          LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, "SUN.TXT", state.interpretationDirectory, key);
+      std::string expected;
+      if (lookup.outcome == InterpretationLookup::Outcome::Text) {
+        for (const std::string& line : lookup.text) expected += line + "\r\n";
+        expected += "\r\n";
+      } else if (lookup.outcome == InterpretationLookup::Outcome::NoKey) {
+        expected = "No interpretation of " + key + " in SUN.TXT.\r\n\r\n";
+      }
+      Require(written.compare(at, expected.size(), expected) == 0, "the text looked up follows its aspect line");
+      at += expected.size();
     }
   }
   {  // On the screen: every window is closed again; a file with anything in it stops at each
