@@ -14,6 +14,7 @@
 #include "chart/chart.h"
 #include "compute/civil_time.h"
 #include "compute/placement.h"
+#include "ground/blanks.h"
 #include "ground/number_format.h"
 #include "platform/text_screen.h"
 #include "platform/virtual_pc.h"
@@ -47,7 +48,6 @@ class JsonWriter {
     Quoted(utf8);
   }
   // Text of the PC's code page.
-  void Cp437(std::string_view cp437) { String(Cp437ToUtf8(cp437)); }
   // Full precision: the shortest text that reads back as the same double.
   void Number(double value) { Shortest(value); }
   // A single-precision value as typed: the shortest text that reads back as the same float.
@@ -176,7 +176,7 @@ ComputedChart Compute(ProgramState& state, int kind) {
 void WriteChart(JsonWriter& json, const ComputedChart& c) {
   const ChartSet& chart = c.chart;
   json.BeginObject();
-  json.Key("date").Cp437(c.dateText);
+  json.Key("date").String(c.dateText);
   json.Key("julian_day_number").Number(c.julianDayNumber);
   json.Key("day_fraction").Number(c.dayFraction);
   json.Key("julian_date").Number(c.julianDayNumber + c.dayFraction - 0.5);
@@ -266,9 +266,9 @@ void WriteTransitList(JsonWriter& json, ProgramState& state, VirtualPc& pc) {
         json.Key("interpretation_found").Bool(text.found);
         json.Key("interpretation").BeginArray();
         if (text.found) {
-          for (const std::string& line : text.lines) json.Cp437(line);
+          for (const std::string& line : text.lines) json.String(line);
         } else if (!text.emptyFile) {
-          json.Cp437(text.notice);
+          json.String(text.notice);
         }
         json.EndArray();
         json.EndObject();
@@ -304,8 +304,8 @@ std::string ChartJson(const ProgramState& given, VirtualPc& pc) {
   json.Key("format_version").Integer(CHART_JSON_FORMAT_VERSION);
 
   json.Key("birth_data").BeginObject();
-  json.Key("name").Cp437(birth.personName);
-  json.Key("birth_date").Cp437(birth.birthDateText);
+  json.Key("name").String(birth.personName);
+  json.Key("birth_date").String(birth.birthDateText);
   json.Key("day").Integer(birth.birthDay);
   json.Key("month").Integer(birth.birthMonth);
   json.Key("year").Integer(birth.birthYear);
@@ -313,12 +313,12 @@ std::string ChartJson(const ProgramState& given, VirtualPc& pc) {
   json.Key("am_pm").String(birth.birthAmPm);
   json.Key("time_zone").Single(birth.timeZone);
   json.Key("longitude").Single(birth.geoLongitude);
-  json.Key("longitude_entry").Cp437(birth.longitudeEntry);
+  json.Key("longitude_entry").String(birth.longitudeEntry);
   json.Key("longitude_side").String(birth.geoLongitudeSide);
   json.Key("latitude").Single(birth.geoLatitude);
-  json.Key("latitude_entry").Cp437(birth.latitudeEntry);
+  json.Key("latitude_entry").String(birth.latitudeEntry);
   json.Key("latitude_side").String(birth.geoLatitudeSide);
-  json.Key("date_of_interest").Cp437(birth.interestDateText);
+  json.Key("date_of_interest").String(birth.interestDateText);
   // The numbers as the report's header prints them.
   std::string longitude = FormatFixed("###.##", birth.geoLongitude);
   if (!longitude.empty() && longitude.front() == '%') longitude.erase(0, 1);

@@ -162,8 +162,10 @@ InterpretationLookup SearchFile(FileChannels& channels, int channel, const DataF
 }
 
 // The file to look up in: the one kept when it is still what the file system holds.
+// A file too large to keep is left to be searched: nothing is returned and `largeFile` says where.
 std::shared_ptr<const InterpretationFile> CurrentFile(FileChannels& channels, int channel, const std::string& fileName,
-                                                      const std::string& directory, InterpretationLookup& result) {
+                                                      const std::string& directory, InterpretationLookup& result,
+                                                      std::optional<DataFileLocation>& largeFile) {
   auto& keptFiles = KeptFiles();
   const std::string key = KeptFileKey(fileName, directory);
   const std::int64_t now = MonotonicNanoseconds();
@@ -177,6 +179,11 @@ std::shared_ptr<const InterpretationFile> CurrentFile(FileChannels& channels, in
   if (kept != keptFiles.end() && stamp && kept->second.path == location.path && kept->second.stamp == *stamp) {
     kept->second.checkedAt = now;
     return kept->second.file;
+  }
+  if (stamp && stamp->size > LARGEST_KEPT_FILE) {
+    keptFiles.erase(key);
+    largeFile = location;
+    return nullptr;
   }
   auto file = ReadFile(channels, channel, location, result);
   if (file && stamp && Settled(*stamp, before)) {
@@ -192,13 +199,10 @@ std::shared_ptr<const InterpretationFile> CurrentFile(FileChannels& channels, in
 InterpretationLookup LookUpInterpretation(FileChannels& channels, int channel, const std::string& fileName,
                                           const std::string& directory, std::string_view key) {
   channels.Close(channel);
-  const DataFileLocation location = LocateDataFile(fileName, directory);
-  if (location.found && S_ISREG(location.status.st_mode) && location.status.st_size > LARGEST_KEPT_FILE) {
-    KeptFiles().erase(KeptFileKey(fileName, directory));
-    return SearchFile(channels, channel, location, key);
-  }
   InterpretationLookup result;
-  const auto file = CurrentFile(channels, channel, fileName, directory, result);
+  std::optional<DataFileLocation> largeFile;
+  const auto file = CurrentFile(channels, channel, fileName, directory, result, largeFile);
+  if (largeFile) return SearchFile(channels, channel, *largeFile, key);
   if (!file) return result;
   if (file->Empty()) {
     result.outcome = InterpretationLookup::Outcome::EmptyFile;

@@ -195,7 +195,12 @@ void ExpectJsonIsTheReport(int record, const std::string& interpretations,
   }
   const json& gmt = j.at("greenwich_time");
   EXPECT_EQ(lines[0].substr(0, Text(birth, "name").size()), Text(birth, "name"));
-  EXPECT_EQ(lines[0].substr(35, 11), Text(birth, "birth_date"));
+  // The report's columns count characters: the byte where character 36 begins.
+  size_t dateByte = 0;
+  for (int characters = 0; dateByte < lines[0].size() && characters < 35; ++dateByte) {
+    if ((static_cast<unsigned char>(lines[0][dateByte + 1]) & 0xC0) != 0x80) ++characters;
+  }
+  EXPECT_EQ(lines[0].substr(dateByte, 11), Text(birth, "birth_date"));
   EXPECT_TRUE(EndsWith(lines[0], "GMT =" + Text(gmt, "printed") + " " + Text(gmt, "day_word"))) << lines[0];
   const json& printed = birth.at("printed");
   EXPECT_EQ(lines[1].rfind(Text(printed, "birth_time") + " " + Text(birth, "am_pm"), 0), 0u) << lines[1];
@@ -278,6 +283,15 @@ TEST(ChartJson, ApproximateHousesAreSaidAsTheReportSaysThem) {
   ExpectJsonIsTheReport(1, sample_test::SampleDataDirectory(), dir.File("NAMES.FIL"));
   ExportRun run(1, sample_test::SampleDataDirectory(), dir.File("NAMES.FIL"));
   EXPECT_TRUE(json::parse(run.text).at("natal").at("houses_approximate").get<bool>());
+}
+
+// Texts are kept as UTF-8: a name written so in NAMES.FIL reaches the JSON as the report has it.
+TEST(ChartJson, NamesOutsideAsciiAreTheReportsUtf8) {
+  ScratchDirectory dir;
+  testing_support::WriteFile("NAMES.FIL", "JOS\u00c9 N\u00da\u00d1EZ,14 JUL 1972,3.2,P,3,58.27,-34.36\r\n");
+  ExpectJsonIsTheReport(1, sample_test::SampleDataDirectory(), dir.File("NAMES.FIL"));
+  ExportRun run(1, sample_test::SampleDataDirectory(), dir.File("NAMES.FIL"));
+  EXPECT_EQ(json::parse(run.text).at("birth_data").at("name"), "JOS\u00c9 N\u00da\u00d1EZ");
 }
 
 }  // namespace
