@@ -1,0 +1,127 @@
+// The web page in headless Chromium: a session through title, form, transit list, menu, the three
+// wheels, the report file, the command shell and the end; then a person saved, the page reloaded
+// and the person still in the list; Ctrl-Break ends the program.
+//   node page_session.js SITE CHROMIUM WORK DATE ASPECTS
+// SITE holds the built page; WORK/export the native `miradone export` of person 1 on DATE, whose
+// transit list shows ASPECTS windows on that day.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { Browser, serve, readPng } = require('./browser');
+
+const [site, chromium, work, date, aspectsText] = process.argv.slice(2);
+const aspects = Number(aspectsText);
+
+function fail(message) {
+  throw new Error(message);
+}
+function expectText(text, wanted, what) {
+  if (!text.includes(wanted)) fail(`${what}: '${wanted}' not on the screen:\n${text}`);
+}
+
+function comparePictures(shown, file, what) {
+  const expected = readPng(file);
+  if (shown.width !== expected.width || shown.height !== expected.height)
+    fail(`${what}: the canvas is ${shown.width} x ${shown.height}, ${file} ${expected.width} x ${expected.height}`);
+  let differ = 0, first = -1;
+  for (let i = 0; i < shown.rgb.length; ++i) {
+    if (shown.rgb[i] !== expected.rgb[i]) {
+      if (first < 0) first = i;
+      ++differ;
+    }
+  }
+  if (differ > 0) {
+    const x = first % shown.width, y = Math.floor(first / shown.width);
+    fail(`${what}: ${differ} pixels differ from ${file}, the first at (${x}, ${y}): ` +
+         `${shown.rgb[first].toString(16)} instead of ${expected.rgb[first].toString(16)}`);
+  }
+}
+
+async function waitForFile(file, seconds = 30) {
+  const deadline = Date.now() + seconds * 1000;
+  while (!fs.existsSync(file)) {
+    if (Date.now() > deadline) fail(`no download ${path.basename(file)} (downloads: ${fs.readdirSync(path.dirname(file)).join(', ')})`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+async function main() {
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads, { recursive: true });
+  const server = await serve(site);
+  const browser = await Browser.start(chromium, path.join(work, 'profile'));
+  try {
+    await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await browser.navigate(server.url + 'index.html');
+    const start = ' ' + date + '\n\n';  // title, date of interest, review menu
+    const skipList = 'x'.repeat(aspects);
+
+    // Title, form and transit list to the menu.
+    await browser.type(start);
+    await browser.settle();
+    expectText(await browser.screenText(), "Hit 'M' for more dates", 'transit list');
+    await browser.type(skipList);
+    await browser.settle();
+    expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu');
+
+    // The three wheels are the native export's pictures, pixel for pixel.
+    const wheels = [['0', 'natal'], ['1', 'transit'], ['2', 'dual']];
+    for (const [item, name] of wheels) {
+      await browser.type(item);
+      await browser.settle();
+      comparePictures(await browser.canvasPixels(), path.join(work, 'export', name + '.png'), `the ${name} wheel`);
+      await browser.type('x');
+      await browser.settle();
+    }
+
+    // Item 4: the report file is offered for download and is the native report byte for byte.
+    await browser.type('4report.txt\n');
+    await browser.settle();
+    expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu after the report');
+    const report = path.join(downloads, 'report.txt');
+    await waitForFile(report);
+    if (!fs.readFileSync(report).equals(fs.readFileSync(path.join(work, 'export', 'report.txt'))))
+      fail('the downloaded report differs from the native report');
+
+    // Item 7: no command shell; a key returns to the menu.
+    await browser.type('7');
+    await browser.settle();
+    expectText(await browser.screenText(), 'There is no command shell in the browser.', 'item 7');
+    await browser.type('x');
+    await browser.settle();
+    expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu after item 7');
+
+    // Item 9 ends the program and leaves the end screen.
+    await browser.type('9');
+    await browser.until('the end screen', `!MiradoneWeb.state().running`);
+    expectText(await browser.evaluate(`document.getElementById('end').textContent`),
+               'Miradone has ended. Reload the page to start again.', 'end screen');
+
+    // A person saved (the first one renamed), the page reloaded: the person is in the list.
+    await browser.reload();
+    await browser.type(' ' + date + '\n1ZOE WEBSTER\n5');
+    await browser.settle();
+    await browser.until('the persons file to be stored', `!MiradoneWeb.state().syncing`);
+    await browser.reload();
+    await browser.type(' ' + date + '\n9\n');
+    await browser.settle();
+    const list = await browser.screenText();
+    expectText(list, 'Choose the number of the name you want to view:', 'persons list');
+    expectText(list, ' 9    ZOE WEBSTER ', 'persons list after the reload');
+
+    // Ctrl-Break (Ctrl+Pause) ends the program at once.
+    await browser.type('{Ctrl-Break}');
+    await browser.until('the end screen after Ctrl-Break', `!MiradoneWeb.state().running`, 20);
+  } catch (e) {
+    if (browser.consoleLines.length) console.error('page console:\n' + browser.consoleLines.join('\n'));
+    throw e;
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().then(() => console.log('web page session: ok'), (e) => {
+  console.error('FAIL: ' + e.message);
+  process.exit(1);
+});

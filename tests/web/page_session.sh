@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs page_session.js against the page built in SITE, with the native program's export of the
+# same person and date to compare with. Skips (77) without node, chromium or a built page.
+#   bash page_session.sh MIRADONE IMAGE_CHECK DATA_DIR SITE
+source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2" "$3"
+site="$4"
+e2e_need node
+chromium="$(command -v chromium || command -v chromium-browser || true)"
+[ -n "$chromium" ] || e2e_skip "chromium is not installed"
+[ -s "$site/index.html" ] && [ -s "$site/index.wasm" ] || e2e_skip "the web page was not built (emscripten missing)"
+e2e_workdir
+"$MIRADONE" export --person 1 --date "$E2E_DATE" --out "$E2E_WORK/export" >/dev/null || e2e_fail "native export failed"
+n="$(e2e_first_day_aspects "$E2E_WORK/export/report.txt")"
+[ "$n" -ge 1 ] || e2e_fail "the report lists no aspect on the first day"
+node "$E2E_HERE/../web/page_session.js" "$site" "$chromium" "$E2E_WORK" "$E2E_DATE" "$n"
