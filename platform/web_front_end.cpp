@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ctrl_break.h"
+#include "platform/lp_printer.h"
 #include "platform/screen_image.h"
 #include "platform/text_screen.h"
 #include "platform/virtual_pc.h"
@@ -201,10 +202,7 @@ void ShowWebEndScreen(const std::string& failure) {
 
 bool WebPrinter::Submit(const std::string& text, std::string& error) {
   (void)error;
-  std::string utf8;
-  for (char c : Cp437ToUtf8(text))
-    if (c != '\r') utf8 += c;
-  EM_ASM(MiradoneWeb.print(UTF8ToString($0)), utf8.c_str());
+  EM_ASM(MiradoneWeb.print(UTF8ToString($0)), PrinterText(text).c_str());
   return true;
 }
 

@@ -77,6 +77,8 @@ var MiradoneWeb = (function () {
     return files;
   }
 
+  // The program's own saves reach IndexedDB already when it syncs a file it wrote (emscripten's
+  // fsync stores the mount); this stores the rest: removals, and the files loaded in the page.
   function persist() {
     if (syncing) { syncAgain = true; return; }
     syncing = true;
@@ -170,7 +172,8 @@ var MiradoneWeb = (function () {
       });
     },
     filesReady: function () { return ready ? 1 : 0; },
-    // At each wait for a key: what the program wrote is stored, and its reports are offered.
+    // At each wait for a key: what the program wrote is stored, and the files it wrote other than
+    // the persons file (its reports) are offered for download.
     noteFiles: function () {
       var now = listing(), changed = false;
       Object.keys(now).forEach(function (name) {

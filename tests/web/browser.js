@@ -101,10 +101,11 @@ class Browser {
     await this.until('the page to load', `document.readyState === 'complete'`);
   }
 
+  // Reloads the page; the mark set in the old document tells it from the new one.
   async reload() {
+    await this.evaluate('window.oldDocument = true');
     await this.page('Page.reload', { ignoreCache: true });
-    await new Promise((r) => setTimeout(r, 200));
-    await this.until('the page to load again', `document.readyState === 'complete'`);
+    await this.until('the page to load again', `!window.oldDocument && document.readyState === 'complete'`);
   }
 
   // Polls until the expression is true; fails after `seconds`.

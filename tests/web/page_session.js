@@ -1,9 +1,11 @@
-// The web page in headless Chromium: a session through title, form, transit list, menu, the three
-// wheels, the report file, the command shell and the end; then a person saved, the page reloaded
-// and the person still in the list; Ctrl-Break ends the program.
+// The web page in headless Chromium: a session through title, form, transit list and every menu
+// item (the three wheels, printing, the report file, the screens, starting over, the command
+// shell, the end); then a person saved, the page reloaded and the person still in the list;
+// Ctrl-Break ends the program.
 //   node page_session.js SITE CHROMIUM WORK DATE ASPECTS
 // SITE holds the built page; WORK/export the native `miradone export` of person 1 on DATE, whose
-// transit list shows ASPECTS windows on that day.
+// transit list shows ASPECTS windows on that day, and WORK/native/second.txt the report that the
+// native program writes next in the same session.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -82,6 +84,34 @@ async function main() {
     await waitForFile(report);
     if (!fs.readFileSync(report).equals(fs.readFileSync(path.join(work, 'export', 'report.txt'))))
       fail('the downloaded report differs from the native report');
+
+    // Item 3: the browser's print dialog gets the report (a second one in the session, as the
+    // native program prints it after item 4), as text with plain line ends.
+    await browser.type('3');
+    await browser.settle();
+    const printed = await browser.evaluate(`document.getElementById('print').textContent`);
+    const second = fs.readFileSync(path.join(work, 'native', 'second.txt'), 'latin1').replace(/\r\n/g, '\n');
+    if (printed !== second)
+      fail(`the printed text differs from the native report (${printed.length} characters):\n${printed.slice(0, 400)}`);
+    expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu after printing');
+
+    // Items 5 and 6: natal data and the transit interpretations on the screen, a key back each.
+    for (const [item, shown] of [['5', 'Natal positions'], ['6', 'TRANSITING PLANET ASPECTS TO NATAL PLANETS']]) {
+      await browser.type(item);
+      await browser.settle();
+      expectText(await browser.screenText(), shown, `item ${item}`);
+      await browser.type('x');
+      await browser.settle();
+      expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", `menu after item ${item}`);
+    }
+
+    // Item 8: the program starts over from the title.
+    await browser.type('8' + start);
+    await browser.settle();
+    expectText(await browser.screenText(), "Hit 'M' for more dates", 'transit list after starting over');
+    await browser.type(skipList);
+    await browser.settle();
+    expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu after starting over');
 
     // Item 7: no command shell; a key returns to the menu.
     await browser.type('7');

@@ -12,4 +12,10 @@ e2e_workdir
 "$MIRADONE" export --person 1 --date "$E2E_DATE" --out "$E2E_WORK/export" >/dev/null || e2e_fail "native export failed"
 n="$(e2e_first_day_aspects "$E2E_WORK/export/report.txt")"
 [ "$n" -ge 1 ] || e2e_fail "the report lists no aspect on the first day"
+# The native program's second report of the session, which the page prints (menu item 3).
+mkdir "$E2E_WORK/native"
+cp "$DATA_DIR"/NAMES.FIL "$DATA_DIR"/*.TXT "$E2E_WORK/native/"
+printf '%s' " $E2E_DATE"$'\n\n'"$(printf 'x%.0s' $(seq "$n"))0x1x2x4first.txt"$'\n'"4second.txt"$'\n'"9" >"$E2E_WORK/native/keys.txt"
+(cd "$E2E_WORK/native" && "$MIRADONE" --headless --keys keys.txt) || e2e_fail "native session failed"
+cmp -s "$E2E_WORK/native/first.txt" "$E2E_WORK/export/report.txt" || e2e_fail "the native session's report is not the export's"
 node "$E2E_HERE/../web/page_session.js" "$site" "$chromium" "$E2E_WORK" "$E2E_DATE" "$n"
