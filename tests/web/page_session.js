@@ -72,6 +72,13 @@ async function main() {
       await browser.type(item);
       await browser.settle();
       comparePictures(await browser.canvasPixels(), path.join(work, 'export', name + '.png'), `the ${name} wheel`);
+      if (name === 'natal') {
+        // The page's button saves the screen: a PNG made by the browser, the same picture.
+        await browser.evaluate(`document.getElementById('save-screen').click()`);
+        const saved = path.join(downloads, 'miradone-screen-01.png');
+        await waitForFile(saved);
+        comparePictures(readPng(saved), path.join(work, 'export', 'natal.png'), 'the saved screen');
+      }
       await browser.type('x');
       await browser.settle();
     }
@@ -138,6 +145,25 @@ async function main() {
     const list = await browser.screenText();
     expectText(list, 'Choose the number of the name you want to view:', 'persons list');
     expectText(list, ' 9    ZOE WEBSTER ', 'persons list after the reload');
+
+    // A persons file loaded from the computer replaces the stored one: the program lists its
+    // persons, and the page's download gives it back.
+    const loaded = path.join(work, 'two-persons.fil');
+    const sample = fs.readFileSync(path.join(work, 'run', 'NAMES.FIL'), 'latin1').split('\r\n');
+    fs.writeFileSync(loaded, sample.slice(0, 2).join('\r\n') + '\r\n', 'latin1');
+    const { root } = await browser.page('DOM.getDocument');
+    const { nodeId } = await browser.page('DOM.querySelector', { nodeId: root.nodeId, selector: '#load-persons' });
+    await browser.page('DOM.setFileInputFiles', { nodeId, files: [loaded] });
+    await browser.until('the persons file to load', `document.getElementById('status').textContent.includes('NAMES.FIL loaded')`);
+    await browser.type('\n\n');  // leave the list, list again
+    await browser.settle();
+    const shorter = await browser.screenText();
+    expectText(shorter, ' 2    KENJI NAKAMURA ', 'persons list of the loaded file');
+    if (shorter.includes(' 3  ')) fail(`the loaded persons file has two persons:\n${shorter}`);
+    await browser.evaluate(`document.getElementById('save-persons').click()`);
+    const downloaded = path.join(downloads, 'NAMES.FIL');
+    await waitForFile(downloaded);
+    if (!fs.readFileSync(downloaded).equals(fs.readFileSync(loaded))) fail('the downloaded NAMES.FIL is not the loaded one');
 
     // Ctrl-Break (Ctrl+Pause) ends the program at once.
     await browser.type('{Ctrl-Break}');
