@@ -129,6 +129,11 @@ var MiradoneWeb = (function () {
     element('save-screen').addEventListener('click', function () { keys.push(SAVE_SCREEN); canvas.focus(); });
   }
 
+  // A page opened from a file:// path, or a browser without WebAssembly, cannot load the program.
+  Module['onAbort'] = function (what) {
+    status('Miradone could not start (' + what + '). Open the page from a web server.');
+  };
+
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', setUp);
   else setUp();
 
