@@ -39,6 +39,12 @@ var MiradoneWeb = (function () {
 
   function onKey(e) {
     if (!running || e.target instanceof HTMLInputElement) return;
+    if (e.altKey && e.key === 'Enter') {  // full screen and back, as in the window
+      e.preventDefault();
+      if (document.fullscreenElement) document.exitFullscreen();
+      else element('stage').requestFullscreen().catch(function () {});
+      return;
+    }
     var code = keyCode(e);
     if (code === null) return;
     e.preventDefault();
@@ -101,6 +107,7 @@ var MiradoneWeb = (function () {
       persist();
       status(name + ' loaded from this computer.');
     });
+    canvas.focus();
   }
 
   function setUp() {
@@ -125,6 +132,7 @@ var MiradoneWeb = (function () {
     element('save-persons').addEventListener('click', function () {
       var own = workDir && FS.analyzePath(path('NAMES.FIL')).exists;
       download('NAMES.FIL', FS.readFile(own ? path('NAMES.FIL') : samplePersons));
+      canvas.focus();  // keys typed next go to the program, not to the button
     });
     element('save-screen').addEventListener('click', function () { keys.push(SAVE_SCREEN); canvas.focus(); });
   }
