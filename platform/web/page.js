@@ -151,6 +151,9 @@ var MiradoneWeb = (function () {
       return { keys: keys.length, waiting: waiting && keys.length === 0, running: running, syncing: syncing || syncAgain };
     },
     waiting: function (on) { waiting = on; },
+    // The code a keyboard event gives the program (platform/keys.h, characters as CHARACTER
+    // plus the code point, -2 to save the screen), or null for a key it does not take.
+    keyCode: keyCode,
     nextKey: function () { return keys.length ? keys.shift() : -1; },
     takeBreak: function () {
       if (keys.indexOf(BREAK) < 0) return 0;

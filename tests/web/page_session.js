@@ -55,6 +55,27 @@ async function main() {
   try {
     await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await browser.navigate(server.url + 'index.html');
+    // The keyboard as in the window: the codes of platform/keys.h.
+    const CHARACTER = 0x200000;
+    const keyCases = [
+      [{ key: 'Enter' }, 13], [{ key: 'Escape' }, 27], [{ key: 'Backspace' }, 8], [{ key: 'Tab' }, 9],
+      [{ key: 'ArrowUp' }, 0x100], [{ key: 'ArrowDown' }, 0x101], [{ key: 'ArrowLeft' }, 0x102],
+      [{ key: 'ArrowRight' }, 0x103], [{ key: 'Home' }, 0x104], [{ key: 'End' }, 0x105],
+      [{ key: 'PageUp' }, 0x106], [{ key: 'PageDown' }, 0x107], [{ key: 'Insert' }, 0x108],
+      [{ key: 'Delete' }, 0x109], [{ key: 'F1' }, 0x110], [{ key: 'F2' }, 0x111], [{ key: 'F10' }, 0x119],
+      [{ key: 'F12' }, 0x11B], [{ key: 'Pause', ctrlKey: true }, 0x1FF], [{ key: 'c', ctrlKey: true }, 0x1FF],
+      [{ key: 'Cancel', ctrlKey: true }, 0x1FF], [{ key: 'PrintScreen' }, -2],
+      [{ key: 'a' }, CHARACTER | 0x61], [{ key: 'Z', shiftKey: true }, CHARACTER | 0x5A], [{ key: ' ' }, CHARACTER | 0x20],
+      [{ key: '\u00e9' }, CHARACTER | 0xE9], [{ key: '@', ctrlKey: true, altKey: true }, CHARACTER | 0x40],
+      [{ key: 'a', ctrlKey: true }, null], [{ key: 'Shift', shiftKey: true }, null], [{ key: 'Dead' }, null],
+      [{ key: 'F13' }, null], [{ key: 'c', metaKey: true }, null],
+    ];
+    const codes = await browser.evaluate(`${JSON.stringify(keyCases.map((c) => c[0]))}
+      .map((init) => MiradoneWeb.keyCode(new KeyboardEvent('keydown', init)))`);
+    keyCases.forEach(([init, expected], i) => {
+      if (codes[i] !== expected) fail(`the key ${JSON.stringify(init)} gives ${codes[i]}, not ${expected}`);
+    });
+
     const start = ' ' + date + '\n\n';  // title, date of interest, review menu
     const skipList = 'x'.repeat(aspects);
 
