@@ -98,14 +98,15 @@ class Browser {
 
   async navigate(url) {
     await this.page('Page.navigate', { url });
-    await this.until('the page to load', `document.readyState === 'complete'`);
+    await this.until('the page to load', `document.readyState === 'complete' && typeof MiradoneWeb !== 'undefined'`);
   }
 
   // Reloads the page; the mark set in the old document tells it from the new one.
   async reload() {
     await this.evaluate('window.oldDocument = true');
     await this.page('Page.reload', { ignoreCache: true });
-    await this.until('the page to load again', `!window.oldDocument && document.readyState === 'complete'`);
+    await this.until('the page to load again',
+                     `!window.oldDocument && document.readyState === 'complete' && typeof MiradoneWeb !== 'undefined'`);
   }
 
   // Polls until the expression is true; fails after `seconds`.

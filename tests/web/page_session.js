@@ -186,9 +186,14 @@ async function main() {
     await waitForFile(downloaded);
     if (!fs.readFileSync(downloaded).equals(fs.readFileSync(loaded))) fail('the downloaded NAMES.FIL is not the loaded one');
 
-    // Ctrl-Break (Ctrl+Pause) ends the program at once.
+    // Ctrl-Break (Ctrl+Pause) ends the program at once: at a wait for a key, and in the title's
+    // animation.
     await browser.type('{Ctrl-Break}');
     await browser.until('the end screen after Ctrl-Break', `!MiradoneWeb.state().running`, 20);
+    await browser.reload();
+    await browser.until('the title', `document.getElementById('status').textContent === ''`);
+    await browser.type('{Ctrl-Break}');
+    await browser.until('the end screen after Ctrl-Break in the title', `!MiradoneWeb.state().running`, 20);
   } catch (e) {
     if (browser.consoleLines.length) console.error('page console:\n' + browser.consoleLines.join('\n'));
     throw e;

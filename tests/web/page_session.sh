@@ -3,7 +3,7 @@
 # same person and date to compare with. Skips (77) without node, chromium or a built page.
 #   bash page_session.sh MIRADONE IMAGE_CHECK DATA_DIR SITE
 source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2" "$3"
-site="$4"
+site="$(realpath -m "$4")"
 e2e_need node
 chromium="$(command -v chromium || command -v chromium-browser || true)"
 [ -n "$chromium" ] || e2e_skip "chromium is not installed"
