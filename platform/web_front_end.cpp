@@ -72,7 +72,6 @@ class WebFrontEnd : public FrontEnd {
     CheckBreak();
   }
 
-  VirtualPc* pc_ = nullptr;  // the PC last shown, for presenting while busy
   bool drawnBlink_ = true;
   uint64_t drawnText_ = ~0ull, drawnGraphics_ = ~0ull;
   ScreenMode drawnMode_ = ScreenMode::Text;
@@ -90,7 +89,6 @@ bool WebFrontEnd::NeedsBlink(const VirtualPc& pc) {
 }
 
 void WebFrontEnd::Present(VirtualPc& pc, bool now) {
-  pc_ = &pc;
   double ticks = Now();
   // Animations redraw at most 25 times a second; a wait for a key always shows the screen.
   if (!now && ticks - lastPresent_ < FRAME_MS) return;
@@ -132,7 +130,6 @@ std::optional<Key> WebFrontEnd::NextKey(VirtualPc& pc) {
 void WebFrontEnd::PollWhileBusy(void* self) {
   auto* fe = static_cast<WebFrontEnd*>(self);
   if (Now() - fe->lastYield_ < BUSY_YIELD_MS) return;
-  if (fe->pc_ != nullptr) fe->Present(*fe->pc_, false);
   fe->Sleep(0);
   // Ctrl-Break ends the busy work; other keys wait in the page's queue.
   if (EM_ASM_INT(return MiradoneWeb.takeBreak())) RequestBreak();
