@@ -2,17 +2,21 @@
 // item (the three wheels, printing, the report file, the screens, starting over, the command
 // shell, the end); then a person saved, the page reloaded and the person still in the list;
 // Ctrl-Break ends the program.
-//   node page_session.js SITE CHROMIUM WORK DATE ASPECTS
-// SITE holds the built page; WORK/export the native `miradone export` of person 1 on DATE, whose
-// transit list shows ASPECTS windows on that day, and WORK/native/second.txt the report that the
-// native program writes next in the same session.
+//   node page_session.js SITE CHROMIUM MIRADONE WORK DATE ASPECTS [K...]
+// SITE holds the built page, MIRADONE is the native program; WORK/run the sample data,
+// WORK/export the native `miradone export` of person 1 on DATE, whose transit list shows ASPECTS
+// windows on that day, and WORK/native/second.txt the report that the native program writes next
+// in the same session. Persons K are compared with WORK/export-K and native sessions.
 'use strict';
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { Browser, serve, readPng } = require('./browser');
 
-const [site, chromium, work, date, aspectsText] = process.argv.slice(2);
+const [site, chromium, miradone, work, date, aspectsText, ...othersText] = process.argv.slice(2);
 const aspects = Number(aspectsText);
+// Further persons by number, each with its export in WORK/export-K.
+const others = othersText.map(Number);
 
 function fail(message) {
   throw new Error(message);
@@ -154,6 +158,39 @@ async function main() {
     await browser.until('the end screen', `!MiradoneWeb.state().running`);
     expectText(await browser.evaluate(`document.getElementById('end').textContent`),
                'Miradone has ended. Reload the page to start again.', 'end screen');
+
+    // The other persons, each in a page of its own: picked from the list, the natal wheel as the
+    // native export's, the report as the one the native program writes after the same keys (the
+    // transit chart moves to the first day the list shows). Their charts take the page's libm
+    // through other places and hemispheres.
+    for (const k of others) {
+      await browser.reload();
+      let keys = ' ' + date + '\n9\n' + k + '\n' + date + '\n\n';
+      await browser.type(keys);
+      // The transit list: a key for each window, up to the menu.
+      for (let windows = 0; ; ++windows) {
+        await browser.settle();
+        const screen = await browser.screenText();
+        if (screen.includes("QUENTHAL'S MIRADONE MENU")) break;
+        if (!screen.includes("Hit 'M' for more dates") || windows > 40) fail(`person ${k}: no menu after the transit list:\n${screen}`);
+        await browser.type('x');
+        keys += 'x';
+      }
+      await browser.type('0');
+      await browser.settle();
+      comparePictures(await browser.canvasPixels(), path.join(work, `export-${k}`, 'natal.png'), `person ${k}'s natal wheel`);
+      await browser.type(`x4person${k}.txt\n`);
+      await browser.settle();
+      const file = path.join(downloads, `person${k}.txt`);
+      await waitForFile(file);
+      const native = path.join(work, `native-${k}`);
+      fs.mkdirSync(native);
+      for (const f of fs.readdirSync(path.join(work, 'run'))) fs.copyFileSync(path.join(work, 'run', f), path.join(native, f));
+      fs.writeFileSync(path.join(native, 'keys.txt'), keys + `0x4person${k}.txt\n9`);
+      execFileSync(miradone, ['--headless', '--keys', 'keys.txt'], { cwd: native, stdio: 'ignore' });
+      if (!fs.readFileSync(file).equals(fs.readFileSync(path.join(native, `person${k}.txt`))))
+        fail(`person ${k}'s downloaded report differs from the native report`);
+    }
 
     // A person saved (the first one renamed), the page reloaded: the person is in the list.
     await browser.reload();

@@ -18,4 +18,11 @@ cp "$DATA_DIR"/NAMES.FIL "$DATA_DIR"/*.TXT "$E2E_WORK/native/"
 printf '%s' " $E2E_DATE"$'\n\n'"$(printf 'x%.0s' $(seq "$n"))0x1x2x4first.txt"$'\n'"4second.txt"$'\n'"9" >"$E2E_WORK/native/keys.txt"
 (cd "$E2E_WORK/native" && "$MIRADONE" --headless --keys keys.txt) || e2e_fail "native session failed"
 cmp -s "$E2E_WORK/native/first.txt" "$E2E_WORK/export/report.txt" || e2e_fail "the native session's report is not the export's"
-node "$E2E_HERE/../web/page_session.js" "$site" "$chromium" "$E2E_WORK" "$E2E_DATE" "$n"
+# Every other person of the sample: the export.
+persons="$(grep -c . "$DATA_DIR/NAMES.FIL")"
+others=""
+for ((k = 2; k <= persons; k++)); do
+  "$MIRADONE" export --person "$k" --date "$E2E_DATE" --out "$E2E_WORK/export-$k" >/dev/null || e2e_fail "native export of person $k failed"
+  others+="$k "
+done
+node "$E2E_HERE/../web/page_session.js" "$site" "$chromium" "$MIRADONE" "$E2E_WORK" "$E2E_DATE" "$n" $others
