@@ -299,7 +299,7 @@ constexpr std::size_t INPUT_BLOCK = 64 * 1024;
 
 void FileChannels::InputFile::Attach(int fd) {
   fd_ = fd;
-  block_ = std::make_unique_for_overwrite<char[]>(INPUT_BLOCK);
+  block_.reset(new char[INPUT_BLOCK]);  // left uninitialized: Fill writes it
   size_ = 0;
   position_ = 0;
   ended_ = false;

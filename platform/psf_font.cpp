@@ -1,8 +1,11 @@
 #include "platform/psf_font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <zlib.h>
+#endif
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <unordered_map>
 
@@ -14,7 +17,7 @@ namespace {
 
 constexpr size_t MAX_FONT_BYTES = 4u << 20;
 
-std::string PackageFor(const std::string& path) {
+[[maybe_unused]] std::string PackageFor(const std::string& path) {
   if (path.find("default8x16") != std::string::npos) return "console-data";
   if (path.find("Uni2-") != std::string::npos) return "console-setup-linux";
   return "";
@@ -27,6 +30,10 @@ uint32_t Le32(const std::vector<uint8_t>& d, size_t at) {
 // Decompresses gzip data; plain data passes through.
 std::vector<uint8_t> Inflate(const std::vector<uint8_t>& data, const std::string& name) {
   if (data.size() < 2 || data[0] != 0x1F || data[1] != 0x8B) return data;
+#ifdef __EMSCRIPTEN__
+  // The web build has no zlib: its fonts are decompressed when it is built.
+  throw FontError{"The font " + name + " is compressed"};
+#else
   z_stream z{};
   if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) throw FontError{"Cannot decompress the font " + name};
   std::vector<uint8_t> out;
@@ -50,6 +57,7 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& data, const std::string
   } while (rc != Z_STREAM_END && z.avail_in > 0);
   inflateEnd(&z);
   return out;
+#endif
 }
 
 // Characters a font may lack, with a stand-in to try before a drawn substitute.
@@ -72,6 +80,13 @@ char32_t StandIn(char32_t u) {
 }  // namespace
 
 PsfFont PsfFont::Load(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw FontError{"The console font " + path + " is missing"};
+  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (data.size() > MAX_FONT_BYTES) data.resize(MAX_FONT_BYTES);
+  return Parse(data, path);
+#else
   gzFile gz = gzopen(path.c_str(), "rb");
   if (gz == nullptr) {
     std::string package = PackageFor(path);
@@ -89,6 +104,7 @@ PsfFont PsfFont::Load(const std::string& path) {
   gzclose(gz);
   if (n < 0) throw FontError{"Cannot read the console font " + path};
   return Parse(data, path);
+#endif
 }
 
 PsfFont PsfFont::Parse(const std::vector<uint8_t>& raw, const std::string& name) {

@@ -41,8 +41,14 @@ struct PcFonts {
   PsfFont font16;  // 8 x 16 cells: text screen and title
 };
 
+#ifdef __EMSCRIPTEN__
+// The web build embeds the same fonts, decompressed when it is built.
+inline constexpr const char* FONT8_PATH = "/fonts/Uni2-VGA8.psf";
+inline constexpr const char* FONT16_PATH = "/fonts/default8x16.psf";
+#else
 inline constexpr const char* FONT8_PATH = "/usr/share/consolefonts/Uni2-VGA8.psf.gz";
 inline constexpr const char* FONT16_PATH = "/usr/share/consolefonts/default8x16.psf.gz";
+#endif
 
 // Loads the standard fonts; throws FontError (with the package to install) when one is missing.
 PcFonts LoadPcFonts();

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <cerrno>
 #include <csetjmp>
@@ -50,6 +52,7 @@ IndexedImage RenderCurrentScreen(const VirtualPc& pc, bool blinkOn, bool showCur
   return RenderTextScreen(pc.text, pc.graphics.Font16(), blinkOn, showCursor && pc.text.CursorVisible());
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 struct PngFailure {
   char message[200];
@@ -113,6 +116,7 @@ bool WritePng(const std::string& path, const IndexedImage& image, std::string& e
   }
   return true;
 }
+#endif  // libpng; the web build has the browser make its PNGs
 
 std::string NextScreenshotName(int& counter) {
   std::string name;

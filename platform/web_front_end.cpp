@@ -1,0 +1,214 @@
+// The web front end. The program runs on the browser's main thread: its blocking waits sleep
+// through emscripten_sleep (ASYNCIFY), which hands the browser its turn to paint and to deliver
+// keys, and a busy program yields now and then from the break check.
+#include "platform/web_front_end.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/ctrl_break.h"
+#include "platform/lp_printer.h"
+#include "platform/screen_image.h"
+#include "platform/text_screen.h"
+#include "platform/virtual_pc.h"
+
+namespace miradone {
+
+namespace {
+
+constexpr double BLINK_MS = 267;  // half period of the PC's blink
+constexpr double FRAME_MS = 40;
+constexpr int BREAK_WAIT_MS = 50;
+// How long a busy program runs between turns of the browser.
+constexpr double BUSY_YIELD_MS = 100;
+// The page's code for a request to save the screen (PrintScreen or the page's button).
+constexpr int SAVE_SCREEN_REQUEST = -2;
+// Characters come from the page as this flag plus the Unicode code point.
+constexpr int CHARACTER_FLAG = 0x200000;
+
+double Now() { return emscripten_get_now(); }
+
+// The image in RGBA bytes, as a canvas takes it.
+std::vector<uint8_t> ToRgba(const IndexedImage& image) {
+  std::vector<uint8_t> rgba(image.pixels.size() * 4);
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    uint32_t c = PC_PALETTE[image.pixels[i] & 15];
+    rgba[i * 4] = static_cast<uint8_t>(c >> 16);
+    rgba[i * 4 + 1] = static_cast<uint8_t>(c >> 8);
+    rgba[i * 4 + 2] = static_cast<uint8_t>(c);
+    rgba[i * 4 + 3] = 255;
+  }
+  return rgba;
+}
+
+class WebFrontEnd : public FrontEnd {
+ public:
+  WebFrontEnd() { SetBreakPollHook(&WebFrontEnd::PollWhileBusy, this); }
+  ~WebFrontEnd() override { SetBreakPollHook(nullptr, nullptr); }
+  Key WaitKey(VirtualPc& pc) override;
+  std::optional<Key> PollKey(VirtualPc& pc) override;
+  void Delay(VirtualPc& pc, int milliseconds) override;
+  void Bell(VirtualPc&) override { EM_ASM(MiradoneWeb.bell()); }
+  void RunShell(VirtualPc& pc) override;
+
+ private:
+  void Present(VirtualPc& pc, bool now);
+  // The next key from the page, handling the page's requests on the way; nothing when none waits.
+  std::optional<Key> NextKey(VirtualPc& pc);
+  void Sleep(int milliseconds) {
+    emscripten_sleep(static_cast<unsigned>(std::max(0, milliseconds)));
+    lastYield_ = Now();
+  }
+  static void PollWhileBusy(void* self);
+  static bool NeedsBlink(const VirtualPc& pc);
+  void ThrowOnBreak() {
+    if (EM_ASM_INT(return MiradoneWeb.takeBreak())) RequestBreak();
+    CheckBreak();
+  }
+
+  bool drawnBlink_ = true;
+  uint64_t drawnText_ = ~0ull, drawnGraphics_ = ~0ull;
+  ScreenMode drawnMode_ = ScreenMode::Text;
+  double lastPresent_ = -1e9, lastYield_ = 0;
+  int shots_ = 0;
+};
+
+bool WebFrontEnd::NeedsBlink(const VirtualPc& pc) {
+  if (pc.mode != ScreenMode::Text) return false;
+  if (pc.text.CursorVisible()) return true;
+  for (int r = 1; r <= TextScreen::ROWS; ++r)
+    for (int c = 1; c <= TextScreen::COLUMNS; ++c)
+      if (pc.text.CellAt(r, c).attribute & 0x80) return true;
+  return false;
+}
+
+void WebFrontEnd::Present(VirtualPc& pc, bool now) {
+  double ticks = Now();
+  // Animations redraw at most 25 times a second; a wait for a key always shows the screen.
+  if (!now && ticks - lastPresent_ < FRAME_MS) return;
+  bool blink = static_cast<long long>(ticks / BLINK_MS) % 2 == 0;
+  bool changed = pc.mode != drawnMode_ ||
+                 (pc.mode == ScreenMode::Text ? pc.text.Version() != drawnText_ : pc.graphics.Version() != drawnGraphics_) ||
+                 (blink != drawnBlink_ && NeedsBlink(pc));
+  if (!changed) return;
+  IndexedImage image = RenderCurrentScreen(pc, blink, true);
+  std::vector<uint8_t> rgba = ToRgba(image);
+  // The text screen also goes to the page as text, for screen readers and copying.
+  const std::string text = pc.mode == ScreenMode::Text ? pc.text.ToUtf8() : std::string();
+  EM_ASM(MiradoneWeb.present($0, $1, $2, UTF8ToString($3)), rgba.data(), image.width, image.height, text.c_str());
+  lastPresent_ = ticks;
+  drawnBlink_ = blink;
+  drawnMode_ = pc.mode;
+  drawnText_ = pc.text.Version();
+  drawnGraphics_ = pc.graphics.Version();
+}
+
+std::optional<Key> WebFrontEnd::NextKey(VirtualPc& pc) {
+  for (;;) {
+    int code = EM_ASM_INT(return MiradoneWeb.nextKey());
+    if (code == -1) return std::nullopt;
+    if (code == SAVE_SCREEN_REQUEST) {
+      std::string error;
+      WritePng(NextScreenshotName(shots_), RenderCurrentScreen(pc, true, false), error);
+      continue;
+    }
+    if (code & CHARACTER_FLAG) {
+      uint8_t b = UnicodeToCp437(static_cast<char32_t>(code & ~CHARACTER_FLAG));
+      if (b < 32) continue;
+      return b;
+    }
+    return code;
+  }
+}
+
+void WebFrontEnd::PollWhileBusy(void* self) {
+  auto* fe = static_cast<WebFrontEnd*>(self);
+  if (Now() - fe->lastYield_ < BUSY_YIELD_MS) return;
+  fe->Sleep(0);
+  // Ctrl-Break ends the busy work; other keys wait in the page's queue.
+  if (EM_ASM_INT(return MiradoneWeb.takeBreak())) RequestBreak();
+}
+
+Key WebFrontEnd::WaitKey(VirtualPc& pc) {
+  EM_ASM(MiradoneWeb.noteFiles());
+  for (;;) {
+    Present(pc, true);
+    if (BreakRequested()) return KEY_CTRL_BREAK;
+    if (std::optional<Key> k = NextKey(pc)) {
+      EM_ASM(MiradoneWeb.waiting(false));
+      return *k;
+    }
+    EM_ASM(MiradoneWeb.waiting(true));
+    int timeout = BREAK_WAIT_MS;
+    if (NeedsBlink(pc)) timeout = std::min(timeout, static_cast<int>(BLINK_MS - std::fmod(Now(), BLINK_MS)) + 1);
+    Sleep(timeout);
+  }
+}
+
+std::optional<Key> WebFrontEnd::PollKey(VirtualPc& pc) {
+  Present(pc, false);
+  std::optional<Key> k = NextKey(pc);
+  if (!k && Now() - lastYield_ >= FRAME_MS) Sleep(0);  // a polling loop lets the page paint
+  return k;
+}
+
+void WebFrontEnd::Delay(VirtualPc& pc, int milliseconds) {
+  double end = Now() + std::max(0, milliseconds);
+  Present(pc, false);
+  for (;;) {
+    ThrowOnBreak();
+    double left = end - Now();
+    if (left <= 0) break;
+    Sleep(static_cast<int>(std::min<double>(left, BREAK_WAIT_MS)));
+  }
+  ThrowOnBreak();
+}
+
+void WebFrontEnd::RunShell(VirtualPc& pc) {
+  TextScreen& text = pc.text;
+  pc.ShowTextScreen();
+  text.ResetActiveArea();
+  text.SetColor(14, 0);
+  text.Clear();
+  text.WriteAt(11, 20, "There is no command shell in the browser.", MakeAttribute(14, 0));
+  text.WriteAt(13, 20, "Press a key to return to the menu.", MakeAttribute(7, 0));
+  if (WaitKey(pc) == KEY_CTRL_BREAK) RequestBreak();
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> MakeWebFrontEnd() { return std::make_unique<WebFrontEnd>(); }
+
+void StartWebFiles(const std::string& samplePersons) {
+  EM_ASM(MiradoneWeb.startFiles(UTF8ToString($0), UTF8ToString($1)), WEB_WORK_DIRECTORY, samplePersons.c_str());
+  while (!EM_ASM_INT(return MiradoneWeb.filesReady())) emscripten_sleep(10);
+  chdir(WEB_WORK_DIRECTORY);
+  // Emscripten starts with a umask of 0777, which would leave new files unreadable.
+  umask(022);
+}
+
+void ShowWebEndScreen(const std::string& failure) {
+  EM_ASM(MiradoneWeb.ended(UTF8ToString($0)), failure.c_str());
+}
+
+bool WebPrinter::Submit(const std::string& text, std::string& error) {
+  (void)error;
+  EM_ASM(MiradoneWeb.print(UTF8ToString($0)), PrinterText(text).c_str());
+  return true;
+}
+
+// The browser encodes the PNG and offers it as a download under the file's name.
+bool WritePng(const std::string& path, const IndexedImage& image, std::string& error) {
+  (void)error;
+  std::vector<uint8_t> rgba = ToRgba(image);
+  EM_ASM(MiradoneWeb.savePng(UTF8ToString($0), $1, $2, $3), path.c_str(), rgba.data(), image.width, image.height);
+  return true;
+}
+
+}  // namespace miradone

@@ -1,0 +1,246 @@
+// The web page in headless Chromium: a session through title, form, transit list and every menu
+// item (the three wheels, printing, the report file, the screens, starting over, the command
+// shell, the end); then a person saved, the page reloaded and the person still in the list;
+// Ctrl-Break ends the program.
+//   node page_session.js SITE CHROMIUM MIRADONE WORK DATE ASPECTS [K...]
+// SITE holds the built page, MIRADONE is the native program; WORK/run the sample data,
+// WORK/export the native `miradone export` of person 1 on DATE, whose transit list shows ASPECTS
+// windows on that day, and WORK/native/second.txt the report that the native program writes next
+// in the same session. Persons K are compared with WORK/export-K and native sessions.
+'use strict';
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const { Browser, serve, readPng } = require('./browser');
+
+const [site, chromium, miradone, work, date, aspectsText, ...othersText] = process.argv.slice(2);
+const aspects = Number(aspectsText);
+// Further persons by number, each with its export in WORK/export-K.
+const others = othersText.map(Number);
+
+function fail(message) {
+  throw new Error(message);
+}
+function expectText(text, wanted, what) {
+  if (!text.includes(wanted)) fail(`${what}: '${wanted}' not on the screen:\n${text}`);
+}
+
+function comparePictures(shown, file, what) {
+  const expected = readPng(file);
+  if (shown.width !== expected.width || shown.height !== expected.height)
+    fail(`${what}: the canvas is ${shown.width} x ${shown.height}, ${file} ${expected.width} x ${expected.height}`);
+  let differ = 0, first = -1;
+  for (let i = 0; i < shown.rgb.length; ++i) {
+    if (shown.rgb[i] !== expected.rgb[i]) {
+      if (first < 0) first = i;
+      ++differ;
+    }
+  }
+  if (differ > 0) {
+    const x = first % shown.width, y = Math.floor(first / shown.width);
+    fail(`${what}: ${differ} pixels differ from ${file}, the first at (${x}, ${y}): ` +
+         `${shown.rgb[first].toString(16)} instead of ${expected.rgb[first].toString(16)}`);
+  }
+}
+
+async function waitForFile(file, seconds = 30) {
+  const deadline = Date.now() + seconds * 1000;
+  while (!fs.existsSync(file)) {
+    if (Date.now() > deadline) fail(`no download ${path.basename(file)} (downloads: ${fs.readdirSync(path.dirname(file)).join(', ')})`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+async function main() {
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads, { recursive: true });
+  const server = await serve(site);
+  const browser = await Browser.start(chromium, path.join(work, 'profile'));
+  try {
+    await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await browser.navigate(server.url + 'index.html');
+    // The keyboard as in the window: the codes of platform/keys.h.
+    const CHARACTER = 0x200000;
+    const keyCases = [
+      [{ key: 'Enter' }, 13], [{ key: 'Escape' }, 27], [{ key: 'Backspace' }, 8], [{ key: 'Tab' }, 9],
+      [{ key: 'ArrowUp' }, 0x100], [{ key: 'ArrowDown' }, 0x101], [{ key: 'ArrowLeft' }, 0x102],
+      [{ key: 'ArrowRight' }, 0x103], [{ key: 'Home' }, 0x104], [{ key: 'End' }, 0x105],
+      [{ key: 'PageUp' }, 0x106], [{ key: 'PageDown' }, 0x107], [{ key: 'Insert' }, 0x108],
+      [{ key: 'Delete' }, 0x109], [{ key: 'F1' }, 0x110], [{ key: 'F2' }, 0x111], [{ key: 'F10' }, 0x119],
+      [{ key: 'F12' }, 0x11B], [{ key: 'Pause', ctrlKey: true }, 0x1FF], [{ key: 'c', ctrlKey: true }, 0x1FF],
+      [{ key: 'Cancel', ctrlKey: true }, 0x1FF], [{ key: 'PrintScreen' }, -2],
+      [{ key: 'a' }, CHARACTER | 0x61], [{ key: 'Z', shiftKey: true }, CHARACTER | 0x5A], [{ key: ' ' }, CHARACTER | 0x20],
+      [{ key: '\u00e9' }, CHARACTER | 0xE9], [{ key: '@', ctrlKey: true, altKey: true }, CHARACTER | 0x40],
+      [{ key: 'a', ctrlKey: true }, null], [{ key: 'Shift', shiftKey: true }, null], [{ key: 'Dead' }, null],
+      [{ key: 'F13' }, null], [{ key: 'c', metaKey: true }, null],
+    ];
+    const codes = await browser.evaluate(`${JSON.stringify(keyCases.map((c) => c[0]))}
+      .map((init) => MiradoneWeb.keyCode(new KeyboardEvent('keydown', init)))`);
+    keyCases.forEach(([init, expected], i) => {
+      if (codes[i] !== expected) fail(`the key ${JSON.stringify(init)} gives ${codes[i]}, not ${expected}`);
+    });
+
+    const start = ' ' + date + '\n\n';  // title, date of interest, review menu
+    const skipList = 'x'.repeat(aspects);
+
+    // Title, form and transit list to the menu.
+    await browser.type(start);
+    await browser.settle();
+    expectText(await browser.screenText(), "Hit 'M' for more dates", 'transit list');
+    await browser.type(skipList);
+    await browser.settle();
+    expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu');
+
+    // The three wheels are the native export's pictures, pixel for pixel.
+    const wheels = [['0', 'natal'], ['1', 'transit'], ['2', 'dual']];
+    for (const [item, name] of wheels) {
+      await browser.type(item);
+      await browser.settle();
+      comparePictures(await browser.canvasPixels(), path.join(work, 'export', name + '.png'), `the ${name} wheel`);
+      if (name === 'natal') {
+        // The page's button saves the screen: a PNG made by the browser, the same picture.
+        await browser.evaluate(`document.getElementById('save-screen').click()`);
+        const saved = path.join(downloads, 'miradone-screen-01.png');
+        await waitForFile(saved);
+        comparePictures(readPng(saved), path.join(work, 'export', 'natal.png'), 'the saved screen');
+      }
+      await browser.type('x');
+      await browser.settle();
+    }
+
+    // Item 4: the report file is offered for download and is the native report byte for byte.
+    await browser.type('4report.txt\n');
+    await browser.settle();
+    expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu after the report');
+    const report = path.join(downloads, 'report.txt');
+    await waitForFile(report);
+    if (!fs.readFileSync(report).equals(fs.readFileSync(path.join(work, 'export', 'report.txt'))))
+      fail('the downloaded report differs from the native report');
+
+    // Item 3: the browser's print dialog gets the report (a second one in the session, as the
+    // native program prints it after item 4), as text with plain line ends.
+    await browser.type('3');
+    await browser.settle();
+    const printed = await browser.evaluate(`document.getElementById('print').textContent`);
+    const second = fs.readFileSync(path.join(work, 'native', 'second.txt'), 'latin1').replace(/\r\n/g, '\n');
+    if (printed !== second)
+      fail(`the printed text differs from the native report (${printed.length} characters):\n${printed.slice(0, 400)}`);
+    expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu after printing');
+
+    // Items 5 and 6: natal data and the transit interpretations on the screen, a key back each.
+    for (const [item, shown] of [['5', 'Natal positions'], ['6', 'TRANSITING PLANET ASPECTS TO NATAL PLANETS']]) {
+      await browser.type(item);
+      await browser.settle();
+      expectText(await browser.screenText(), shown, `item ${item}`);
+      await browser.type('x');
+      await browser.settle();
+      expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", `menu after item ${item}`);
+    }
+
+    // Item 8: the program starts over from the title.
+    await browser.type('8' + start);
+    await browser.settle();
+    expectText(await browser.screenText(), "Hit 'M' for more dates", 'transit list after starting over');
+    await browser.type(skipList);
+    await browser.settle();
+    expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu after starting over');
+
+    // Item 7: no command shell; a key returns to the menu.
+    await browser.type('7');
+    await browser.settle();
+    expectText(await browser.screenText(), 'There is no command shell in the browser.', 'item 7');
+    await browser.type('x');
+    await browser.settle();
+    expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu after item 7');
+
+    // Item 9 ends the program and leaves the end screen.
+    await browser.type('9');
+    await browser.until('the end screen', `!MiradoneWeb.state().running`);
+    expectText(await browser.evaluate(`document.getElementById('end').textContent`),
+               'Miradone has ended. Reload the page to start again.', 'end screen');
+
+    // The other persons, each in a page of its own: picked from the list, the natal wheel as the
+    // native export's, the report as the one the native program writes after the same keys (the
+    // transit chart moves to the first day the list shows). Their charts take the page's libm
+    // through other places and hemispheres.
+    for (const k of others) {
+      await browser.reload();
+      let keys = ' ' + date + '\n9\n' + k + '\n' + date + '\n\n';
+      await browser.type(keys);
+      // The transit list: a key for each window, up to the menu.
+      for (let windows = 0; ; ++windows) {
+        await browser.settle();
+        const screen = await browser.screenText();
+        if (screen.includes("QUENTHAL'S MIRADONE MENU")) break;
+        if (!screen.includes("Hit 'M' for more dates") || windows > 40) fail(`person ${k}: no menu after the transit list:\n${screen}`);
+        await browser.type('x');
+        keys += 'x';
+      }
+      await browser.type('0');
+      await browser.settle();
+      comparePictures(await browser.canvasPixels(), path.join(work, `export-${k}`, 'natal.png'), `person ${k}'s natal wheel`);
+      await browser.type(`x4person${k}.txt\n`);
+      await browser.settle();
+      const file = path.join(downloads, `person${k}.txt`);
+      await waitForFile(file);
+      const native = path.join(work, `native-${k}`);
+      fs.mkdirSync(native);
+      for (const f of fs.readdirSync(path.join(work, 'run'))) fs.copyFileSync(path.join(work, 'run', f), path.join(native, f));
+      fs.writeFileSync(path.join(native, 'keys.txt'), keys + `0x4person${k}.txt\n9`);
+      execFileSync(miradone, ['--headless', '--keys', 'keys.txt'], { cwd: native, stdio: 'ignore' });
+      if (!fs.readFileSync(file).equals(fs.readFileSync(path.join(native, `person${k}.txt`))))
+        fail(`person ${k}'s downloaded report differs from the native report`);
+    }
+
+    // A person saved (the first one renamed), the page reloaded: the person is in the list.
+    await browser.reload();
+    await browser.type(' ' + date + '\n1ZOE WEBSTER\n5');
+    await browser.settle();
+    await browser.until('the persons file to be stored', `!MiradoneWeb.state().syncing`);
+    await browser.reload();
+    await browser.type(' ' + date + '\n9\n');
+    await browser.settle();
+    const list = await browser.screenText();
+    expectText(list, 'Choose the number of the name you want to view:', 'persons list');
+    expectText(list, ' 9    ZOE WEBSTER ', 'persons list after the reload');
+
+    // A persons file loaded from the computer replaces the stored one: the program lists its
+    // persons, and the page's download gives it back.
+    const loaded = path.join(work, 'two-persons.fil');
+    const sample = fs.readFileSync(path.join(work, 'run', 'NAMES.FIL'), 'latin1').split('\r\n');
+    fs.writeFileSync(loaded, sample.slice(0, 2).join('\r\n') + '\r\n', 'latin1');
+    const { root } = await browser.page('DOM.getDocument');
+    const { nodeId } = await browser.page('DOM.querySelector', { nodeId: root.nodeId, selector: '#load-persons' });
+    await browser.page('DOM.setFileInputFiles', { nodeId, files: [loaded] });
+    await browser.until('the persons file to load', `document.getElementById('status').textContent.includes('NAMES.FIL loaded')`);
+    await browser.type('\n\n');  // leave the list, list again
+    await browser.settle();
+    const shorter = await browser.screenText();
+    expectText(shorter, ' 2    KENJI NAKAMURA ', 'persons list of the loaded file');
+    if (shorter.includes(' 3  ')) fail(`the loaded persons file has two persons:\n${shorter}`);
+    await browser.evaluate(`document.getElementById('save-persons').click()`);
+    const downloaded = path.join(downloads, 'NAMES.FIL');
+    await waitForFile(downloaded);
+    if (!fs.readFileSync(downloaded).equals(fs.readFileSync(loaded))) fail('the downloaded NAMES.FIL is not the loaded one');
+
+    // Ctrl-Break (Ctrl+Pause) ends the program at once: at a wait for a key, and in the title's
+    // animation.
+    await browser.type('{Ctrl-Break}');
+    await browser.until('the end screen after Ctrl-Break', `!MiradoneWeb.state().running`, 20);
+    await browser.reload();
+    await browser.until('the title', `document.getElementById('status').textContent === ''`);
+    await browser.type('{Ctrl-Break}');
+    await browser.until('the end screen after Ctrl-Break in the title', `!MiradoneWeb.state().running`, 20);
+  } catch (e) {
+    if (browser.consoleLines.length) console.error('page console:\n' + browser.consoleLines.join('\n'));
+    throw e;
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().then(() => console.log('web page session: ok'), (e) => {
+  console.error('FAIL: ' + e.message);
+  process.exit(1);
+});

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs page_session.js against the page built in SITE, with the native program's export of the
+# same person and date to compare with. Skips (77) without node, chromium or a built page.
+#   bash page_session.sh MIRADONE IMAGE_CHECK DATA_DIR SITE
+source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2" "$3"
+site="$(realpath -m "$4")"
+e2e_need node
+chromium="$(command -v chromium || command -v chromium-browser || true)"
+[ -n "$chromium" ] || e2e_skip "chromium is not installed"
+[ -s "$site/index.html" ] && [ -s "$site/index.wasm" ] || e2e_skip "the web page was not built (emscripten missing)"
+e2e_workdir
+"$MIRADONE" export --person 1 --date "$E2E_DATE" --out "$E2E_WORK/export" >/dev/null || e2e_fail "native export failed"
+n="$(e2e_first_day_aspects "$E2E_WORK/export/report.txt")"
+[ "$n" -ge 1 ] || e2e_fail "the report lists no aspect on the first day"
+# The native program's second report of the session, which the page prints (menu item 3).
+mkdir "$E2E_WORK/native"
+cp "$DATA_DIR"/NAMES.FIL "$DATA_DIR"/*.TXT "$E2E_WORK/native/"
+printf '%s' " $E2E_DATE"$'\n\n'"$(printf 'x%.0s' $(seq "$n"))0x1x2x4first.txt"$'\n'"4second.txt"$'\n'"9" >"$E2E_WORK/native/keys.txt"
+(cd "$E2E_WORK/native" && "$MIRADONE" --headless --keys keys.txt) || e2e_fail "native session failed"
+cmp -s "$E2E_WORK/native/first.txt" "$E2E_WORK/export/report.txt" || e2e_fail "the native session's report is not the export's"
+# Every other person of the sample: the export.
+persons="$(grep -c . "$DATA_DIR/NAMES.FIL")"
+others=""
+for ((k = 2; k <= persons; k++)); do
+  "$MIRADONE" export --person "$k" --date "$E2E_DATE" --out "$E2E_WORK/export-$k" >/dev/null || e2e_fail "native export of person $k failed"
+  others+="$k "
+done
+node "$E2E_HERE/../web/page_session.js" "$site" "$chromium" "$MIRADONE" "$E2E_WORK" "$E2E_DATE" "$n" $others
