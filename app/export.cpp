@@ -75,20 +75,20 @@ int Failure(const std::string& message) {
 // Counts the records of the persons file the way the persons list reads them; nothing when the
 // file cannot be read.
 std::optional<int> CountPersons(ProgramState& state, VirtualPc& pc, ExportFrontEnd& fe) {
-  const std::string path = state.personsSampleFallback ? DataFilePath(state.personsFileName) : state.personsFileName;
+  const std::string path = state.persons.personsSampleFallback ? DataFilePath(state.persons.personsFileName) : state.persons.personsFileName;
   if (!pc.channels.Open(2, path, ChannelMode::Input)) return std::nullopt;
-  state.personsFileError = 0;
+  state.persons.personsFileError = 0;
   try {
     ReadPersonsRecords(state, pc);
   } catch (const UnexpectedWait&) {
-    state.personsFileError = 1;  // the error screen waited for a key
+    state.persons.personsFileError = 1;  // the error screen waited for a key
   }
   pc.channels.Close(2);
   fe.ClearKeys();
   pc.text.ResetActiveArea();
   pc.text.Clear();
-  if (state.personsFileError == 1) return std::nullopt;
-  return static_cast<int>(state.personsCount);
+  if (state.persons.personsFileError == 1) return std::nullopt;
+  return static_cast<int>(state.persons.personsCount);
 }
 
 }  // namespace
@@ -137,23 +137,23 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   pc.graphics.SetFonts(&fonts.font8, &fonts.font16);
   ProgramState state;
   InitializeState(state);
-  state.personsSampleFallback = true;  // as in the interactive program
+  state.persons.personsSampleFallback = true;  // as in the interactive program
 
   std::optional<int> count = CountPersons(state, pc, fe);
-  if (!count) return Failure("cannot read the persons file " + state.personsFileName + " in the current directory");
+  if (!count) return Failure("cannot read the persons file " + state.persons.personsFileName + " in the current directory");
   if (*person > *count)
-    return Failure(state.personsFileName + " holds " + std::to_string(*count) + " persons; there is no record " +
+    return Failure(state.persons.personsFileName + " holds " + std::to_string(*count) + " persons; there is no record " +
                    std::to_string(*person));
 
   try {
     // The entry form takes the record without showing the list; then the date of interest and
     // Enter at the review menu.
-    state.givenPersonRecord = static_cast<int16_t>(*person);
+    state.persons.givenPersonRecord = static_cast<int16_t>(*person);
     fe.Queue(interest->text + "\n\n");
     EnterBirthData(state, pc);
     fe.ClearKeys();
   } catch (const UnexpectedWait&) {
-    return Failure("record " + std::to_string(*person) + " of " + state.personsFileName +
+    return Failure("record " + std::to_string(*person) + " of " + state.persons.personsFileName +
                    " or the date was not accepted by the entry form");
   }
 
@@ -195,8 +195,8 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
 
   const std::string reportPath = (out / "report.txt").string();
   state.menuChoice = 4;
-  state.reportTarget = "D";
-  state.reportFileName = reportPath;
+  state.reports.reportTarget = "D";
+  state.reports.reportFileName = reportPath;
   if (!pc.channels.Open(REPORT_CHANNEL, reportPath, ChannelMode::Output))
     return Failure("cannot create " + reportPath + ": " + pc.channels.LastError());
   try {

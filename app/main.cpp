@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   Clock clock;
   LpPrinter printer;
   auto state = std::make_unique<ProgramState>();
-  state->personsSampleFallback = true;
+  state->persons.personsSampleFallback = true;
   std::string failure;
   {
     VirtualPc pc(*frontEnd, clock, printer);

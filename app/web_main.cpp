@@ -20,7 +20,7 @@ int main() {
     Clock clock;
     WebPrinter printer;
     auto state = std::make_unique<ProgramState>();
-    state->personsSampleFallback = true;
+    state->persons.personsSampleFallback = true;
     VirtualPc pc(*frontEnd, clock, printer);
     pc.graphics.SetFonts(&fonts.font8, &fonts.font16);
     try {

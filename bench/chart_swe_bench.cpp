@@ -119,7 +119,7 @@ void BM_ComputeChartConsecutiveDays(benchmark::State& bench) {
   for (auto _ : bench) {
     if (++day == CONSECUTIVE_DAYS) {
       day = 0;
-      state.interestJulianDay = FIRST_TRANSIT_DAY;
+      state.time.interestJulianDay = FIRST_TRANSIT_DAY;
     }
     miradone::ComputeChart(state);
     benchmark::DoNotOptimize(state.currentChart.longitude.data());
@@ -178,7 +178,7 @@ void BM_TransitReport365Days(benchmark::State& bench) {
     t.reset();
     state.emplace();
     PrepareTransitPerson(*state);
-    state->interpretationDirectory = MIRADONE_DATA_SOURCE_DIR;
+    state->reports.interpretationDirectory = MIRADONE_DATA_SOURCE_DIR;
     state->settingsTable[miradone::PRINTED_TRANSIT_DAYS] = REPORT_DAYS;
     t.emplace(reportPath + "\n");
     bench.ResumeTiming();

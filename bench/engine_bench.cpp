@@ -7,9 +7,9 @@
 namespace {
 
 void SetInstant(miradone::ProgramState& state, double julianDayNumber, double dayFraction) {
-  state.julianDayNumber = julianDayNumber;
-  state.dayFraction = dayFraction;
-  state.centuriesSince1900 = miradone::CenturiesSince1900(julianDayNumber, dayFraction);
+  state.time.julianDayNumber = julianDayNumber;
+  state.time.dayFraction = dayFraction;
+  state.time.centuriesSince1900 = miradone::CenturiesSince1900(julianDayNumber, dayFraction);
 }
 
 void BM_ComputeBodyPositions(benchmark::State& bench) {

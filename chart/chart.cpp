@@ -32,10 +32,10 @@ void SaveNatalChart(ProgramState& state) { state.natalChart = state.currentChart
 
 void SaveTransitChart(ProgramState& state) {
   state.transitChart = state.currentChart;
-  for (int k = 1; k <= BODY_COUNT; ++k) state.wheelTransitLongitude[k] = state.transitChart.longitude[k];
-  state.innerRingRetrogradeMarks = state.transitChart.retrogradeMarks;
-  state.outerRingLabel = "Natal";
-  state.innerRingLabel = "Transits";
+  for (int k = 1; k <= BODY_COUNT; ++k) state.wheel.wheelTransitLongitude[k] = state.transitChart.longitude[k];
+  state.wheel.innerRingRetrogradeMarks = state.transitChart.retrogradeMarks;
+  state.wheel.outerRingLabel = "Natal";
+  state.wheel.innerRingLabel = "Transits";
 }
 
 void LoadChartForWheel(ProgramState& state, const ChartSet& saved) { state.currentChart = saved; }

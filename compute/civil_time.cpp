@@ -32,8 +32,8 @@ void ComputeJulianDay(ProgramState& state) {
   double t = b.birthTime;
   if (Int(t) == 12) t = t - 12;
   double h = DmToDecimalRounded(t);
-  state.dayFraction = (static_cast<double>(b.timeZone) + h) / 24;
-  if (b.birthAmPm == "P.M.") state.dayFraction = state.dayFraction + 0.5;
+  state.time.dayFraction = (static_cast<double>(b.timeZone) + h) / 24;
+  if (b.birthAmPm == "P.M.") state.time.dayFraction = state.time.dayFraction + 0.5;
 
   bool transit = state.chartKind == CHART_TRANSIT;
   int d = transit ? b.interestDay : b.birthDay;
@@ -47,14 +47,14 @@ void ComputeJulianDay(ProgramState& state) {
   // advances day by day whatever the date of interest.
   if (transit) {
     if (state.menuChoice == 3 || state.menuChoice == 4 || state.menuChoice == 6) {
-      state.interestJulianDay = state.interestJulianDay + 1;
-      j = state.interestJulianDay;
+      state.time.interestJulianDay = state.time.interestJulianDay + 1;
+      j = state.time.interestJulianDay;
     } else {
-      state.interestJulianDay = j;
+      state.time.interestJulianDay = j;
     }
   }
-  state.julianDayNumber = j;
-  state.centuriesSince1900 = CenturiesSince1900(state.julianDayNumber, state.dayFraction);
+  state.time.julianDayNumber = j;
+  state.time.centuriesSince1900 = CenturiesSince1900(state.time.julianDayNumber, state.time.dayFraction);
 }
 
 double CenturiesSince1900(double julianDayNumber, double dayFraction) {

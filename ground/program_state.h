@@ -82,40 +82,17 @@ inline constexpr int GLYPH_COUNT = 66;
 inline constexpr int CHART_NATAL = 0;
 inline constexpr int CHART_TRANSIT = 5;
 
-struct ProgramState {
-  BirthData birthData;
-  ChartSet currentChart, natalChart, transitChart;
-
-  int16_t chartKind = 0;   // 0 natal, 5 transit
-  int16_t menuChoice = 0;  // last main-menu choice 0..9
-  double interestJulianDay = 0;
-  std::string transitDateText;
-  std::string reportTarget;  // "S", "P" or "D"
-  std::string reportFileName;
-  int16_t personsFileError = 0;
-  std::string wheelDateText;
-
-  // Reports: the transit list's interpretation lookup and the orb of the last aspect found.
-  std::string interpretationKey;
-  std::vector<std::string> interpretationLines;  // text lines of the last lookup, line 1 first
-  double aspectOrb = 0;                          // rounded, signed: > 0 applying, < 0 separating
-  // Where interpretation files are read when not in the current directory; empty means the
-  // installed data directory (the source tree's data/ when run from the build tree).
-  std::string interpretationDirectory;
-
-  std::array<float, SETTINGS_COUNT + 1> settingsTable{};
-
-  // Wheel copies, refreshed whenever transitChart is saved.
-  std::array<double, POINT_COUNT + 1> wheelTransitLongitude{};
-  std::string innerRingRetrogradeMarks;
-  std::string outerRingLabel, innerRingLabel;
-
-  // Time quantities of the chart instant (civil time to Julian day).
+// Civil time of the chart instant and the date of interest.
+struct TimeState {
   double julianDayNumber = 0;
   double dayFraction = 0;
   double centuriesSince1900 = 0;
+  double interestJulianDay = 0;
+  std::string transitDateText;
+};
 
-  // Values kept between ComputeAngles and ComputeHouseCusps, and the wheel header's place.
+// Values kept between ComputeAngles and ComputeHouseCusps, and the wheel header's place.
+struct HouseState {
   double ramc = 0;           // radians
   double epsilon = 0;        // radians
   double midheaven = 0;      // degrees
@@ -123,8 +100,28 @@ struct ProgramState {
   double siderealHours = 0, siderealMinutes = 0, siderealSeconds = 0;
   double houseLatitude = 0;  // radians, north positive
   double absLongitude = 0, absLatitude = 0;
+};
 
-  // wheels: glyph images, the wheel's cusps and house sizes, ring and list flags, screen name.
+// The report's target and the transit list's interpretation lookup.
+struct ReportState {
+  std::string reportTarget;  // "S", "P" or "D"
+  std::string reportFileName;
+  std::string interpretationKey;
+  std::vector<std::string> interpretationLines;  // text lines of the last lookup, line 1 first
+  double aspectOrb = 0;                          // rounded, signed: > 0 applying, < 0 separating
+  // Where interpretation files are read when not in the current directory; empty means the
+  // installed data directory (the source tree's data/ when run from the build tree).
+  std::string interpretationDirectory;
+};
+
+// The wheels: glyph images, the wheel's cusps and house sizes, ring and list flags, texts.
+struct WheelState {
+  std::string wheelDateText;
+  // Copies refreshed whenever transitChart is saved.
+  std::array<double, POINT_COUNT + 1> wheelTransitLongitude{};
+  std::string innerRingRetrogradeMarks;
+  std::string outerRingLabel, innerRingLabel;
+
   std::array<GlyphImage, GLYPH_COUNT + 1> glyphImages{};  // 1..66 in storage order; empty until prepared
   int16_t glyphsReady = 0;   // 1 once the glyph images are prepared (never back to 0)
   int16_t wheelMode = 0;     // 0 single wheel, 1 dual wheel
@@ -135,9 +132,12 @@ struct ProgramState {
   int aspectCount = 0;      // triples drawn in the aspect list
   int columnLine = 0;       // lines used in the aspect list's current column
   std::string wheelName;    // the name a wheel screen shows
+};
 
-  // Persons: the entry form and the persons file.
+// The entry form and the persons file.
+struct PersonsState {
   std::string personsFileName = "NAMES.FIL";  // in the working directory
+  int16_t personsFileError = 0;
   // When the working directory has no persons file, read the installed sample instead and start
   // a saved person's file as a copy of it (the interactive program; tests leave it off).
   bool personsSampleFallback = false;
@@ -150,6 +150,20 @@ struct ProgramState {
   int16_t reviewChoice = 0;       // digit last chosen in the review menu, 0 until the first review
   bool fromPersonsFile = false;   // this pass shows the chosen record
   bool typedNameAllowed = false;  // the name is asked for on the keyboard
+};
+
+struct ProgramState {
+  BirthData birthData;
+  ChartSet currentChart, natalChart, transitChart;
+  int16_t chartKind = 0;   // 0 natal, 5 transit
+  int16_t menuChoice = 0;  // last main-menu choice 0..9
+  std::array<float, SETTINGS_COUNT + 1> settingsTable{};
+
+  TimeState time;
+  HouseState houses;
+  ReportState reports;
+  WheelState wheel;
+  PersonsState persons;
 };
 
 // Fills the settings with their start-up values.

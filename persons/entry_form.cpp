@@ -196,10 +196,10 @@ class EntryForm {
   EntryForm(ProgramState& state, VirtualPc& pc) : state_(state), pc_(pc), data_(state.birthData) {}
 
   void Run() {
-    state_.reviewChoice = 0;
-    state_.fromPersonsFile = false;
-    state_.typedNameAllowed = false;
-    state_.listAnswer.clear();
+    state_.persons.reviewChoice = 0;
+    state_.persons.fromPersonsFile = false;
+    state_.persons.typedNameAllowed = false;
+    state_.persons.listAnswer.clear();
     Step step = Step::Name;
     while (step != Step::End) {
       switch (step) {
@@ -217,9 +217,9 @@ class EntryForm {
   }
 
  private:
-  bool PassGoesOn() const { return state_.reviewChoice == 0 || state_.reviewChoice == 9; }
+  bool PassGoesOn() const { return state_.persons.reviewChoice == 0 || state_.persons.reviewChoice == 9; }
   Step NextOr(Step next) const { return PassGoesOn() ? next : Step::Review; }
-  const PersonRecord& Chosen() const { return state_.personsList[0]; }
+  const PersonRecord& Chosen() const { return state_.persons.personsList[0]; }
 
   Step EnterName() {
     for (;;) {
@@ -227,12 +227,12 @@ class EntryForm {
       pc_.text.Clear();
       ShowDetailHeader(pc_);
       ShowHelp(pc_, NAME_HELP);
-      if (!state_.typedNameAllowed || state_.reviewChoice == 9) ShowHelp(pc_, {&NAME_LIST_HINT, 1});
+      if (!state_.persons.typedNameAllowed || state_.persons.reviewChoice == 9) ShowHelp(pc_, {&NAME_LIST_HINT, 1});
       ShowEnterHint(pc_);
       DrawFieldRow(pc_, NAME_ROW);
       std::string answer;
-      if (state_.reviewChoice != 0 || state_.typedNameAllowed) answer = InputText(pc_);
-      if (state_.reviewChoice == 1) {
+      if (state_.persons.reviewChoice != 0 || state_.persons.typedNameAllowed) answer = InputText(pc_);
+      if (state_.persons.reviewChoice == 1) {
         data_.personName = answer;
         return Step::Review;
       }
@@ -241,26 +241,26 @@ class EntryForm {
         data_.personName = answer;
         return Step::BirthDate;
       }
-      state_.fromPersonsFile = true;
+      state_.persons.fromPersonsFile = true;
       ChoosePerson(state_, pc_);
-      if (state_.listAnswer == "REDO" || state_.personsFileError == 1) {
-        state_.listAnswer.clear();
-        state_.personsFileError = 0;
-        state_.fromPersonsFile = false;
-        state_.typedNameAllowed = true;
+      if (state_.persons.listAnswer == "REDO" || state_.persons.personsFileError == 1) {
+        state_.persons.listAnswer.clear();
+        state_.persons.personsFileError = 0;
+        state_.persons.fromPersonsFile = false;
+        state_.persons.typedNameAllowed = true;
         continue;
       }
       DrawFieldRow(pc_, NAME_ROW);
       ShowLoaded(pc_, Chosen().nameText);
       data_.personName = Chosen().nameText;
-      state_.reviewChoice = 0;
+      state_.persons.reviewChoice = 0;
       return Step::BirthDate;
     }
   }
 
   Step EnterBirthDate() {
     // A loaded date without month letters cannot be taken; the user types it instead.
-    bool loaded = state_.fromPersonsFile;
+    bool loaded = state_.persons.fromPersonsFile;
     for (;;) {
       BeginField(pc_, BIRTH_DATE_ROW, BIRTH_DATE_HELP);
       std::optional<DateAnswer> date;
@@ -293,7 +293,7 @@ class EntryForm {
   void EnterTime() {
     for (;;) {
       BeginField(pc_, TIME_ROW, TIME_HELP);
-      if (state_.fromPersonsFile) {
+      if (state_.persons.fromPersonsFile) {
         ShowLoaded(pc_, Chosen().timeText);
         data_.birthTime = SingleValue(Chosen().timeText);
         return;
@@ -309,7 +309,7 @@ class EntryForm {
     for (;;) {
       BeginField(pc_, AM_PM_ROW, AM_PM_HELP);
       std::optional<std::string> letter;
-      if (state_.fromPersonsFile) {
+      if (state_.persons.fromPersonsFile) {
         ShowLoaded(pc_, Chosen().amPmText);
         letter = UpperCase(Chosen().amPmText);
       } else {
@@ -327,7 +327,7 @@ class EntryForm {
     for (;;) {
       BeginField(pc_, TIME_ZONE_ROW, TIME_ZONE_HELP);
       float zone;
-      if (state_.fromPersonsFile) {
+      if (state_.persons.fromPersonsFile) {
         zone = SingleValue(Chosen().zoneText);
         Line(pc_, "?" + FormatPrintNumber(zone));
       } else {
@@ -395,7 +395,7 @@ class EntryForm {
       BeginField(pc_, field.row, field.help);
       std::string entry;
       float value;
-      if (state_.fromPersonsFile) {
+      if (state_.persons.fromPersonsFile) {
         entry = Chosen().*field.loaded;
         ShowLoaded(pc_, entry);
         value = SingleValue(entry);
@@ -465,11 +465,11 @@ class EntryForm {
   Step Review() {
     ShowDetailHeader(pc_);
     ShowHelp(pc_, REVIEW_MENU);
-    if (state_.fromPersonsFile) ShowHelp(pc_, UNCHECKED_WARNING);
-    state_.fromPersonsFile = false;
+    if (state_.persons.fromPersonsFile) ShowHelp(pc_, UNCHECKED_WARNING);
+    state_.persons.fromPersonsFile = false;
     Key key = pc_.keyboard.ReadKey();
-    state_.reviewChoice = static_cast<int16_t>(key >= '0' && key <= '9' ? key - '0' : 0);
-    switch (state_.reviewChoice) {
+    state_.persons.reviewChoice = static_cast<int16_t>(key >= '0' && key <= '9' ? key - '0' : 0);
+    switch (state_.persons.reviewChoice) {
       case 0: return Step::End;
       case 1: return Step::Name;
       case 2: return Step::BirthDate;
@@ -480,7 +480,7 @@ class EntryForm {
       case 7: return Step::Latitude;
       case 8: return Step::InterestDate;
       default:
-        state_.typedNameAllowed = true;
+        state_.persons.typedNameAllowed = true;
         return Step::Name;
     }
   }

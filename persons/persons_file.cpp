@@ -50,7 +50,7 @@ bool ReadRecord(VirtualPc& pc, PersonRecord& record) {
 }
 
 std::string ReadPath(const ProgramState& state) {
-  return state.personsSampleFallback ? DataFilePath(state.personsFileName) : state.personsFileName;
+  return state.persons.personsSampleFallback ? DataFilePath(state.persons.personsFileName) : state.persons.personsFileName;
 }
 
 // Anything but a regular file (a directory, FIFO or device) counts as a file that cannot be read.
@@ -62,13 +62,13 @@ bool OpenPersonsFile(const ProgramState& state, VirtualPc& pc) {
 // sample, so that the persons the list showed stay in it. True when it made the copy; a copy
 // that failed is removed.
 bool StartFromSample(const ProgramState& state) {
-  if (!state.personsSampleFallback) return false;
+  if (!state.persons.personsSampleFallback) return false;
   std::error_code error;
-  if (std::filesystem::exists(state.personsFileName, error)) return false;
-  const std::string sample = DataFilePath(state.personsFileName);
-  if (sample == state.personsFileName) return false;
-  if (std::filesystem::copy_file(sample, state.personsFileName, error)) return true;
-  if (error && error != std::errc::file_exists) std::filesystem::remove(state.personsFileName, error);
+  if (std::filesystem::exists(state.persons.personsFileName, error)) return false;
+  const std::string sample = DataFilePath(state.persons.personsFileName);
+  if (sample == state.persons.personsFileName) return false;
+  if (std::filesystem::copy_file(sample, state.persons.personsFileName, error)) return true;
+  if (error && error != std::errc::file_exists) std::filesystem::remove(state.persons.personsFileName, error);
   return false;
 }
 
@@ -93,7 +93,7 @@ void ShowLineAbovePrompt(VirtualPc& pc, bool cutShort) {
 }
 
 // The value of a list answer when it names a record 1..personsCount.
-bool NamesRecord(const ProgramState& state, double value) { return !(value > state.personsCount || value < 1); }
+bool NamesRecord(const ProgramState& state, double value) { return !(value > state.persons.personsCount || value < 1); }
 
 }  // namespace
 
@@ -108,16 +108,16 @@ void ReportPersonsFileError(ProgramState& state, VirtualPc& pc) {
   pc.text.Locate(20, 18);
   Line(pc, "Press any key  when you are ready to continue.");
   WaitForKey(pc);
-  state.personsFileError = 1;
+  state.persons.personsFileError = 1;
 }
 
 bool ReadPersonsRecords(ProgramState& state, VirtualPc& pc) {
-  state.personsList.resize(1);
-  state.personsCount = 0;
+  state.persons.personsList.resize(1);
+  state.persons.personsCount = 0;
   const TextEncoding encoding = FileEncoding(ReadPath(state));
   while (!pc.channels.AtEnd(PERSONS_CHANNEL)) {
-    if (state.personsCount == PERSONS_FILE_LIMIT) return false;
-    PersonRecord& record = state.personsList.emplace_back();
+    if (state.persons.personsCount == PERSONS_FILE_LIMIT) return false;
+    PersonRecord& record = state.persons.personsList.emplace_back();
     bool read = false;
     try {
       read = ReadRecord(pc, record);
@@ -131,33 +131,33 @@ bool ReadPersonsRecords(ProgramState& state, VirtualPc& pc) {
         *field = DecodeText(*field, encoding);
       }
     }
-    state.personsCount = static_cast<int16_t>(state.personsCount + 1);
+    state.persons.personsCount = static_cast<int16_t>(state.persons.personsCount + 1);
   }
   return true;
 }
 
 void ChoosePerson(ProgramState& state, VirtualPc& pc) {
-  state.personsFileError = 0;
+  state.persons.personsFileError = 0;
   pc.text.ResetActiveArea();
   pc.text.Clear();
-  state.personsList.assign(1, PersonRecord{});
+  state.persons.personsList.assign(1, PersonRecord{});
   ClosePersonsChannel(pc);
   if (!OpenPersonsFile(state, pc)) {
     ReportPersonsFileError(state, pc);
   }
-  if (state.personsFileError == 1) {
-    state.personsCount = 0;
+  if (state.persons.personsFileError == 1) {
+    state.persons.personsCount = 0;
     ClosePersonsChannel(pc);
     return;
   }
   const bool cutShort = !ReadPersonsRecords(state, pc);
   ClosePersonsChannel(pc);
 
-  if (state.givenPersonRecord != 0) {
-    if (NamesRecord(state, state.givenPersonRecord)) {
-      state.personsList[0] = state.personsList[static_cast<std::size_t>(state.givenPersonRecord)];
+  if (state.persons.givenPersonRecord != 0) {
+    if (NamesRecord(state, state.persons.givenPersonRecord)) {
+      state.persons.personsList[0] = state.persons.personsList[static_cast<std::size_t>(state.persons.givenPersonRecord)];
     } else {
-      state.listAnswer = "REDO";
+      state.persons.listAnswer = "REDO";
     }
     return;
   }
@@ -166,15 +166,15 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
   // The default record is taken only when the file holds it; otherwise the list waits. Taken by
   // itself, it lets the pages go by without stopping.
   const bool takeDefault =
-      defaultRecord != ALWAYS_ASK && state.reviewChoice != 9 && NamesRecord(state, defaultRecord);
+      defaultRecord != ALWAYS_ASK && state.persons.reviewChoice != 9 && NamesRecord(state, defaultRecord);
   for (;;) {
     // The list, 20 names a page.
     ShowListHeading(pc);
     bool answered = false;
     int lineCounter = 0;
-    for (int i = 1; i <= state.personsCount; ++i) {
+    for (int i = 1; i <= state.persons.personsCount; ++i) {
       ++lineCounter;
-      const PersonRecord& record = state.personsList[static_cast<std::size_t>(i)];
+      const PersonRecord& record = state.persons.personsList[static_cast<std::size_t>(i)];
       Text(pc, FormatPrintNumber(static_cast<float>(i)));
       Tab(pc, 7);
       Text(pc, ScreenText(record.nameText));
@@ -190,10 +190,10 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
         ShowLineAbovePrompt(pc, cutShort);
         Colour(pc, LIGHT_CYAN);
         Line(pc, "Enter the number of the name you want to view OR hit <ENTER> to see more names.");
-        state.listAnswer = InputText(pc);
+        state.persons.listAnswer = InputText(pc);
         pc.text.Clear();
         ShowListHeading(pc);
-        if (!state.listAnswer.empty()) {
+        if (!state.persons.listAnswer.empty()) {
           answered = true;
           break;
         }
@@ -204,21 +204,21 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
       Colour(pc, LIGHT_CYAN);
       Line(pc, "Enter the number of the name you want to view OR hit <ENTER> to exit.");
       if (takeDefault) {
-        state.listAnswer = FormatWriteNumber(defaultRecord);
+        state.persons.listAnswer = FormatWriteNumber(defaultRecord);
       } else {
-        state.listAnswer = InputText(pc);
+        state.persons.listAnswer = InputText(pc);
       }
-      if (state.listAnswer.empty()) {
-        state.listAnswer = "REDO";
+      if (state.persons.listAnswer.empty()) {
+        state.persons.listAnswer = "REDO";
         break;
       }
     }
-    double value = TextValue(state.listAnswer);
+    double value = TextValue(state.persons.listAnswer);
     if (!NamesRecord(state, value)) {
       pc.text.Clear();
       continue;
     }
-    state.personsList[0] = state.personsList[static_cast<std::size_t>(std::nearbyint(value))];
+    state.persons.personsList[0] = state.persons.personsList[static_cast<std::size_t>(std::nearbyint(value))];
     pc.text.Clear();
     break;
   }
@@ -277,7 +277,7 @@ namespace {
 
 // Records in the persons file, counted as the list reads them; 0 when it cannot be read.
 int CountRecords(const ProgramState& state, VirtualPc& pc) {
-  if (!pc.channels.Open(PERSONS_CHANNEL, state.personsFileName, ChannelMode::Input)) return 0;
+  if (!pc.channels.Open(PERSONS_CHANNEL, state.persons.personsFileName, ChannelMode::Input)) return 0;
   int count = 0;
   PersonRecord record;
   while (!pc.channels.AtEnd(PERSONS_CHANNEL)) {
@@ -302,11 +302,11 @@ bool SavePerson(ProgramState& state, VirtualPc& pc) {
   // A save that fails leaves no file where there was none.
   const auto undoStart = [&] {
     std::error_code error;
-    if (startedFromSample) std::filesystem::remove(state.personsFileName, error);
+    if (startedFromSample) std::filesystem::remove(state.persons.personsFileName, error);
   };
-  bool endOpenLine = LastLineOpen(state.personsFileName);
-  const TextEncoding encoding = FileEncoding(state.personsFileName);
-  if (!pc.channels.Open(PERSONS_CHANNEL, state.personsFileName, ChannelMode::Append)) {
+  bool endOpenLine = LastLineOpen(state.persons.personsFileName);
+  const TextEncoding encoding = FileEncoding(state.persons.personsFileName);
+  if (!pc.channels.Open(PERSONS_CHANNEL, state.persons.personsFileName, ChannelMode::Append)) {
     undoStart();
     ShowSaveFailure(pc, pc.channels.LastError());
     return false;
@@ -325,7 +325,7 @@ bool SavePerson(ProgramState& state, VirtualPc& pc) {
     ShowSaveFailure(pc, reason.empty() ? std::string("The file could not be written.") : reason);
     return false;
   }
-  pc.ShowTitleText("Saved as person " + std::to_string(CountRecords(state, pc)) + " of " + state.personsFileName);
+  pc.ShowTitleText("Saved as person " + std::to_string(CountRecords(state, pc)) + " of " + state.persons.personsFileName);
   return true;
 }
 

@@ -13,7 +13,7 @@ namespace miradone {
 
 struct VirtualPc;
 
-// Reads state.personsFileName, lists the names 20 lines a page and copies the record the user
+// Reads state.persons.personsFileName, lists the names 20 lines a page and copies the record the user
 // picks into personsList[0]. Leaves listAnswer "REDO" when the user chose nothing and
 // personsFileError 1 when the file could not be opened or read. The record number
 // defaultPersonRecord (settingsTable) is taken without asking, the pages going by without a

@@ -164,12 +164,12 @@ ComputedChart Compute(ProgramState& state, int kind) {
   ComputeChart(state);
   ComputedChart c;
   c.chart = state.currentChart;
-  c.dateText = kind == CHART_NATAL ? state.birthData.birthDateText : JulianDayToDateText(state.interestJulianDay);
-  c.julianDayNumber = state.julianDayNumber;
-  c.dayFraction = state.dayFraction;
-  c.centuries = state.centuriesSince1900;
-  c.midheaven = state.midheaven;
-  c.ascendant = state.ascendant;
+  c.dateText = kind == CHART_NATAL ? state.birthData.birthDateText : JulianDayToDateText(state.time.interestJulianDay);
+  c.julianDayNumber = state.time.julianDayNumber;
+  c.dayFraction = state.time.dayFraction;
+  c.centuries = state.time.centuriesSince1900;
+  c.midheaven = state.houses.midheaven;
+  c.ascendant = state.houses.ascendant;
   return c;
 }
 
@@ -217,7 +217,7 @@ void WriteChart(JsonWriter& json, const ComputedChart& c) {
 
 void WriteWheelAspects(JsonWriter& json, ProgramState& state, int choice, const ChartSet& shown) {
   state.menuChoice = static_cast<int16_t>(choice);
-  state.wheelMode = choice == 2 ? 1 : 0;
+  state.wheel.wheelMode = choice == 2 ? 1 : 0;
   state.currentChart = shown;
   json.BeginObject();
   json.Key("orb").Number(WheelAspectOrb(state));
@@ -241,8 +241,8 @@ void WriteTransitList(JsonWriter& json, ProgramState& state, VirtualPc& pc) {
   json.BeginArray();
   for (int day = 1; day <= days; ++day) {
     json.BeginObject();
-    json.Key("date").String(JulianDayToDateText(state.interestJulianDay));
-    json.Key("julian_day_number").Number(state.interestJulianDay);
+    json.Key("date").String(JulianDayToDateText(state.time.interestJulianDay));
+    json.Key("julian_day_number").Number(state.time.interestJulianDay);
     json.Key("aspects").BeginArray();
     for (int t = SUN; t <= transitingPlanets; ++t) {
       for (int n = 1; n <= BODY_COUNT; ++n) {

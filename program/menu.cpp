@@ -18,8 +18,8 @@ constexpr int MENU_WINDOW_SPEED = 25;
 int16_t KeyValue(Key key) { return (key >= '0' && key <= '9') ? static_cast<int16_t>(key - '0') : 0; }
 
 void SetWheelPlace(ProgramState& state) {
-  state.absLongitude = std::fabs(static_cast<double>(state.birthData.geoLongitude));
-  state.absLatitude = std::fabs(static_cast<double>(state.birthData.geoLatitude));
+  state.houses.absLongitude = std::fabs(static_cast<double>(state.birthData.geoLongitude));
+  state.houses.absLatitude = std::fabs(static_cast<double>(state.birthData.geoLatitude));
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ MenuOutcome DispatchChoice(ProgramState& state, VirtualPc& pc) {
   switch (state.menuChoice) {
     case 0:
       LoadChartForWheel(state, state.natalChart);
-      state.wheelDateText = state.birthData.birthDateText;
+      state.wheel.wheelDateText = state.birthData.birthDateText;
       SetWheelPlace(state);
       state.chartKind = CHART_NATAL;
       ShowChartWheel(state, pc);
@@ -74,8 +74,8 @@ MenuOutcome DispatchChoice(ProgramState& state, VirtualPc& pc) {
     case 2:
       LoadChartForWheel(state, state.natalChart);
       SetWheelPlace(state);
-      state.wheelMode = 1;
-      state.ringSelector = 1;
+      state.wheel.wheelMode = 1;
+      state.wheel.ringSelector = 1;
       ShowDualWheel(state, pc);
       break;
     case 3:
@@ -116,7 +116,7 @@ MenuOutcome RunMenuLoop(ProgramState& state, VirtualPc& pc) {
     if (outcome != MenuOutcome::ShowMenuAgain) return outcome;
     pc.channels.CloseAll();
     ShowMainMenu(state, pc);
-    state.personsFileError = 0;
+    state.persons.personsFileError = 0;
   }
 }
 

@@ -59,7 +59,7 @@ int TestAspect(ProgramState& state, VirtualPc& pc, int transitingPoint, int nata
   if (found.aspect == NO_ASPECT) return found.aspect;
   const int aspect = found.aspect;
   const double orb = found.orb;
-  state.aspectOrb = orb;
+  state.reports.aspectOrb = orb;
 
   out.Locate(6, 1);
   out.AdvanceToColumn(6);

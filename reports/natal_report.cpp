@@ -74,13 +74,13 @@ void PrintPositionTables(ProgramState& state, VirtualPc& pc) {
   out.EndLine();
   PrintPositionColumn(state, pc);
 
-  state.transitDateText = JulianDayToDateText(state.interestJulianDay);
+  state.time.transitDateText = JulianDayToDateText(state.time.interestJulianDay);
   if (!out.OnScreen()) out.EndLine();
   out.Locate(4, 36);
   out.SetColor(LIGHT_GREEN, BLACK);
   out.Write("Transit Positions");
   out.Write(" (");
-  out.Write(state.transitDateText);
+  out.Write(state.time.transitDateText);
   out.Write(")");
   out.EndLine();
 

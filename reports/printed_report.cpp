@@ -66,7 +66,7 @@ bool IsProgramDataFile(const std::string& name) {
 
 // Every open starts so: the target chosen, the channel's earlier report closed.
 void ChooseReportTarget(ProgramState& state, VirtualPc& pc, const char* target) {
-  state.reportTarget = target;
+  state.reports.reportTarget = target;
   pc.channels.Close(REPORT_CHANNEL);
 }
 
@@ -109,31 +109,31 @@ bool OpenFileReport(ProgramState& state, VirtualPc& pc) {
   text.Print("Press Enter alone to return to the menu.");
   text.SetColor(YELLOW, BLUE);
   text.Locate(9, 10);
-  state.reportFileName = InputText(pc);
-  if (state.reportFileName.empty()) return false;
-  if (IsProgramDataFile(state.reportFileName)) {
-    ShowReportProblem(pc, "The file '" + state.reportFileName + "' is one of Miradone's own data files.",
+  state.reports.reportFileName = InputText(pc);
+  if (state.reports.reportFileName.empty()) return false;
+  if (IsProgramDataFile(state.reports.reportFileName)) {
+    ShowReportProblem(pc, "The file '" + state.reports.reportFileName + "' is one of Miradone's own data files.",
                       "Choose another name for the report.");
     return false;
   }
-  if (!pc.channels.Open(REPORT_CHANNEL, state.reportFileName, ChannelMode::Output)) {
-    ShowReportProblem(pc, "The file '" + state.reportFileName + "' cannot be created.", pc.channels.LastError());
+  if (!pc.channels.Open(REPORT_CHANNEL, state.reports.reportFileName, ChannelMode::Output)) {
+    ShowReportProblem(pc, "The file '" + state.reports.reportFileName + "' cannot be created.", pc.channels.LastError());
     return false;
   }
   return true;
 }
 
 void PrintAllReports(ProgramState& state, VirtualPc& pc) {
-  if (!pc.channels.IsOpen(REPORT_CHANNEL) || (state.reportTarget != "P" && state.reportTarget != "D")) return;
+  if (!pc.channels.IsOpen(REPORT_CHANNEL) || (state.reports.reportTarget != "P" && state.reports.reportTarget != "D")) return;
   TextScreen& text = pc.text;
   text.Clear();
   pc.ShowTextScreen();
   text.Clear();
   text.SetColor(LIGHT_CYAN, BLACK);
   text.SetColor(BLINK + LIGHT_GREEN, BLACK);
-  if (state.reportTarget == "D") {
+  if (state.reports.reportTarget == "D") {
     text.Locate(5, 21);
-    text.Print(ScreenText("I am printing to disk file '" + UpperCase(state.reportFileName) + "'"));
+    text.Print(ScreenText("I am printing to disk file '" + UpperCase(state.reports.reportFileName) + "'"));
   } else {
     text.Locate(5, 26);
     text.Print("I am printing to your printer");
@@ -150,18 +150,18 @@ void PrintAllReports(ProgramState& state, VirtualPc& pc) {
   const std::string writeError = pc.channels.LastError();
   const bool closed = pc.channels.Close(REPORT_CHANNEL);
   if (written && closed) {
-    if (state.reportTarget == "D") {
+    if (state.reports.reportTarget == "D") {
       std::error_code error;
-      const std::filesystem::path path = std::filesystem::absolute(state.reportFileName, error).lexically_normal();
-      pc.ShowTitleText("Report written to " + (error ? state.reportFileName : path.string()));
+      const std::filesystem::path path = std::filesystem::absolute(state.reports.reportFileName, error).lexically_normal();
+      pc.ShowTitleText("Report written to " + (error ? state.reports.reportFileName : path.string()));
     }
     return;
   }
   const std::string why = written ? pc.channels.LastError() : writeError;
-  if (state.reportTarget == "P") {
+  if (state.reports.reportTarget == "P") {
     ShowReportProblem(pc, "The report could not be printed.", why);
   } else {
-    ShowReportProblem(pc, "The file '" + state.reportFileName + "' could not be written completely.", why);
+    ShowReportProblem(pc, "The file '" + state.reports.reportFileName + "' could not be written completely.", why);
   }
 }
 

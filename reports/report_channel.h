@@ -17,7 +17,7 @@ class ReportChannel {
  public:
   ReportChannel(ProgramState& state, VirtualPc& pc) : state_(state), pc_(pc) {}
 
-  bool OnScreen() const { return state_.reportTarget == "S"; }
+  bool OnScreen() const { return state_.reports.reportTarget == "S"; }
 
   // UTF-8 text; the screen shows its CP437 form.
   void Write(std::string_view utf8);

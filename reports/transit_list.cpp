@@ -54,9 +54,9 @@ void ShowHeading(ProgramState& state, VirtualPc& pc, ReportChannel& out) {
   pc.windows.OpenWindow(1, 17, 2, 46, WindowKit::WindowAttribute(YELLOW, GREEN), 2, 2, 10);
   pc.windows.WriteAt(2, 19, HEADING, WindowKit::WindowAttribute(BLACK, GREEN));
   out.SetColor(WHITE, BLUE);
-  state.transitDateText = JulianDayToDateText(state.interestJulianDay);
+  state.time.transitDateText = JulianDayToDateText(state.time.interestJulianDay);
   out.Locate(4, 6);
-  out.Write(state.transitDateText);
+  out.Write(state.time.transitDateText);
   out.EndLine();
   out.EndLine();
   out.SetColor(LIGHT_CYAN, BLUE);
@@ -97,9 +97,9 @@ Key ShowTextWindows(VirtualPc& pc, const std::vector<std::string>& lines) {
 void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint, int aspect, int natalPoint,
                         Key& lastKey) {
   ReportChannel out(state, pc);
-  state.interpretationKey = InterpretationKey(transitingPoint, aspect, natalPoint);
+  state.reports.interpretationKey = InterpretationKey(transitingPoint, aspect, natalPoint);
   const AspectInterpretation text = InterpretAspect(state, pc, transitingPoint, aspect, natalPoint);
-  state.interpretationLines = text.lines;
+  state.reports.interpretationLines = text.lines;
   // An empty file: the disk or printer report passes the pair by; the screen says so and stops
   // for a key as for any other text it cannot show.
   if (text.emptyFile && !out.OnScreen()) return;
@@ -124,7 +124,7 @@ constexpr int MAX_DAYS_WITHOUT_ASPECT = 366;
 
 void ShowNoAspectFound(ProgramState& state, VirtualPc& pc) {
   pc.windows.OpenWindow(10, 16, 3, 49, WindowKit::WindowAttribute(LIGHT_GRAY, RED), 2, 2, 10);
-  pc.windows.WriteAt(11, 18, "No aspect found for a year up to " + JulianDayToDateText(state.interestJulianDay),
+  pc.windows.WriteAt(11, 18, "No aspect found for a year up to " + JulianDayToDateText(state.time.interestJulianDay),
                      WindowKit::WindowAttribute(WHITE, RED));
   WaitForKey(pc);
   pc.windows.CloseWindow(-1);
@@ -139,7 +139,7 @@ AspectInterpretation InterpretAspect(const ProgramState& state, VirtualPc& pc, i
   const std::string fileName(INTERPRETATION_FILES[transitingPoint]);
   const std::string key = InterpretationKey(transitingPoint, aspect, natalPoint);
   InterpretationLookup lookup =
-      LookUpInterpretation(pc.channels, INTERPRETATION_CHANNEL, fileName, state.interpretationDirectory, key);
+      LookUpInterpretation(pc.channels, INTERPRETATION_CHANNEL, fileName, state.reports.interpretationDirectory, key);
   AspectInterpretation text;
   using Outcome = InterpretationLookup::Outcome;
   switch (lookup.outcome) {
@@ -184,12 +184,12 @@ void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
       out.EndLine();
     }
     out.SetColor(WHITE, BLUE);
-    state.transitDateText = JulianDayToDateText(state.interestJulianDay);
+    state.time.transitDateText = JulianDayToDateText(state.time.interestJulianDay);
     if (out.OnScreen()) {
       out.EndLine();
     } else {
       out.Write("     ");
-      out.Write(state.transitDateText);
+      out.Write(state.time.transitDateText);
       out.EndLine();
     }
     out.EndLine();

@@ -42,32 +42,32 @@ TEST(SaveChartTest, NatalCopiesEveryFieldAndNothingElse) {
   SaveNatalChart(state);
   ExpectCopied(state.currentChart, state.natalChart);
   EXPECT_EQ(state.transitChart, ChartSet{});
-  EXPECT_EQ(state.wheelTransitLongitude[1], 0);
-  EXPECT_TRUE(state.innerRingRetrogradeMarks.empty());
-  EXPECT_TRUE(state.outerRingLabel.empty());
+  EXPECT_EQ(state.wheel.wheelTransitLongitude[1], 0);
+  EXPECT_TRUE(state.wheel.innerRingRetrogradeMarks.empty());
+  EXPECT_TRUE(state.wheel.outerRingLabel.empty());
 }
 
 TEST(SaveChartTest, TransitCopiesTheSetAndRefreshesTheWheelCopies) {
   ProgramState state;
   InitializeState(state);
-  for (int k = 1; k <= POINT_COUNT; ++k) state.wheelTransitLongitude[k] = -k;
+  for (int k = 1; k <= POINT_COUNT; ++k) state.wheel.wheelTransitLongitude[k] = -k;
   FillDistinct(state.currentChart, 2000);
   SaveTransitChart(state);
   ExpectCopied(state.currentChart, state.transitChart);
   EXPECT_EQ(state.natalChart, ChartSet{});
-  for (int k = 1; k <= BODY_COUNT; ++k) EXPECT_EQ(state.wheelTransitLongitude[k], 2000 + k) << k;
-  for (int k = BODY_COUNT + 1; k <= POINT_COUNT; ++k) EXPECT_EQ(state.wheelTransitLongitude[k], -k) << k;
-  EXPECT_EQ(state.innerRingRetrogradeMarks, " RR R  R       ");
-  EXPECT_EQ(state.outerRingLabel, "Natal");
-  EXPECT_EQ(state.innerRingLabel, "Transits");
+  for (int k = 1; k <= BODY_COUNT; ++k) EXPECT_EQ(state.wheel.wheelTransitLongitude[k], 2000 + k) << k;
+  for (int k = BODY_COUNT + 1; k <= POINT_COUNT; ++k) EXPECT_EQ(state.wheel.wheelTransitLongitude[k], -k) << k;
+  EXPECT_EQ(state.wheel.innerRingRetrogradeMarks, " RR R  R       ");
+  EXPECT_EQ(state.wheel.outerRingLabel, "Natal");
+  EXPECT_EQ(state.wheel.innerRingLabel, "Transits");
 
   // A later transit step saves again over the previous day.
   FillDistinct(state.currentChart, 3000);
   state.currentChart.retrogradeMarks = std::string(15, ' ');
   SaveTransitChart(state);
   ExpectCopied(state.currentChart, state.transitChart);
-  EXPECT_EQ(state.wheelTransitLongitude[1], 3001);
-  EXPECT_EQ(state.innerRingRetrogradeMarks, std::string(15, ' '));
+  EXPECT_EQ(state.wheel.wheelTransitLongitude[1], 3001);
+  EXPECT_EQ(state.wheel.innerRingRetrogradeMarks, std::string(15, ' '));
 }
 
 // A high-latitude chart keeps its mark through the save and the load before a wheel.
@@ -108,7 +108,7 @@ TEST(ComputeChartTest, StepsRunInOrder) {
   state.chartKind = CHART_NATAL;
   ComputeChart(state);
   const ChartSet& chart = state.currentChart;
-  EXPECT_EQ(state.julianDayNumber, 2451545);
+  EXPECT_EQ(state.time.julianDayNumber, 2451545);
   EXPECT_EQ(chart.siderealTimeText, "18H  41M  50S ");
   EXPECT_NEAR(chart.cusp[1], 279.6139, 0.00005);
   EXPECT_NEAR(chart.cusp[2], 299.0557, 0.00005);
@@ -137,7 +137,7 @@ TEST(ComputeChartTest, DateOfInterestEqualToBirthDateGivesEqualSets) {
   SaveTransitChart(state);
   EXPECT_EQ(state.transitChart, state.natalChart);
   EXPECT_EQ(state.natalChart.cusp[13], 0);
-  EXPECT_EQ(state.interestJulianDay, 2451545);
+  EXPECT_EQ(state.time.interestJulianDay, 2451545);
 }
 
 TEST(ComputeChartTest, TransitStepsUseTheBirthClockAndPlace) {
@@ -148,11 +148,11 @@ TEST(ComputeChartTest, TransitStepsUseTheBirthClockAndPlace) {
   ComputeChart(state);
   const double siderealDay = 360.9856;  // sidereal degrees per solar day, to four decimals
   const double firstMidheaven = state.currentChart.cusp[1];
-  const double firstRamc = state.ramc;
+  const double firstRamc = state.houses.ramc;
   state.menuChoice = 6;
   ComputeChart(state);
-  EXPECT_EQ(state.interestJulianDay, 2451546);
-  EXPECT_NEAR(RadToDeg(state.ramc), Normalize360(RadToDeg(firstRamc) + siderealDay), 0.0001);
+  EXPECT_EQ(state.time.interestJulianDay, 2451546);
+  EXPECT_NEAR(RadToDeg(state.houses.ramc), Normalize360(RadToDeg(firstRamc) + siderealDay), 0.0001);
   EXPECT_NE(state.currentChart.cusp[1], firstMidheaven);
   EXPECT_NE(state.currentChart.longitude[MOON], 0);
 }

@@ -39,8 +39,8 @@ TEST(CivilTimeTest, JulianDayNumbers) {
     natal.birthData.birthYear = c.year;
     natal.chartKind = CHART_NATAL;
     ComputeJulianDay(natal);
-    EXPECT_EQ(natal.julianDayNumber, c.julianDayNumber);
-    EXPECT_EQ(natal.interestJulianDay, 0);  // only a transit computation sets it
+    EXPECT_EQ(natal.time.julianDayNumber, c.julianDayNumber);
+    EXPECT_EQ(natal.time.interestJulianDay, 0);  // only a transit computation sets it
   }
 }
 
@@ -75,33 +75,33 @@ TEST(CivilTimeTest, DayFraction) {
   for (const TimeCase& c : cases) {
     ProgramState state = StateWith(c.time, c.amPm, c.zone);
     ComputeJulianDay(state);
-    EXPECT_NEAR(state.dayFraction, c.dayFraction, 1e-12) << c.time << " " << c.amPm << " zone " << c.zone;
+    EXPECT_NEAR(state.time.dayFraction, c.dayFraction, 1e-12) << c.time << " " << c.amPm << " zone " << c.zone;
   }
 }
 
 TEST(CivilTimeTest, TimeZoneIsDecimalHours) {
   ProgramState state = StateWith(1.00f, "A.M.", 5.30f);
   ComputeJulianDay(state);
-  EXPECT_NEAR(state.dayFraction, (5.3 + 1) / 24, 1e-7);
-  EXPECT_EQ(state.dayFraction, (static_cast<double>(5.30f) + 1) / 24);  // the zone's single value
+  EXPECT_NEAR(state.time.dayFraction, (5.3 + 1) / 24, 1e-7);
+  EXPECT_EQ(state.time.dayFraction, (static_cast<double>(5.30f) + 1) / 24);  // the zone's single value
 }
 
 TEST(CivilTimeTest, CenturiesSince1900) {
   ProgramState noon = StateWith(12.00f, "P.M.", 0);
   ComputeJulianDay(noon);
-  EXPECT_EQ(noon.dayFraction, 0.5);
-  EXPECT_EQ(noon.centuriesSince1900, 1);
+  EXPECT_EQ(noon.time.dayFraction, 0.5);
+  EXPECT_EQ(noon.time.centuriesSince1900, 1);
 
   ProgramState epoch = StateWith(12.00f, "P.M.", 0);
   epoch.birthData.birthDay = 31;
   epoch.birthData.birthMonth = 12;
   epoch.birthData.birthYear = 1899;
   ComputeJulianDay(epoch);
-  EXPECT_EQ(epoch.centuriesSince1900, 0);
+  EXPECT_EQ(epoch.time.centuriesSince1900, 0);
 
   ProgramState evening = StateWith(11.30f, "P.M.", 8);
   ComputeJulianDay(evening);
-  EXPECT_NEAR(evening.centuriesSince1900, (2451545 - 2415020 + 1.3125 - 0.5) / 36525, 1e-15);
+  EXPECT_NEAR(evening.time.centuriesSince1900, (2451545 - 2415020 + 1.3125 - 0.5) / 36525, 1e-15);
 }
 
 ProgramState TransitState(int16_t day, int16_t month, int16_t year) {
@@ -119,9 +119,9 @@ ProgramState TransitState(int16_t day, int16_t month, int16_t year) {
 TEST(CivilTimeTest, TransitTakesTheDateOfInterestAndTheBirthClock) {
   ProgramState state = TransitState(1, 1, 2000);
   ComputeJulianDay(state);
-  EXPECT_EQ(state.julianDayNumber, 2451545);
-  EXPECT_EQ(state.interestJulianDay, 2451545);
-  EXPECT_NEAR(state.dayFraction, (5 + 2.75) / 24 + 0.5, 1e-12);
+  EXPECT_EQ(state.time.julianDayNumber, 2451545);
+  EXPECT_EQ(state.time.interestJulianDay, 2451545);
+  EXPECT_NEAR(state.time.dayFraction, (5 + 2.75) / 24 + 0.5, 1e-12);
 }
 
 TEST(CivilTimeTest, TransitListStepsOneDayPerComputation) {
@@ -133,8 +133,8 @@ TEST(CivilTimeTest, TransitListStepsOneDayPerComputation) {
     state.menuChoice = choice;
     for (int step = 1; step <= 3; ++step) {
       ComputeJulianDay(state);
-      EXPECT_EQ(state.interestJulianDay, 2451545 + step);
-      EXPECT_EQ(state.julianDayNumber, 2451545 + step);
+      EXPECT_EQ(state.time.interestJulianDay, 2451545 + step);
+      EXPECT_EQ(state.time.julianDayNumber, 2451545 + step);
     }
     EXPECT_EQ(state.birthData, before);  // the date fields never change
   }
@@ -143,11 +143,11 @@ TEST(CivilTimeTest, TransitListStepsOneDayPerComputation) {
 TEST(CivilTimeTest, OtherMenuChoicesReturnToTheDateOfInterest) {
   for (int16_t choice : {0, 1, 2, 5, 7, 8, 9}) {
     ProgramState state = TransitState(2, 9, 1990);
-    state.interestJulianDay = 2451545;  // left by an earlier transit list
+    state.time.interestJulianDay = 2451545;  // left by an earlier transit list
     state.menuChoice = choice;
     ComputeJulianDay(state);
-    EXPECT_EQ(state.interestJulianDay, 2448137) << choice;
-    EXPECT_EQ(state.julianDayNumber, 2448137) << choice;
+    EXPECT_EQ(state.time.interestJulianDay, 2448137) << choice;
+    EXPECT_EQ(state.time.julianDayNumber, 2448137) << choice;
   }
 }
 
@@ -155,10 +155,10 @@ TEST(CivilTimeTest, NatalComputationLeavesTheTransitDateAlone) {
   ProgramState state = TransitState(1, 1, 2000);
   state.chartKind = CHART_NATAL;
   state.menuChoice = 6;
-  state.interestJulianDay = 2451600;
+  state.time.interestJulianDay = 2451600;
   ComputeJulianDay(state);
-  EXPECT_EQ(state.julianDayNumber, 2448137);
-  EXPECT_EQ(state.interestJulianDay, 2451600);
+  EXPECT_EQ(state.time.julianDayNumber, 2448137);
+  EXPECT_EQ(state.time.interestJulianDay, 2451600);
 }
 
 // A date of interest in the Julian calendar (up to 15 October 1582) is kept as the transit date
@@ -172,13 +172,13 @@ TEST(CivilTimeTest, TransitBookkeepingAlsoForJulianCalendarDates) {
     SCOPED_TRACE(c.year);
     ProgramState state = TransitState(c.day, c.month, c.year);
     ComputeJulianDay(state);
-    EXPECT_EQ(state.interestJulianDay, c.start);
-    EXPECT_EQ(state.julianDayNumber, c.start);
+    EXPECT_EQ(state.time.interestJulianDay, c.start);
+    EXPECT_EQ(state.time.julianDayNumber, c.start);
     state.menuChoice = 6;
     for (int step = 1; step <= 3; ++step) {
       ComputeJulianDay(state);
-      EXPECT_EQ(state.interestJulianDay, c.start + step);
-      EXPECT_EQ(state.julianDayNumber, c.start + step);
+      EXPECT_EQ(state.time.interestJulianDay, c.start + step);
+      EXPECT_EQ(state.time.julianDayNumber, c.start + step);
     }
   }
 }

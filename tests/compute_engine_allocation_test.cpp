@@ -26,9 +26,9 @@ namespace {
 TEST(EngineAllocationTest, ComputeBodyPositionsAllocatesNothing) {
   ProgramState state;
   for (double jdn : {2451545.0, 2299161.0, 1721424.0, 5373484.0}) {
-    state.julianDayNumber = jdn;
-    state.dayFraction = 0.75;
-    state.centuriesSince1900 = CenturiesSince1900(jdn, 0.75);
+    state.time.julianDayNumber = jdn;
+    state.time.dayFraction = 0.75;
+    state.time.centuriesSince1900 = CenturiesSince1900(jdn, 0.75);
     const long before = allocations.load();
     ComputeBodyPositions(state);
     EXPECT_EQ(allocations.load() - before, 0) << jdn;

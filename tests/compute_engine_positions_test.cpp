@@ -9,9 +9,9 @@ namespace miradone {
 namespace {
 
 void SetInstant(ProgramState& state, double julianDayNumber, double dayFraction) {
-  state.julianDayNumber = julianDayNumber;
-  state.dayFraction = dayFraction;
-  state.centuriesSince1900 = CenturiesSince1900(julianDayNumber, dayFraction);
+  state.time.julianDayNumber = julianDayNumber;
+  state.time.dayFraction = dayFraction;
+  state.time.centuriesSince1900 = CenturiesSince1900(julianDayNumber, dayFraction);
 }
 
 struct BodyCase {

@@ -100,11 +100,11 @@ TEST(HouseCuspsTest, WorkedExamples) {
     const ProgramState state = ChartFor(c.place);
     const ChartSet& chart = state.currentChart;
     if (c.ramc != NOT_GIVEN) {
-      EXPECT_NEAR(RadToDeg(state.ramc), c.ramc, FOUR_DECIMALS);
+      EXPECT_NEAR(RadToDeg(state.houses.ramc), c.ramc, FOUR_DECIMALS);
     }
     EXPECT_EQ(chart.siderealTimeText, c.siderealTimeText);
-    EXPECT_NEAR(state.midheaven, c.midheaven, FOUR_DECIMALS);
-    EXPECT_NEAR(state.ascendant, c.ascendant, FOUR_DECIMALS);
+    EXPECT_NEAR(state.houses.midheaven, c.midheaven, FOUR_DECIMALS);
+    EXPECT_NEAR(state.houses.ascendant, c.ascendant, FOUR_DECIMALS);
     EXPECT_NEAR(chart.cusp[1], c.midheaven, FOUR_DECIMALS);
     EXPECT_NEAR(chart.cusp[4], c.ascendant, FOUR_DECIMALS);
     if (c.house11 != NOT_GIVEN) {
@@ -128,8 +128,8 @@ TEST(HouseCuspsTest, CuspOrderOppositionAndRange) {
     SCOPED_TRACE(c.name);
     const ProgramState state = ChartFor(c.place);
     const ChartSet& chart = state.currentChart;
-    EXPECT_EQ(chart.cusp[1], state.midheaven);
-    EXPECT_EQ(chart.cusp[4], state.ascendant);
+    EXPECT_EQ(chart.cusp[1], state.houses.midheaven);
+    EXPECT_EQ(chart.cusp[4], state.houses.ascendant);
     EXPECT_EQ(chart.cusp[13], 0);
     for (int k = 1; k <= 12; ++k) {
       EXPECT_GE(chart.cusp[k], 0) << k;
@@ -148,21 +148,21 @@ TEST(HouseCuspsTest, CuspOrderOppositionAndRange) {
 TEST(HouseCuspsTest, SouthernVariantKeepsMidheavenAndShiftsDisplayedTimeByTwelveHours) {
   const ProgramState north = ChartFor(CUSP_CASES[2].place);
   const ProgramState south = ChartFor(CUSP_CASES[3].place);
-  EXPECT_EQ(north.ramc, south.ramc);
-  EXPECT_EQ(north.midheaven, south.midheaven);
-  EXPECT_EQ(south.siderealHours, Normalize360(north.siderealHours * 15 + 180) / 15);
-  EXPECT_EQ(north.siderealMinutes, south.siderealMinutes);
-  EXPECT_EQ(north.siderealSeconds, south.siderealSeconds);
-  EXPECT_LT(south.houseLatitude, 0);
+  EXPECT_EQ(north.houses.ramc, south.houses.ramc);
+  EXPECT_EQ(north.houses.midheaven, south.houses.midheaven);
+  EXPECT_EQ(south.houses.siderealHours, Normalize360(north.houses.siderealHours * 15 + 180) / 15);
+  EXPECT_EQ(north.houses.siderealMinutes, south.houses.siderealMinutes);
+  EXPECT_EQ(north.houses.siderealSeconds, south.houses.siderealSeconds);
+  EXPECT_LT(south.houses.houseLatitude, 0);
 }
 
 TEST(HouseCuspsTest, GreenwichSiderealTimeAtTheEpoch2000) {
   // Mean sidereal time at Greenwich, 1 January 2000 12h UT: 18h 41m 50.548s.
   const ProgramState state = ChartFor(CUSP_CASES[0].place);
-  const double seconds = state.siderealHours * 3600 + state.siderealMinutes * 60 + state.siderealSeconds;
+  const double seconds = state.houses.siderealHours * 3600 + state.houses.siderealMinutes * 60 + state.houses.siderealSeconds;
   EXPECT_NEAR(seconds, 18 * 3600 + 41 * 60 + 50.548, 1.0);
-  EXPECT_NEAR(RadToDeg(state.ramc), (18 + 41 / 60.0 + 50.548 / 3600) * 15, 0.001);
-  EXPECT_NEAR(RadToDeg(state.epsilon), 23.4522944 - 0.0130125, 1e-12);
+  EXPECT_NEAR(RadToDeg(state.houses.ramc), (18 + 41 / 60.0 + 50.548 / 3600) * 15, 0.001);
+  EXPECT_NEAR(RadToDeg(state.houses.epsilon), 23.4522944 - 0.0130125, 1e-12);
 }
 
 TEST(HouseCuspsTest, SinglePrecisionConstants) {
@@ -191,33 +191,33 @@ TEST(HouseCuspsTest, HouseLatitudeFromTheSideTextWithMinutesUnrounded) {
     ProgramState state = ChartFor({1, 1, 2000, 12.00f, "P.M.", 0, 0.00f, c.latitude});
     state.birthData.geoLatitudeSide = c.side;
     ComputeAngles(state);
-    EXPECT_NEAR(state.houseLatitude, c.houseLatitudeDegrees * PI / 180, 1e-7);
+    EXPECT_NEAR(state.houses.houseLatitude, c.houseLatitudeDegrees * PI / 180, 1e-7);
   }
 }
 
 TEST(HouseCuspsTest, ZeroLatitudeIsReplacedForTheIteration) {
   const ProgramState state = ChartFor(CUSP_CASES[1].place);
-  EXPECT_EQ(state.houseLatitude, ZERO_HOUSE_LATITUDE);
+  EXPECT_EQ(state.houses.houseLatitude, ZERO_HOUSE_LATITUDE);
   for (int k = 1; k <= 12; ++k) EXPECT_TRUE(std::isfinite(state.currentChart.cusp[k])) << k;
 }
 
 TEST(HouseCuspsTest, WholeDegreesSouthGiveTheSameLatitudeToAscendantAndIteration) {
   const ProgramState state = ChartFor({2, 9, 1990, 2.45f, "P.M.", 5, 74.00f, -33.00f});
-  EXPECT_NEAR(state.houseLatitude, -33 * PI / 180, 1e-12);
-  EXPECT_NEAR(state.ascendant, ReferenceAscendant(state.ramc, state.epsilon, -33), 1e-6);
+  EXPECT_NEAR(state.houses.houseLatitude, -33 * PI / 180, 1e-12);
+  EXPECT_NEAR(state.houses.ascendant, ReferenceAscendant(state.houses.ramc, state.houses.epsilon, -33), 1e-6);
 }
 
 TEST(HouseCuspsTest, AbsolutePlaceForTheWheelHeaders) {
   const ProgramState state = ChartFor({2, 9, 1990, 2.45f, "P.M.", 5, -122.07f, -33.52f});
-  EXPECT_EQ(state.absLongitude, static_cast<double>(122.07f));
-  EXPECT_EQ(state.absLatitude, static_cast<double>(33.52f));
+  EXPECT_EQ(state.houses.absLongitude, static_cast<double>(122.07f));
+  EXPECT_EQ(state.houses.absLatitude, static_cast<double>(33.52f));
 }
 
 TEST(HouseCuspsTest, EastLongitudeIsAdded) {
   const ProgramState west = ChartFor({1, 1, 2000, 12.00f, "P.M.", 0, 15.30f, 51.30f});
   const ProgramState east = ChartFor({1, 1, 2000, 12.00f, "P.M.", 0, -15.30f, 51.30f});
-  EXPECT_NEAR(RadToDeg(west.ramc), 280.4603 - 15.5, FOUR_DECIMALS);
-  EXPECT_NEAR(RadToDeg(east.ramc), 280.4603 + 15.5, FOUR_DECIMALS);
+  EXPECT_NEAR(RadToDeg(west.houses.ramc), 280.4603 - 15.5, FOUR_DECIMALS);
+  EXPECT_NEAR(RadToDeg(east.houses.ramc), 280.4603 + 15.5, FOUR_DECIMALS);
 }
 
 // Across the day and at the latitudes where the ten fixed-point steps have converged, the angles and
@@ -232,15 +232,15 @@ TEST(HouseCuspsTest, AgreesWithReferenceFormulasBelowThePolarCircles) {
         const ChartSet& chart = state.currentChart;
         SCOPED_TRACE(std::to_string(latitude) + " " + std::to_string(hour) + amPm);
         ASSERT_FALSE(chart.cuspsUndefined);
-        const double phi = state.houseLatitude;
+        const double phi = state.houses.houseLatitude;
         const double expected[13] = {0,
-                                     ReferenceMidheaven(state.ramc, state.epsilon),
-                                     ReferencePlacidus(state.ramc, state.epsilon, phi, 1.0 / 3, true),
-                                     ReferencePlacidus(state.ramc, state.epsilon, phi, 2.0 / 3, true),
-                                     ReferenceAscendant(state.ramc, state.epsilon, DmToDecimal(std::fabs(latitude)) *
+                                     ReferenceMidheaven(state.houses.ramc, state.houses.epsilon),
+                                     ReferencePlacidus(state.houses.ramc, state.houses.epsilon, phi, 1.0 / 3, true),
+                                     ReferencePlacidus(state.houses.ramc, state.houses.epsilon, phi, 2.0 / 3, true),
+                                     ReferenceAscendant(state.houses.ramc, state.houses.epsilon, DmToDecimal(std::fabs(latitude)) *
                                                                                        (latitude < 0 ? -1 : 1)),
-                                     ReferencePlacidus(state.ramc, state.epsilon, phi, 2.0 / 3, false),
-                                     ReferencePlacidus(state.ramc, state.epsilon, phi, 1.0 / 3, false)};
+                                     ReferencePlacidus(state.houses.ramc, state.houses.epsilon, phi, 2.0 / 3, false),
+                                     ReferencePlacidus(state.houses.ramc, state.houses.epsilon, phi, 1.0 / 3, false)};
         for (int k = 1; k <= 6; ++k) {
           EXPECT_LT(std::fabs(AngleDifference(chart.cusp[k], expected[k])), 0.1 / 60) << "cusp " << k;
         }
@@ -293,29 +293,29 @@ TEST(HouseCuspsTest, NotFlaggedUpToTheComplementOfTheObliquity) {
 
 TEST(PlacidusCuspTest, ClampedSemiArcs) {
   ProgramState state;
-  state.ramc = DegToRad(295.5);
-  state.epsilon = DegToRad(23.44);
-  state.houseLatitude = DegToRad(80);
-  const double midheaven = ReferenceMidheaven(state.ramc, state.epsilon);
+  state.houses.ramc = DegToRad(295.5);
+  state.houses.epsilon = DegToRad(23.44);
+  state.houses.houseLatitude = DegToRad(80);
+  const double midheaven = ReferenceMidheaven(state.houses.ramc, state.houses.epsilon);
   // House 11 starts at a point that never rises: its diurnal semi-arc is taken as 0, so the
   // cusp falls onto the Midheaven; house 2 starts at a point that never sets: its nocturnal
   // semi-arc is 0 and the cusp falls onto the lower meridian.
-  const double house11 = PlacidusCusp(state, state.ramc + DegToRad(30), CuspSide::DIURNAL, 3);
+  const double house11 = PlacidusCusp(state, state.houses.ramc + DegToRad(30), CuspSide::DIURNAL, 3);
   EXPECT_TRUE(state.currentChart.cuspsUndefined);
-  const double house2 = PlacidusCusp(state, state.ramc + DegToRad(120), CuspSide::NOCTURNAL, 1.5);
+  const double house2 = PlacidusCusp(state, state.houses.ramc + DegToRad(120), CuspSide::NOCTURNAL, 1.5);
   EXPECT_NEAR(house11, midheaven, 1e-6);
   EXPECT_NEAR(house2, Normalize360(midheaven + 180), 1e-6);
 }
 
 TEST(PlacidusCuspTest, TenStepsAtModerateLatitude) {
   ProgramState state;
-  state.ramc = DegToRad(100);
-  state.epsilon = DegToRad(23.44);
-  state.houseLatitude = DegToRad(45);
-  const double house11 = PlacidusCusp(state, state.ramc + DegToRad(30), CuspSide::DIURNAL, 3);
-  const double house3 = PlacidusCusp(state, state.ramc + DegToRad(150), CuspSide::NOCTURNAL, 3);
-  EXPECT_NEAR(house11, ReferencePlacidus(state.ramc, state.epsilon, state.houseLatitude, 1.0 / 3, true), 1e-6);
-  EXPECT_NEAR(house3, ReferencePlacidus(state.ramc, state.epsilon, state.houseLatitude, 1.0 / 3, false), 1e-6);
+  state.houses.ramc = DegToRad(100);
+  state.houses.epsilon = DegToRad(23.44);
+  state.houses.houseLatitude = DegToRad(45);
+  const double house11 = PlacidusCusp(state, state.houses.ramc + DegToRad(30), CuspSide::DIURNAL, 3);
+  const double house3 = PlacidusCusp(state, state.houses.ramc + DegToRad(150), CuspSide::NOCTURNAL, 3);
+  EXPECT_NEAR(house11, ReferencePlacidus(state.houses.ramc, state.houses.epsilon, state.houses.houseLatitude, 1.0 / 3, true), 1e-6);
+  EXPECT_NEAR(house3, ReferencePlacidus(state.houses.ramc, state.houses.epsilon, state.houses.houseLatitude, 1.0 / 3, false), 1e-6);
   EXPECT_FALSE(state.currentChart.cuspsUndefined);
 }
 

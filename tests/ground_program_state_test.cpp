@@ -79,7 +79,7 @@ TEST(ProgramStateTest, InitializeStateFillsTheStartUpTexts) {
   EXPECT_EQ(state.settingsTable[PRINTED_TRANSIT_DAYS], 7);
   EXPECT_EQ(state.settingsTable[TRANSIT_JUPITER], 1);
   EXPECT_EQ(state.currentChart.cusp[13], 0);
-  EXPECT_EQ(state.interestJulianDay, 0);
+  EXPECT_EQ(state.time.interestJulianDay, 0);
 }
 
 TEST(ProgramStateTest, Constants) {

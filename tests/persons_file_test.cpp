@@ -46,7 +46,7 @@ class PersonsList : public persons_test::PersonsFileTest {
     t_ = std::make_unique<TestPc>(keys);
     state_ = FreshState();
     state_.settingsTable[DEFAULT_PERSON_RECORD] = defaultRecord;
-    state_.reviewChoice = static_cast<int16_t>(reviewChoice);
+    state_.persons.reviewChoice = static_cast<int16_t>(reviewChoice);
     ASSERT_NO_THROW(ChoosePerson(state_, t_->pc));
     EXPECT_EQ(t_->fe.KeysLeft(), 0u);
     EXPECT_FALSE(t_->pc.channels.IsOpen(2));
@@ -88,9 +88,9 @@ TEST_F(PersonsList, ShowsNamesAndDatesInTheirColumns) {
   EXPECT_EQ(ScreenRow(screen, 7), "");
   EXPECT_EQ(ScreenRow(screen, 8), EXIT_PROMPT);
   EXPECT_EQ(ScreenRow(screen, 9), "?");
-  EXPECT_EQ(state_.personsCount, 3);
-  EXPECT_EQ(state_.personsList[0], (PersonRecord{"KENJI NAKAMURA", "03 NOV 1975", "10.05", "A", "-9", "-139.46", "35.41"}));
-  EXPECT_EQ(state_.personsFileError, 0);
+  EXPECT_EQ(state_.persons.personsCount, 3);
+  EXPECT_EQ(state_.persons.personsList[0], (PersonRecord{"KENJI NAKAMURA", "03 NOV 1975", "10.05", "A", "-9", "-139.46", "35.41"}));
+  EXPECT_EQ(state_.persons.personsFileError, 0);
   // Whole screen cleared on the way out.
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(Row(t_->pc, r), "") << r;
 }
@@ -123,10 +123,10 @@ TEST_F(PersonsList, AnswersOutsideTheListShowItAgain) {
     Choose(c.keys);
     EXPECT_EQ(Asked(EXIT_PROMPT), c.listsShown);
     if (c.chosen == 0) {
-      EXPECT_EQ(state_.listAnswer, "REDO");
-      EXPECT_EQ(state_.personsList[0], PersonRecord{});
+      EXPECT_EQ(state_.persons.listAnswer, "REDO");
+      EXPECT_EQ(state_.persons.personsList[0], PersonRecord{});
     } else {
-      EXPECT_EQ(state_.personsList[0].nameText, "PERSON " + std::to_string(c.chosen));
+      EXPECT_EQ(state_.persons.personsList[0].nameText, "PERSON " + std::to_string(c.chosen));
     }
   }
 }
@@ -134,9 +134,9 @@ TEST_F(PersonsList, AnswersOutsideTheListShowItAgain) {
 TEST_F(PersonsList, EmptyFileShowsTheHeadingOnly) {
   WritePersons("");
   Choose("1\n0\n\n", 1);  // the default record is not in the file: the list waits
-  EXPECT_EQ(state_.personsCount, 0);
-  EXPECT_EQ(state_.listAnswer, "REDO");
-  EXPECT_EQ(state_.personsFileError, 0);
+  EXPECT_EQ(state_.persons.personsCount, 0);
+  EXPECT_EQ(state_.persons.listAnswer, "REDO");
+  EXPECT_EQ(state_.persons.personsFileError, 0);
   EXPECT_EQ(Asked(EXIT_PROMPT), 3);
   const std::string& screen = t_->fe.TextScreens().front();
   EXPECT_EQ(ScreenRow(screen, 2), HEADING);
@@ -170,14 +170,14 @@ TEST_F(PersonsList, EveryRecordIsListedAndCanBeChosen) {
     SCOPED_TRACE(std::to_string(c.records) + " records, keys " + c.keys);
     WritePersons(NumberedRecords(c.records));
     Choose(c.keys);
-    EXPECT_EQ(state_.personsCount, c.records);
+    EXPECT_EQ(state_.persons.personsCount, c.records);
     EXPECT_EQ(Asked(MORE_PROMPT), c.pagesAsked);
     EXPECT_EQ(Asked(EXIT_PROMPT), c.exitsAsked);
     if (c.chosen == 0) {
-      EXPECT_EQ(state_.listAnswer, "REDO");
-      EXPECT_EQ(state_.personsList[0], PersonRecord{});
+      EXPECT_EQ(state_.persons.listAnswer, "REDO");
+      EXPECT_EQ(state_.persons.personsList[0], PersonRecord{});
     } else {
-      EXPECT_EQ(state_.personsList[0].nameText, "PERSON " + std::to_string(c.chosen));
+      EXPECT_EQ(state_.persons.personsList[0].nameText, "PERSON " + std::to_string(c.chosen));
     }
   }
 }
@@ -222,7 +222,7 @@ TEST_F(PersonsList, TwentyRecordsAskForMoreThenShowTheExitPrompt) {
 TEST_F(PersonsList, AnAnswerOnTheFirstPageChooses) {
   WritePersons(NumberedRecords(20));
   Choose("7\n");
-  EXPECT_EQ(state_.personsList[0].nameText, "PERSON 7");
+  EXPECT_EQ(state_.persons.personsList[0].nameText, "PERSON 7");
   EXPECT_EQ(Asked(EXIT_PROMPT), 0);
 }
 
@@ -232,14 +232,14 @@ TEST_F(PersonsList, TheDefaultIsTakenWithoutStoppingAtThePages) {
       SCOPED_TRACE(std::to_string(records) + " records, default " + std::to_string(chosen));
       WritePersons(NumberedRecords(records));
       Choose("", static_cast<float>(chosen));
-      EXPECT_EQ(state_.personsList[0].nameText, "PERSON " + std::to_string(chosen));
+      EXPECT_EQ(state_.persons.personsList[0].nameText, "PERSON " + std::to_string(chosen));
       EXPECT_TRUE(t_->fe.TextScreens().empty());  // nothing waited for a key
     }
   }
   // Start over (review choice 9): the pages wait again.
   WritePersons(NumberedRecords(25));
   Choose("\n22\n", 1, 9);
-  EXPECT_EQ(state_.personsList[0].nameText, "PERSON 22");
+  EXPECT_EQ(state_.persons.personsList[0].nameText, "PERSON 22");
   EXPECT_EQ(Asked(MORE_PROMPT), 1);
 }
 
@@ -250,12 +250,12 @@ TEST_F(PersonsList, AGivenRecordIsTakenWithoutTheList) {
     WritePersons(NumberedRecords(25));
     t_ = std::make_unique<TestPc>("");
     state_ = FreshState();
-    state_.givenPersonRecord = static_cast<int16_t>(given);
+    state_.persons.givenPersonRecord = static_cast<int16_t>(given);
     ASSERT_NO_THROW(ChoosePerson(state_, t_->pc));
     EXPECT_TRUE(t_->fe.TextScreens().empty());
     EXPECT_FALSE(t_->pc.channels.IsOpen(2));
-    EXPECT_EQ(state_.listAnswer == "REDO", chosen == 0);
-    EXPECT_EQ(state_.personsList[0].nameText, chosen == 0 ? "" : "PERSON " + std::to_string(chosen));
+    EXPECT_EQ(state_.persons.listAnswer == "REDO", chosen == 0);
+    EXPECT_EQ(state_.persons.personsList[0].nameText, chosen == 0 ? "" : "PERSON " + std::to_string(chosen));
   }
 }
 
@@ -280,24 +280,24 @@ TEST_F(PersonsList, DefaultRecord) {
     WritePersons(RecordLine(ELENA) + RecordLine(KENJI) + RecordLine(GRACE));
     Choose(c.keys, c.defaultRecord, c.reviewChoice);
     const char* names[] = {"", "ELENA VARGAS", "KENJI NAKAMURA", "GRACE WHITFIELD"};
-    EXPECT_EQ(state_.personsList[0].nameText, names[c.chosen]);
-    EXPECT_EQ(state_.listAnswer == "REDO", c.chosen == 0);
+    EXPECT_EQ(state_.persons.personsList[0].nameText, names[c.chosen]);
+    EXPECT_EQ(state_.persons.listAnswer == "REDO", c.chosen == 0);
   }
 }
 
 TEST_F(PersonsList, FieldsAcrossLineEndsAndInQuotes) {
   WritePersons("\"SMITH, JOHN\",02 SEP 1990\r\n2.45,  P,5\n74.00,\n40.43\r\n" + RecordLine(KENJI));
   Choose("1\n");
-  EXPECT_EQ(state_.personsCount, 2);
-  EXPECT_EQ(state_.personsList[0], (PersonRecord{"SMITH, JOHN", "02 SEP 1990", "2.45", "P", "5", "74.00", "40.43"}));
-  EXPECT_EQ(state_.personsList[2].nameText, "KENJI NAKAMURA");
-  EXPECT_EQ(state_.personsFileError, 0);
+  EXPECT_EQ(state_.persons.personsCount, 2);
+  EXPECT_EQ(state_.persons.personsList[0], (PersonRecord{"SMITH, JOHN", "02 SEP 1990", "2.45", "P", "5", "74.00", "40.43"}));
+  EXPECT_EQ(state_.persons.personsList[2].nameText, "KENJI NAKAMURA");
+  EXPECT_EQ(state_.persons.personsFileError, 0);
 }
 
 TEST_F(PersonsList, MissingFileShowsTheErrorScreen) {
   Choose(" ", 1);
-  EXPECT_EQ(state_.personsFileError, 1);
-  EXPECT_EQ(state_.personsList[0], PersonRecord{});
+  EXPECT_EQ(state_.persons.personsFileError, 1);
+  EXPECT_EQ(state_.persons.personsList[0], PersonRecord{});
   ASSERT_EQ(t_->fe.TextScreens().size(), 1u);
   const std::string& screen = t_->fe.TextScreens()[0];
   EXPECT_EQ(ScreenRow(screen, 12), Placed({{26, FILE_ERROR}}));
@@ -321,14 +321,14 @@ TEST_F(PersonsList, UnreadableFileShowsTheErrorScreen) {
   WritePersons(RecordLine(ELENA));
   std::filesystem::permissions(PersonsPath(), std::filesystem::perms::none);
   Choose(" ", 1);
-  EXPECT_EQ(state_.personsFileError, 1);
+  EXPECT_EQ(state_.persons.personsFileError, 1);
   EXPECT_EQ(ScreensShowing(FILE_ERROR), 1);
 }
 
 TEST_F(PersonsList, DirectoryCountsAsUnreadable) {
   std::filesystem::create_directory(PersonsPath());
   Choose(" ", 1);
-  EXPECT_EQ(state_.personsFileError, 1);
+  EXPECT_EQ(state_.persons.personsFileError, 1);
   EXPECT_EQ(ScreensShowing(FILE_ERROR), 1);
 }
 
@@ -354,16 +354,16 @@ TEST_F(PersonsList, DamagedFilesAreReportedOncePerFailingRecord) {
     std::string keys(c.errors, 'x');  // a stray 'x' would spoil the list answer
     Choose(keys + "1\n");
     EXPECT_EQ(ErrorScreens(), c.errors);
-    EXPECT_EQ(state_.personsFileError, 1);
-    EXPECT_EQ(state_.personsCount, c.count);
+    EXPECT_EQ(state_.persons.personsFileError, 1);
+    EXPECT_EQ(state_.persons.personsCount, c.count);
   }
 }
 
 TEST_F(PersonsList, CtrlZEndsTheFile) {
   WritePersons(RecordLine(ELENA) + "\x1A" + RecordLine(KENJI));
   Choose("1\n");
-  EXPECT_EQ(state_.personsCount, 1);
-  EXPECT_EQ(state_.personsFileError, 0);
+  EXPECT_EQ(state_.persons.personsCount, 1);
+  EXPECT_EQ(state_.persons.personsFileError, 0);
 }
 
 TEST_F(PersonsList, HugeAndBinaryFilesNeverBreakTheList) {
@@ -391,8 +391,8 @@ TEST_F(PersonsList, HugeAndBinaryFilesNeverBreakTheList) {
     } catch (const CtrlBreak&) {
       // A damaged file may take every key for its error screens; running out ends the list.
     }
-    EXPECT_LE(state.personsCount, PERSONS_FILE_LIMIT);
-    for (int i = 1; i <= state.personsCount; ++i) EXPECT_LE(state.personsList[i].nameText.size(), 255u);
+    EXPECT_LE(state.persons.personsCount, PERSONS_FILE_LIMIT);
+    for (int i = 1; i <= state.persons.personsCount; ++i) EXPECT_LE(state.persons.personsList[i].nameText.size(), 255u);
     EXPECT_FALSE(t.pc.channels.IsOpen(2));
   }
 }
@@ -418,9 +418,9 @@ TEST_F(PersonsList, RecordsPastTheLimitAreLeftOutWithANotice) {
     SCOPED_TRACE(c.name);
     WritePersons(c.content);
     Choose(c.keys);
-    EXPECT_EQ(state_.personsCount, PERSONS_FILE_LIMIT);
-    EXPECT_EQ(state_.personsFileError, 0);
-    EXPECT_EQ(state_.personsList[0].nameText, c.chosen);
+    EXPECT_EQ(state_.persons.personsCount, PERSONS_FILE_LIMIT);
+    EXPECT_EQ(state_.persons.personsFileError, 0);
+    EXPECT_EQ(state_.persons.personsList[0].nameText, c.chosen);
     // Every page says so right above its prompt.
     ASSERT_FALSE(t_->fe.TextScreens().empty());
     for (const std::string& screen : t_->fe.TextScreens()) {
@@ -512,10 +512,10 @@ TEST_F(SavingPersons, EveryBirthDataReadsBackAsOneRecord) {
     ASSERT_TRUE(SavePerson(state, t.pc));
     state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
     ChoosePerson(state, t.pc);
-    EXPECT_EQ(state.personsFileError, 0);
-    EXPECT_EQ(state.personsCount, 1);
-    EXPECT_EQ(state.personsList[0].dateText, state.birthData.birthDateText);
-    EXPECT_EQ(state.personsList[0].longitudeText, state.birthData.longitudeEntry);
+    EXPECT_EQ(state.persons.personsFileError, 0);
+    EXPECT_EQ(state.persons.personsCount, 1);
+    EXPECT_EQ(state.persons.personsList[0].dateText, state.birthData.birthDateText);
+    EXPECT_EQ(state.persons.personsList[0].longitudeText, state.birthData.longitudeEntry);
   }
 }
 
@@ -547,7 +547,7 @@ TEST_F(SavingPersons, NamesRoundTripInTheFileOwnEncoding) {
       ProgramState state = FreshState();
       state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
       ChoosePerson(state, list.pc);
-      EXPECT_EQ(state.personsList[0].nameText, c.listedName);
+      EXPECT_EQ(state.persons.personsList[0].nameText, c.listedName);
       // The date stays in its column whatever bytes the name takes.
       const std::string row = ScreenRow(list.fe.TextScreens().front(), 4);
       EXPECT_EQ(row.substr(row.size() - 11), c.before.substr(c.before.find(',') + 1, 11));
@@ -594,12 +594,12 @@ TEST_F(SavingPersons, WithoutAFileTheSampleIsListedAndSavingStartsFromIt) {
   std::filesystem::current_path(dir_);
   TestPc t("1\n");
   ProgramState state = TypedPerson();
-  state.personsFileName = "NAMES.FIL";
-  state.personsSampleFallback = true;
+  state.persons.personsFileName = "NAMES.FIL";
+  state.persons.personsSampleFallback = true;
   state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
   ChoosePerson(state, t.pc);
-  EXPECT_EQ(state.personsFileError, 0);
-  EXPECT_EQ(state.personsList[0].nameText, firstName);
+  EXPECT_EQ(state.persons.personsFileError, 0);
+  EXPECT_EQ(state.persons.personsList[0].nameText, firstName);
   EXPECT_TRUE(SavePerson(state, t.pc));
   std::filesystem::current_path(previous);
   EXPECT_EQ(ReadPersons(), sample + RecordLine(PersonRecordLine(state.birthData)));
@@ -608,7 +608,7 @@ TEST_F(SavingPersons, WithoutAFileTheSampleIsListedAndSavingStartsFromIt) {
 TEST_F(SavingPersons, WriteFailureIsShownUntilAKey) {
   TestPc t(" ");
   ProgramState state = TypedPerson();
-  state.personsFileName = (dir_ / "missing-folder" / "NAMES.FIL").string();
+  state.persons.personsFileName = (dir_ / "missing-folder" / "NAMES.FIL").string();
   EXPECT_FALSE(SavePerson(state, t.pc));
   ASSERT_EQ(t.fe.TextScreens().size(), 1u);
   const std::string& screen = t.fe.TextScreens()[0];
@@ -635,9 +635,9 @@ TEST_F(PersonsList, SpecialFilesShowTheErrorScreen) {
     std::filesystem::remove_all(PersonsPath());
     ASSERT_TRUE(special.make(PersonsPath()));
     Choose(" ", 1);
-    EXPECT_EQ(state_.personsFileError, 1);
+    EXPECT_EQ(state_.persons.personsFileError, 1);
     EXPECT_EQ(ErrorScreens(), 1);
-    EXPECT_EQ(state_.personsCount, 0);
+    EXPECT_EQ(state_.persons.personsCount, 0);
   }
 }
 
@@ -685,7 +685,7 @@ TEST_F(SavingPersons, AFullFileSystemLeavesNamesFilAsItWas) {
     SCOPED_TRACE(path);
     TestPc t(" ");
     ProgramState state = TypedPerson();
-    state.personsFileName = path;
+    state.persons.personsFileName = path;
     EXPECT_FALSE(SavePerson(state, t.pc));
     ASSERT_EQ(t.fe.TextScreens().size(), 1u);
     const std::string& screen = t.fe.TextScreens()[0];
@@ -701,8 +701,8 @@ TEST_F(SavingPersons, AFullFileSystemLeavesNamesFilAsItWas) {
     std::filesystem::current_path(disk.File("fresh"));
     TestPc t(" ");
     ProgramState state = TypedPerson();
-    state.personsFileName = "NAMES.FIL";
-    state.personsSampleFallback = true;
+    state.persons.personsFileName = "NAMES.FIL";
+    state.persons.personsSampleFallback = true;
     EXPECT_FALSE(SavePerson(state, t.pc));
     std::filesystem::current_path(previous);
     EXPECT_TRUE(std::filesystem::is_empty(disk.File("fresh")));
@@ -711,7 +711,7 @@ TEST_F(SavingPersons, AFullFileSystemLeavesNamesFilAsItWas) {
   std::filesystem::remove(disk.File("filler"));
   TestPc t("");
   ProgramState state = TypedPerson();
-  state.personsFileName = names;
+  state.persons.personsFileName = names;
   EXPECT_TRUE(SavePerson(state, t.pc));
   EXPECT_EQ(contents(names), before + RecordLine(PersonRecordLine(state.birthData)));
   EXPECT_EQ(t.fe.TextScreens().size(), 0u);

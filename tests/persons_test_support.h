@@ -28,7 +28,7 @@ class PersonsFileTest : public ::testing::Test {
   ProgramState FreshState() const {
     ProgramState state;
     InitializeState(state);
-    state.personsFileName = PersonsPath();
+    state.persons.personsFileName = PersonsPath();
     return state;
   }
   test_support::ScratchDirectory scratch_{false};

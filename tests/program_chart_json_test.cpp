@@ -157,16 +157,16 @@ void ExpectConsistentChart(const json& chart) {
 struct ExportRun {
   ExportRun(int record, const std::string& interpretations, const std::string& personsFile) {
     sample_test::LoadSamplePerson(state, test, record, sample_test::SAMPLE_DATE, personsFile);
-    state.interpretationDirectory = interpretations;
+    state.reports.interpretationDirectory = interpretations;
     for (int choice : {0, 1, 2}) {
       state.menuChoice = static_cast<int16_t>(choice);
       test.fe.AddKeys("\n\n");
       DispatchChoice(state, test.pc);
-      wheelAspects.push_back(state.aspectCount);
+      wheelAspects.push_back(state.wheel.aspectCount);
     }
     state.menuChoice = 4;
-    state.reportTarget = "D";
-    state.reportFileName = "report.txt";
+    state.reports.reportTarget = "D";
+    state.reports.reportFileName = "report.txt";
     EXPECT_TRUE(test.pc.channels.Open(REPORT_CHANNEL, "report.txt", ChannelMode::Output));
     PrintAllReports(state, test.pc);
     test.pc.channels.Close(REPORT_CHANNEL);

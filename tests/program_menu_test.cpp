@@ -175,11 +175,11 @@ TEST(MainMenu, LoopRunsTheShellThenEndsOrStartsOver) {
     MenuPc t(c.keys);
     ProgramState state;
     state.menuChoice = 7;
-    state.personsFileError = 1;
+    state.persons.personsFileError = 1;
     EXPECT_EQ(RunMenuLoop(state, t.pc), c.outcome) << c.keys;
     EXPECT_EQ(t.fe.ShellRuns(), c.shellRuns) << c.keys;
     EXPECT_EQ(static_cast<int>(t.fe.shots.size()), c.menus) << c.keys;
-    EXPECT_EQ(state.personsFileError, 0);
+    EXPECT_EQ(state.persons.personsFileError, 0);
     EXPECT_EQ(t.fe.KeysLeft(), 0u);
   }
 }
@@ -224,8 +224,8 @@ TEST(MainMenu, WheelItemsLoadTheirChartSet) {
     state.natalChart = MarkedChart(5, 'N');
     state.transitChart = MarkedChart(10, 'T');
     state.currentChart = MarkedChart(15, 'C');
-    for (int k = 1; k <= BODY_COUNT; ++k) state.wheelTransitLongitude[k] = state.transitChart.longitude[k];
-    state.innerRingRetrogradeMarks = state.transitChart.retrogradeMarks;
+    for (int k = 1; k <= BODY_COUNT; ++k) state.wheel.wheelTransitLongitude[k] = state.transitChart.longitude[k];
+    state.wheel.innerRingRetrogradeMarks = state.transitChart.retrogradeMarks;
     state.birthData.birthDateText = "07 MAR 1961";
     state.birthData.personName = "TEST";
     state.birthData.geoLongitude = -122.07f;
@@ -242,23 +242,23 @@ TEST(MainMenu, WheelItemsLoadTheirChartSet) {
     EXPECT_EQ(got.cusp, want.cusp) << "item " << c.choice;
     if (c.choice == 2) {
       // The dual wheel's inner ring leaves the transiting bodies' marks (and houses) behind.
-      EXPECT_EQ(got.retrogradeMarks, state.innerRingRetrogradeMarks);
+      EXPECT_EQ(got.retrogradeMarks, state.wheel.innerRingRetrogradeMarks);
     } else {
       EXPECT_EQ(got.retrogradeMarks, want.retrogradeMarks);
       EXPECT_EQ(got.housePlacement, want.housePlacement);
     }
     EXPECT_EQ(got.siderealTimeText, want.siderealTimeText);
     EXPECT_EQ(got.longitudeNextDay, want.longitudeNextDay);
-    EXPECT_DOUBLE_EQ(state.absLongitude, 122.07f);
-    EXPECT_DOUBLE_EQ(state.absLatitude, 37.5f);
+    EXPECT_DOUBLE_EQ(state.houses.absLongitude, 122.07f);
+    EXPECT_DOUBLE_EQ(state.houses.absLatitude, 37.5f);
     if (c.chartKind >= 0) {
       EXPECT_EQ(state.chartKind, c.chartKind);
     }
     if (c.choice == 0) {
-      EXPECT_EQ(state.wheelDateText, "07 MAR 1961");
+      EXPECT_EQ(state.wheel.wheelDateText, "07 MAR 1961");
     }
     if (c.choice == 2) {
-      EXPECT_EQ(state.wheelMode, 1);
+      EXPECT_EQ(state.wheel.wheelMode, 1);
     }
   }
 }

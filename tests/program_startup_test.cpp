@@ -172,7 +172,7 @@ TEST_F(StartUpTest, StartOverAsksAgainAndComputesBothCharts) {
   EXPECT_EQ(titles, 2);
   EXPECT_GE(transitLists, 2);
   // 2 January 2003 at noon.
-  EXPECT_EQ(state.interestJulianDay, 2452642);
+  EXPECT_EQ(state.time.interestJulianDay, 2452642);
   EXPECT_EQ(state.birthData.interestDateText, "02 JAN 2003");
   EXPECT_NE(state.natalChart, state.transitChart);
 }

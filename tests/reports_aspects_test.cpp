@@ -63,7 +63,7 @@ TEST(TestAspect, ClassifiesRoundsAndDirectsTheOrb) {
     TestPc t("aspects.txt\n");
     ProgramState state;
     ASSERT_TRUE(OpenFileReport(state, t.pc));
-    state.aspectOrb = 99;
+    state.reports.aspectOrb = 99;
     const int aspect = TestAspect(state, t.pc, c.transiting, c.natal, std::fabs(c.T - c.N), c.T - c.N);
     ASSERT_TRUE(t.pc.channels.Close(REPORT_CHANNEL));
     EXPECT_EQ(aspect, c.aspect) << c.what;
@@ -71,7 +71,7 @@ TEST(TestAspect, ClassifiesRoundsAndDirectsTheOrb) {
       EXPECT_EQ(ReadFile("aspects.txt"), "") << c.what;
       continue;
     }
-    EXPECT_NEAR(state.aspectOrb, c.orb, 1e-9) << c.what;
+    EXPECT_NEAR(state.reports.aspectOrb, c.orb, 1e-9) << c.what;
     // Each ending is padded to 21 characters so that it wipes out a longer line on the screen.
     std::string line = c.line;
     line.resize(line.find("degree ") + 7 + 21, ' ');

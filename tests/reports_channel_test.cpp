@@ -24,8 +24,8 @@ TEST(ReportChannelFile, AdvancingToAColumnPadsWithBlanksOrContinuesOnTheNextLine
   TestPc t;
   ProgramState state;
   ASSERT_TRUE(OpenFile(state, t, "out.txt"));
-  EXPECT_EQ(state.reportTarget, "D");
-  EXPECT_EQ(state.reportFileName, "out.txt");
+  EXPECT_EQ(state.reports.reportTarget, "D");
+  EXPECT_EQ(state.reports.reportFileName, "out.txt");
   ReportChannel out(state, t.pc);
   out.Write("ABC");
   out.AdvanceToColumn(10);  // pads columns 4..9
@@ -125,7 +125,7 @@ TEST(ReportChannelScreen, AdvancingMovesTheCursorWithoutWriting) {
   TestPc t;
   ProgramState state;
   OpenScreenReport(state, t.pc);
-  EXPECT_EQ(state.reportTarget, "S");
+  EXPECT_EQ(state.reports.reportTarget, "S");
   TextScreen& text = t.pc.text;
   text.SetColor(7, 0);
   text.Clear();
@@ -153,7 +153,7 @@ TEST(ReportChannelPrinter, TheJobHoldsTheLinesWithoutColoursOrPositions) {
   TestPc t;
   ProgramState state;
   ASSERT_TRUE(OpenPrinterReport(state, t.pc));
-  EXPECT_EQ(state.reportTarget, "P");
+  EXPECT_EQ(state.reports.reportTarget, "P");
   ReportChannel out(state, t.pc);
   out.SetColor(15, 0);
   out.Write("left");

@@ -206,9 +206,9 @@ TEST_F(PrintedReportCups, TheDefaultQueueReceivesTheWholeReport) {
 
 TEST_F(PrintedReportCups, WithoutADefaultPrinterTheUserIsToldAndTheMenuComesBack) {
   PrinterRun run("x");
-  const double transitDay = run.state.interestJulianDay;
+  const double transitDay = run.state.time.interestJulianDay;
   EXPECT_FALSE(run.Run());  // told before the report is written
-  EXPECT_EQ(run.state.interestJulianDay, transitDay);
+  EXPECT_EQ(run.state.time.interestJulianDay, transitDay);
   ASSERT_EQ(run.fe.TextScreens().size(), 1u);
   const std::string& screen = run.fe.TextScreens()[0];
   EXPECT_NE(screen.find("The report could not be printed."), std::string::npos) << screen;

@@ -66,7 +66,7 @@ ProgramState MakeState() {
   state.natalChart.retrogradeMarks = NATAL_MARKS;
   state.transitChart.retrogradeMarks = TRANSIT_MARKS;
   state.natalChart.housePlacement = state.transitChart.housePlacement = state.currentChart.housePlacement;
-  state.interestJulianDay = 2451545;  // 1 January 2000
+  state.time.interestJulianDay = 2451545;  // 1 January 2000
   return state;
 }
 
@@ -102,7 +102,7 @@ TEST(NatalReportScreen, HeaderTitlesAndBothColumnsStandWhereTheLayoutPutsThem) {
   EXPECT_EQ(state.currentChart.longitude[SUN], TRANSIT[SUN].longitude);
   EXPECT_EQ(state.currentChart.retrogradeMarks, TRANSIT_MARKS);
   EXPECT_EQ(state.chartKind, CHART_NATAL);
-  EXPECT_EQ(state.transitDateText, "01/01/00");
+  EXPECT_EQ(state.time.transitDateText, "01/01/00");
 }
 
 TEST(NatalReportScreen, AFarEasternLongitudeKeepsEveryRowInPlace) {

@@ -22,7 +22,7 @@ using testing_support::WriteAllInterpretations;
 // nothing else aspects.
 void PrepareSunDay(ProgramState& state) {
   PrepareKnownPerson(state);
-  state.interpretationDirectory = std::filesystem::current_path().string();
+  state.reports.interpretationDirectory = std::filesystem::current_path().string();
   state.settingsTable[PRINTED_TRANSIT_DAYS] = 1;
   for (int p = SUN; p <= MOON; ++p) state.transitChart.longitude[p] = 0;
   state.transitChart.longitude[SUN] = 100;

@@ -46,7 +46,7 @@ TEST(PrintedReportFile, TheWholeReportMatchesTheGoldenFile) {
   EXPECT_EQ(t.pc.text.CellAt(5, 21).attribute, MakeAttribute(26, 0));
   EXPECT_EQ(t.fe.Waits(), waitsBefore);
   EXPECT_EQ(state.chartKind, CHART_NATAL);
-  EXPECT_EQ(state.interestJulianDay, 2451545 + 7);
+  EXPECT_EQ(state.time.interestJulianDay, 2451545 + 7);
   EXPECT_FALSE(t.pc.channels.IsOpen(REPORT_CHANNEL));
   // The title names the file as it is on the disk, where the screen upper-cases it.
   EXPECT_EQ(t.fe.Titles(), std::vector<std::string>{"Report written to " + (std::filesystem::current_path() / "full.txt").string()});
@@ -114,7 +114,7 @@ TEST(PrintedReportPrinter, AnUnusablePrinterIsToldBeforeTheReportRuns) {
   ScratchDirectory dir;
   WriteAllInterpretations();
   ProgramState state = GoldenState(3);
-  const double transitDay = state.interestJulianDay;
+  const double transitDay = state.time.interestJulianDay;
   const ChartSet transit = state.transitChart;
   TestPc t("x");
   t.printer.notReady = "The printing system (CUPS) is not running.";
@@ -124,7 +124,7 @@ TEST(PrintedReportPrinter, AnUnusablePrinterIsToldBeforeTheReportRuns) {
   const std::string& screen = t.fe.TextScreens()[0];
   EXPECT_NE(screen.find("The report could not be printed."), std::string::npos) << screen;
   EXPECT_NE(screen.find("CUPS) is not running."), std::string::npos) << screen;
-  EXPECT_EQ(state.interestJulianDay, transitDay);
+  EXPECT_EQ(state.time.interestJulianDay, transitDay);
   EXPECT_EQ(state.transitChart, transit);
 }
 

@@ -60,7 +60,7 @@ struct HandDay {
 
   HandDay() {
     PrepareKnownPerson(state);
-    state.interpretationDirectory = dir.Path().string();
+    state.reports.interpretationDirectory = dir.Path().string();
     const double transit[] = {0, 100, 107, 114, 121, 128};
     for (int p = SUN; p <= JUPITER; ++p) state.transitChart.longitude[p] = transit[p];
     for (int p = SATURN; p <= MOON; ++p) state.transitChart.longitude[p] = 0;  // not transiting
@@ -131,9 +131,9 @@ TEST(TransitListFile, OneDayWithEveryKindOfInterpretationFault) {
   EXPECT_EQ(ReadFile("transits.txt"), expected);
 
   // The interpretation read last, and the next day computed and saved.
-  EXPECT_EQ(state.interpretationKey, "Jupiter Conjunct Uranus");
-  EXPECT_EQ(state.interpretationLines, day.jupiterText);
-  EXPECT_EQ(state.interestJulianDay, 2451546);
+  EXPECT_EQ(state.reports.interpretationKey, "Jupiter Conjunct Uranus");
+  EXPECT_EQ(state.reports.interpretationLines, day.jupiterText);
+  EXPECT_EQ(state.time.interestJulianDay, 2451546);
   ProgramState nextDay;
   PrepareKnownPerson(nextDay);
   nextDay.birthData.interestDay = 2;
@@ -142,7 +142,7 @@ TEST(TransitListFile, OneDayWithEveryKindOfInterpretationFault) {
   ComputeChart(nextDay);
   SaveTransitChart(nextDay);
   EXPECT_EQ(state.transitChart, nextDay.transitChart);
-  EXPECT_EQ(state.wheelTransitLongitude, nextDay.wheelTransitLongitude);
+  EXPECT_EQ(state.wheel.wheelTransitLongitude, nextDay.wheel.wheelTransitLongitude);
 }
 
 TEST(TransitListScreen, WindowsPromptsAndKeysForEveryAspectOfTheDay) {
@@ -201,7 +201,7 @@ TEST(TransitListScreen, WindowsPromptsAndKeysForEveryAspectOfTheDay) {
   EXPECT_EQ(TextAt(screens[6], 23, 18, PROMPT.size()), PROMPT);
 
   // x at the last interpretation ends the list on this day; the windows are gone.
-  EXPECT_EQ(state.interestJulianDay, 2451545);
+  EXPECT_EQ(state.time.interestJulianDay, 2451545);
   EXPECT_EQ(state.transitChart, transitBefore);
   EXPECT_EQ(day.t.pc.windows.OpenCount(), 0);
   EXPECT_FALSE(day.t.pc.channels.IsOpen(INTERPRETATION_CHANNEL));
@@ -251,7 +251,7 @@ TEST(TransitListScreen, TheKeyAtTheLastInterpretationOfTheDayCounts) {
   day.t.fe.AddKeys("xyzuvam");  // lower-case m at the last one
   EXPECT_THROW(ListTransitAspects(state, day.t.pc), CtrlBreak);  // a later day waits for keys
   EXPECT_EQ(day.t.fe.TextScreens().size(), 8u);
-  EXPECT_GT(state.interestJulianDay, 2451545);
+  EXPECT_GT(state.time.interestJulianDay, 2451545);
 }
 
 TEST(TransitListScreen, TheLongestTextThatFitsAboveThePromptIsShownWhole) {
@@ -295,7 +295,7 @@ TEST(TransitListScreen, AnEmptyInterpretationFileStopsForAKeyWithItsNotice) {
   for (const char* file : {"SUN.TXT", "MERCURY.TXT", "VENUS.TXT", "MARS.TXT", "JUPITER.TXT"}) WriteFile(file, "");
   ProgramState state;
   PrepareKnownPerson(state);
-  state.interpretationDirectory = dir.Path().string();
+  state.reports.interpretationDirectory = dir.Path().string();
   // One aspect on the first day and none after it: natal points that no computed longitude
   // can reach, so that a list that never stopped at the aspect would give up after a year
   // instead of running on.
@@ -314,7 +314,7 @@ TEST(TransitListScreen, AnEmptyInterpretationFileStopsForAKeyWithItsNotice) {
   EXPECT_EQ(TextAt(screen, 8, 6, 46), "No interpretation: the file SUN.TXT is empty. ");
   EXPECT_EQ(TextAt(screen, 23, 18, PROMPT.size()), PROMPT);
   // The key other than M ends the list on the first day.
-  EXPECT_EQ(state.interestJulianDay, 2451545);
+  EXPECT_EQ(state.time.interestJulianDay, 2451545);
   EXPECT_EQ(t.pc.windows.OpenCount(), 0);
   EXPECT_FALSE(t.pc.channels.IsOpen(INTERPRETATION_CHANNEL));
 }
@@ -328,7 +328,7 @@ TEST(TransitListFile, WithoutJupiterItsFileIsNeverReadAndAnEmptyFileIsPassed) {
   const ChartSet transitDay = state.transitChart;
   for (const float transitJupiter : {0.0f, 1.0f}) {
     state.settingsTable[TRANSIT_JUPITER] = transitJupiter;
-    state.interestJulianDay = 2451545;
+    state.time.interestJulianDay = 2451545;
     state.transitChart = transitDay;
     day.t.fe.AddKeys("transits.txt\n");
     ASSERT_TRUE(OpenFileReport(state, day.t.pc));
@@ -394,7 +394,7 @@ TEST(TransitListScreen, MoreRunsOnThroughDaysWithoutAspectsToTheNextThatHasOne) 
   const std::vector<ChartSet> days = TransitDays(4);
   ProgramState state;
   PrepareKnownPerson(state);
-  state.interpretationDirectory = dir.Path().string();
+  state.reports.interpretationDirectory = dir.Path().string();
   state.settingsTable[TRANSIT_JUPITER] = 0;
   // One aspect on day 1, none on day 2, one on day 3.
   const double quiet = FindLongitude(days, {0, 0, 0}, 4);
@@ -409,9 +409,9 @@ TEST(TransitListScreen, MoreRunsOnThroughDaysWithoutAspectsToTheNextThatHasOne) 
   EXPECT_EQ(TextAt(t.fe.TextScreens()[0], 4, 6, 8), "01/01/00");
   EXPECT_EQ(TextAt(t.fe.TextScreens()[1], 4, 6, 8), "01/03/00");
   EXPECT_NE(Cp437Row(t.fe.TextScreens()[1], 6).find(" PLUTO ("), std::string::npos);
-  EXPECT_EQ(state.interestJulianDay, 2451547);
+  EXPECT_EQ(state.time.interestJulianDay, 2451547);
   EXPECT_EQ(state.transitChart, days[2]);
-  EXPECT_EQ(state.transitDateText, "01/03/00");
+  EXPECT_EQ(state.time.transitDateText, "01/03/00");
 }
 
 TEST(TransitListFile, SevenDatesAreWrittenAndTheTransitChartHoldsTheEighthDay) {
@@ -420,7 +420,7 @@ TEST(TransitListFile, SevenDatesAreWrittenAndTheTransitChartHoldsTheEighthDay) {
   const std::vector<ChartSet> days = TransitDays(8);
   ProgramState state;
   PrepareKnownPerson(state);
-  state.interpretationDirectory = dir.Path().string();
+  state.reports.interpretationDirectory = dir.Path().string();
   TestPc t("week.txt\n");
   ASSERT_TRUE(OpenFileReport(state, t.pc));
   ListTransitAspects(state, t.pc);
@@ -437,7 +437,7 @@ TEST(TransitListFile, SevenDatesAreWrittenAndTheTransitChartHoldsTheEighthDay) {
   EXPECT_EQ(dates, (std::vector<std::string>{"01/01/00", "01/02/00", "01/03/00", "01/04/00", "01/05/00",
                                              "01/06/00", "01/07/00"}));
   EXPECT_EQ(headings, 1u);
-  EXPECT_EQ(state.interestJulianDay, 2451545 + 7);
+  EXPECT_EQ(state.time.interestJulianDay, 2451545 + 7);
   EXPECT_EQ(state.transitChart, days[7]);
   EXPECT_EQ(written.substr(written.size() - 4), "\r\n\r\n");
 }
@@ -447,7 +447,7 @@ TEST(TransitListFile, EveryComputedDayWritesItsTwoProgressLinesToTheTextScreen) 
   WriteAllInterpretations(".\r\n");
   ProgramState state;
   PrepareKnownPerson(state);
-  state.interpretationDirectory = dir.Path().string();
+  state.reports.interpretationDirectory = dir.Path().string();
   TestPc t("week.txt\n");
   ASSERT_TRUE(OpenFileReport(state, t.pc));
   const int rowBefore = t.pc.text.CursorRow();
@@ -463,14 +463,14 @@ TEST(DataFilePath, TheCurrentDirectoryFirstThenTheDataDirectory) {
   ScratchDirectory dir;
   ProgramState state;
   // Run from the build tree: the source tree's data directory.
-  EXPECT_EQ(std::filesystem::path(DataFilePath("SUN.TXT", state.interpretationDirectory)),
+  EXPECT_EQ(std::filesystem::path(DataFilePath("SUN.TXT", state.reports.interpretationDirectory)),
             std::filesystem::path(MIRADONE_SOURCE_DIR) / "data" / "SUN.TXT");
-  EXPECT_EQ(DataFilePath("NOSUCH.TXT", state.interpretationDirectory), "NOSUCH.TXT");
-  state.interpretationDirectory = "/nonexistent";
-  EXPECT_EQ(DataFilePath("SUN.TXT", state.interpretationDirectory), "SUN.TXT");
+  EXPECT_EQ(DataFilePath("NOSUCH.TXT", state.reports.interpretationDirectory), "NOSUCH.TXT");
+  state.reports.interpretationDirectory = "/nonexistent";
+  EXPECT_EQ(DataFilePath("SUN.TXT", state.reports.interpretationDirectory), "SUN.TXT");
   WriteFile("SUN.TXT", "");
-  state.interpretationDirectory.clear();
-  EXPECT_EQ(DataFilePath("SUN.TXT", state.interpretationDirectory), "SUN.TXT");
+  state.reports.interpretationDirectory.clear();
+  EXPECT_EQ(DataFilePath("SUN.TXT", state.reports.interpretationDirectory), "SUN.TXT");
   // A name with a directory is taken as it is.
   EXPECT_EQ(DataFilePath("sub/SUN.TXT"), "sub/SUN.TXT");
 }
@@ -485,7 +485,7 @@ TEST(TransitListScreen, ASearchThatFindsNothingForAYearGivesUp) {
   ListTransitAspects(state, t.pc);
   ASSERT_EQ(t.fe.TextScreens().size(), 1u);
   EXPECT_NE(t.fe.TextScreens()[0].find("No aspect found for a year up to 12/31/00"), std::string::npos);
-  EXPECT_EQ(state.interestJulianDay, 2451545 + 365);
+  EXPECT_EQ(state.time.interestJulianDay, 2451545 + 365);
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ inline std::string SampleDataDirectory() { return std::string(MIRADONE_SOURCE_DI
 inline void LoadSamplePerson(ProgramState& state, TestPc& test, int record, const std::string& date = SAMPLE_DATE,
                              const std::string& personsFile = SampleDataDirectory() + "/NAMES.FIL") {
   InitializeState(state);
-  state.personsFileName = personsFile;
-  state.interpretationDirectory = SampleDataDirectory();
-  state.givenPersonRecord = static_cast<int16_t>(record);
+  state.persons.personsFileName = personsFile;
+  state.reports.interpretationDirectory = SampleDataDirectory();
+  state.persons.givenPersonRecord = static_cast<int16_t>(record);
   test.fe.AddKeys(date + "\n\n");
   EnterBirthData(state, test.pc);
   state.chartKind = CHART_NATAL;

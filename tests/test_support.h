@@ -161,14 +161,14 @@ inline void LoadFixedCharts(ProgramState& state) {
   state.natalChart = natal;
   state.transitChart = transit;
   state.currentChart = natal;
-  for (int i = 1; i <= 10; ++i) state.wheelTransitLongitude[i] = transit.longitude[i];
-  state.innerRingRetrogradeMarks = transit.retrogradeMarks;
-  state.outerRingLabel = "Natal";
-  state.innerRingLabel = "Transits";
-  state.interestJulianDay = 2451545;  // 01/01/00
-  state.wheelDateText = b.birthDateText;
-  state.absLongitude = 122.25;
-  state.absLatitude = 47.36;
+  for (int i = 1; i <= 10; ++i) state.wheel.wheelTransitLongitude[i] = transit.longitude[i];
+  state.wheel.innerRingRetrogradeMarks = transit.retrogradeMarks;
+  state.wheel.outerRingLabel = "Natal";
+  state.wheel.innerRingLabel = "Transits";
+  state.time.interestJulianDay = 2451545;  // 01/01/00
+  state.wheel.wheelDateText = b.birthDateText;
+  state.houses.absLongitude = 122.25;
+  state.houses.absLatitude = 47.36;
 }
 
 // The menu's loading for choice 0 (natal), 1 (transit) or 2 (dual).
@@ -177,8 +177,8 @@ inline void PrepareChoice(ProgramState& state, int choice) {
   state.currentChart = choice == 1 ? state.transitChart : state.natalChart;
   state.chartKind = choice == 1 ? CHART_TRANSIT : CHART_NATAL;
   if (choice == 2) {
-    state.wheelMode = 1;
-    state.ringSelector = 1;
+    state.wheel.wheelMode = 1;
+    state.wheel.ringSelector = 1;
   }
 }
 

@@ -24,7 +24,7 @@ TEST(AspectClassification, BoundsAreInclusiveUnderTheOrb) {
   };
   ProgramState state;
   for (const Case& c : cases) {
-    state.wheelOrb = c.orb;
+    state.wheel.wheelOrb = c.orb;
     EXPECT_EQ(ClassifyAspect(state, c.separation), c.aspect) << c.separation << " with orb " << c.orb;
   }
 }
@@ -34,19 +34,19 @@ struct AspectList : ::testing::Test {
     PrepareGlyphs(state, pc);
     g.Clear();
     LoadSettings(state);
-    state.innerRingLabel = "Transits";
+    state.wheel.innerRingLabel = "Transits";
   }
   void Single(std::array<double, 11> longitudes) {
-    state.wheelMode = 0;
+    state.wheel.wheelMode = 0;
     state.menuChoice = 0;
     for (int i = 1; i <= 10; ++i) state.currentChart.longitude[i] = longitudes[i];
   }
   void Dual(std::array<double, 11> natal, std::array<double, 11> transit) {
-    state.wheelMode = 1;
+    state.wheel.wheelMode = 1;
     state.menuChoice = 2;
     for (int i = 1; i <= 10; ++i) {
       state.currentChart.longitude[i] = natal[i];
-      state.wheelTransitLongitude[i] = transit[i];
+      state.wheel.wheelTransitLongitude[i] = transit[i];
     }
   }
   // The triple (a, aspect, b) with its left edge at (x, y).
@@ -70,7 +70,7 @@ TEST_F(AspectList, SeparationsAcrossZeroAriesFoldBelow180) {
   // Sun at 355: Mercury at 3 is 8 away, a conjunction; the others make no aspect with the Sun.
   Single({0, 355, 3, 25, 35, 70, 100, 135, 145, 325, 315});
   DrawAspectList(state, pc);
-  EXPECT_EQ(state.wheelOrb, 8);
+  EXPECT_EQ(state.wheel.wheelOrb, 8);
   EXPECT_EQ(Triple(14, 14, SUN, CONJUNCT, MERCURY), "");
   EXPECT_TRUE(Dark(g, 14, 24, 27, 10));  // the blank line that ends the Sun's group
   EXPECT_EQ(Triple(14, 34, MERCURY, CONJUNCT, SUN), "");
@@ -88,7 +88,7 @@ TEST_F(AspectList, DualWheelTestsTransitingAgainstNatalWithOneDegree) {
   transit[SUN] = 100.5;
   Dual(natal, transit);
   DrawAspectList(state, pc);
-  EXPECT_EQ(state.wheelOrb, 1);
+  EXPECT_EQ(state.wheel.wheelOrb, 1);
   EXPECT_EQ(Triple(14, 14, SUN, SQUARE, MOON), "");
   EXPECT_TRUE(Dark(g, 14, 24, 27, 10));
 
@@ -102,7 +102,7 @@ TEST_F(AspectList, DualWheelTestsTransitingAgainstNatalWithOneDegree) {
 TEST_F(AspectList, NoAspectLeavesTenBlankLinesAndTheTitle) {
   Dual(All(0), All(30));
   DrawAspectList(state, pc);
-  EXPECT_EQ(state.aspectCount, 0);
+  EXPECT_EQ(state.wheel.aspectCount, 0);
   EXPECT_EQ(g.PenX(), 14);
   EXPECT_EQ(g.PenY(), 14 + 10 * 10);
   EXPECT_TRUE(Dark(g, 0, 8, 640, 472));
@@ -123,7 +123,7 @@ TEST_F(AspectList, SingleWheelTitleOverBothColumns) {
 TEST_F(AspectList, TripleThatFillsTheLeftColumnContinuesRightAndTheListStopsAt75) {
   Single(All(100));
   DrawAspectList(state, pc);
-  EXPECT_EQ(state.aspectCount, 75);
+  EXPECT_EQ(state.wheel.aspectCount, 75);
   EXPECT_EQ(Triple(14, 14, SUN, CONJUNCT, MERCURY), "");
   EXPECT_EQ(Triple(14, 14 + 10 * 8, SUN, CONJUNCT, MOON), "");
   EXPECT_TRUE(Dark(g, 14, 14 + 10 * 9, 27, 10));
@@ -143,7 +143,7 @@ TEST_F(AspectList, TripleThatFillsTheLeftColumnContinuesRightAndTheListStopsAt75
 TEST_F(AspectList, BlankLineThatReaches44StartsTheRightColumn) {
   Dual(All(100), All(100.5));
   DrawAspectList(state, pc);
-  EXPECT_EQ(state.aspectCount, 75);
+  EXPECT_EQ(state.wheel.aspectCount, 75);
   EXPECT_EQ(Triple(14, 14, SUN, CONJUNCT, SUN), "");
   EXPECT_EQ(Triple(14, 14 + 10 * 42, MARS, CONJUNCT, MOON), "");
   EXPECT_TRUE(Dark(g, 14, 14 + 10 * 43, 27, 480 - 14 - 430));
@@ -178,11 +178,11 @@ TEST_F(AspectList, ListedTriplesAreTheDrawnOnes) {
     for (const GraphicsOperation& op : recording.operations)
       if (op.kind == GraphicsOperation::Kind::Block) drawn.push_back(op.image);
     ASSERT_EQ(drawn.size(), 3 * listed.size()) << (c.dual ? "dual" : "single");
-    EXPECT_EQ(static_cast<int>(listed.size()), state.aspectCount);
+    EXPECT_EQ(static_cast<int>(listed.size()), state.wheel.aspectCount);
     for (size_t k = 0; k < listed.size(); ++k) {
-      EXPECT_EQ(drawn[3 * k], state.glyphImages[static_cast<size_t>(POINT_GLYPHS + listed[k].first)]) << k;
-      EXPECT_EQ(drawn[3 * k + 1], state.glyphImages[static_cast<size_t>(ASPECT_GLYPHS + listed[k].aspect)]) << k;
-      EXPECT_EQ(drawn[3 * k + 2], state.glyphImages[static_cast<size_t>(POINT_GLYPHS + listed[k].second)]) << k;
+      EXPECT_EQ(drawn[3 * k], state.wheel.glyphImages[static_cast<size_t>(POINT_GLYPHS + listed[k].first)]) << k;
+      EXPECT_EQ(drawn[3 * k + 1], state.wheel.glyphImages[static_cast<size_t>(ASPECT_GLYPHS + listed[k].aspect)]) << k;
+      EXPECT_EQ(drawn[3 * k + 2], state.wheel.glyphImages[static_cast<size_t>(POINT_GLYPHS + listed[k].second)]) << k;
     }
     g.Clear();
   }

@@ -99,8 +99,8 @@ TEST(FrameWidths, HouseWidthsFollowTheCuspsAcrossZeroAries) {
   ComputeHouseWidths(state);
   const double widths[13] = {0, 30, 25, 20, 30, 30, 45, 30, 25, 20, 30, 30, 45};
   for (int k = 1; k <= 12; ++k) {
-    EXPECT_EQ(state.wheelCusp[k], cusps[k]);
-    EXPECT_NEAR(state.houseWidth[k], widths[k], 1e-9) << k;
+    EXPECT_EQ(state.wheel.wheelCusp[k], cusps[k]);
+    EXPECT_NEAR(state.wheel.houseWidth[k], widths[k], 1e-9) << k;
   }
 }
 
@@ -110,7 +110,7 @@ TEST_F(Frame, CuspLabelsPutEveryItemAtItsCorner) {
   struct Label { int degree, minute; };
   const Label labels[13] = {{}, {0, 0},  {29, 59}, {7, 5},  {3, 30}, {10, 0}, {15, 45},
                                 {0, 0},  {29, 59}, {7, 5},  {3, 30}, {10, 0}, {15, 45}};
-  for (int k = 1; k <= 12; ++k) state.wheelCusp[k] = 30 * (k - 1) + labels[k].degree + labels[k].minute / 60.0;
+  for (int k = 1; k <= 12; ++k) state.wheel.wheelCusp[k] = 30 * (k - 1) + labels[k].degree + labels[k].minute / 60.0;
   DrawCuspLabels(state, pc);
 
   struct Corner { int x, y; };

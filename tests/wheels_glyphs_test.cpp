@@ -168,7 +168,7 @@ TEST_F(GlyphScreen, PreparationFillsEveryImageAndWritesItsMessage) {
   TestPc other;
   other.pc.graphics.SetColor(14);
   PrepareGlyphs(fresh, other.pc);
-  for (int k = 1; k <= GLYPH_COUNT; ++k) EXPECT_EQ(fresh.glyphImages[k], GLYPH_DATA[k]) << k;
+  for (int k = 1; k <= GLYPH_COUNT; ++k) EXPECT_EQ(fresh.wheel.glyphImages[k], GLYPH_DATA[k]) << k;
   if (SharedPcFonts() == nullptr) GTEST_SKIP() << "console fonts not installed";
   // "I am preparing the astrological glyphs": 38 cells from row 19, column 21, in yellow.
   GraphicsScreen expected;
@@ -182,22 +182,22 @@ TEST_F(GlyphScreen, GlyphShowsItsPixelsAndTwoPutsRestoreTheScreen) {
   g.Circle(100, 100, 6, 9);
   g.Line(90, 104, 120, 104, 3);
   const std::vector<uint8_t> before = g.Pixels();
-  PutGlyph(pc, state.glyphImages[SIGN_GLYPHS + 4], 97.5, 99.4);  // rounds to (98, 99)
+  PutGlyph(pc, state.wheel.glyphImages[SIGN_GLYPHS + 4], 97.5, 99.4);  // rounds to (98, 99)
   EXPECT_EQ(g.PenX(), 98);
   EXPECT_EQ(g.PenY(), 99);
   EXPECT_NE(g.Pixels(), before);
-  PutGlyph(pc, state.glyphImages[SIGN_GLYPHS + 4], 98, 99);
+  PutGlyph(pc, state.wheel.glyphImages[SIGN_GLYPHS + 4], 98, 99);
   EXPECT_EQ(g.Pixels(), before);
 
   g.Clear();
-  PutGlyph(pc, state.glyphImages[POINT_GLYPHS + SUN], 200, 50);
+  PutGlyph(pc, state.wheel.glyphImages[POINT_GLYPHS + SUN], 200, 50);
   EXPECT_EQ(wheels_test::CellDiff(g, 200, 50, POINT_GLYPHS + SUN), "");
 }
 
 TEST_F(GlyphScreen, GlyphMixesWithWhatLiesBeneath) {
   // Aries row 1 (mask 0C6) sets pixel 1 of that row; light cyan over light green leaves blue.
   g.PSet(51, 41, 10);
-  PutGlyph(pc, state.glyphImages[SIGN_GLYPHS + 1], 50, 40);
+  PutGlyph(pc, state.wheel.glyphImages[SIGN_GLYPHS + 1], 50, 40);
   EXPECT_EQ(g.Pixel(51, 41), 1);
   EXPECT_EQ(g.Pixel(50, 40), 0);  // top-left pixel of a cell is never set
 }

@@ -42,7 +42,7 @@ Placement Assign(const std::array<double, 13>& cusps, const std::array<Body, 11>
   for (int i = 1; i <= 10; ++i) {
     const Body& b = bodies[i];
     const int c = CuspIndexOfHouse(b.house);
-    double longitude = b.longitude >= 0 ? b.longitude : state.wheelCusp[c] + b.fraction * state.houseWidth[c];
+    double longitude = b.longitude >= 0 ? b.longitude : state.wheel.wheelCusp[c] + b.fraction * state.wheel.houseWidth[c];
     if (longitude >= 360) longitude -= 360;
     entries[i] = {longitude, i, b.house};
   }
@@ -235,13 +235,13 @@ TEST_F(BodyDrawing, RingsOfTheFixedChart) {
   wheels_test::LoadFixedCharts(state);
   PrepareGlyphs(state, pc);
   ComputeHouseWidths(state);
-  state.wheelMode = 0;
+  state.wheel.wheelMode = 0;
   PlaceRing(state, pc);
   EXPECT_EQ(CellDiff(g, 108, 254, POINT_GLYPHS + MARS), "");
 
   g.Clear();
-  state.wheelMode = 1;
-  state.ringSelector = 0;
+  state.wheel.wheelMode = 1;
+  state.wheel.ringSelector = 0;
   PlaceRing(state, pc);
   EXPECT_EQ(state.currentChart.HouseSlot(SATURN), "12TH HOUSE");
   EXPECT_EQ(state.currentChart.HouseSlot(MOON), "12TH HOUSE");

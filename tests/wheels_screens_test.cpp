@@ -47,8 +47,8 @@ TEST_F(Screens, NatalHeaderInTheMiddleOfTheWheel) {
   EXPECT_EQ(TextDiff(g, 32, 34, "17H  42M  09S ", 10), "");
   EXPECT_EQ(TextDiff(g, 34, 35, "122W25,47N36", 13), "");
   EXPECT_EQ(TextDiff(g, 36, 32, "Tropical  Placidus", 11), "");
-  EXPECT_EQ(state.wheelMode, 0);
-  EXPECT_EQ(state.glyphsReady, 1);
+  EXPECT_EQ(state.wheel.wheelMode, 0);
+  EXPECT_EQ(state.wheel.glyphsReady, 1);
   EXPECT_EQ(pc.mode, ScreenMode::Text);
   EXPECT_EQ(test.fe.KeysLeft(), 0u);
   EXPECT_EQ(state.birthData.personName, "Jane Example");
@@ -74,7 +74,7 @@ TEST_F(Screens, TheApproximateHousesNoteCoversNothingElseDrawn) {
   for (int p = 1; p <= BODY_COUNT; ++p) {
     crowded.natalChart.longitude[p] = 100;
     crowded.transitChart.longitude[p] = 100;
-    crowded.wheelTransitLongitude[p] = 100;
+    crowded.wheel.wheelTransitLongitude[p] = 100;
   }
   for (const ProgramState* charts : {&fixed, &crowded}) {
     for (int choice : {0, 1, 2}) {
@@ -125,8 +125,8 @@ TEST_F(Screens, TransitHeaderShowsTransitsAndTheTransitDate) {
 TEST_F(Screens, EasternPlaceAndSouthernLatitudeBelowTen) {
   state.birthData.geoLongitudeSide = "EAST";
   state.birthData.geoLatitudeSide = "SOUTH";
-  state.absLongitude = 87.39;
-  state.absLatitude = 9.5;
+  state.houses.absLongitude = 87.39;
+  state.houses.absLatitude = 9.5;
   state.birthData.timeZone = -5.5f;
   state.birthData.birthTime = 12.3f;
   state.birthData.birthAmPm = "P.M.";
@@ -152,7 +152,7 @@ TEST_F(Screens, NameCentredOnColumn41) {
   state.birthData.personName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   Show(0);
   EXPECT_EQ(TextDiff(g, 25, 29, "BCDEFGHIJKLMNOPQRSTUVWXY", 11), "");
-  EXPECT_EQ(state.wheelName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_EQ(state.wheel.wheelName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 }
 
 TEST_F(Screens, NamePromptForAMissingOrLongName) {
@@ -174,7 +174,7 @@ TEST_F(Screens, NamePromptForAMissingOrLongName) {
     wheels_test::PrepareChoice(s, 0);
     local.fe.AddKeys(c.keys);
     ShowChartWheel(s, local.pc);
-    EXPECT_EQ(s.wheelName, c.shown);
+    EXPECT_EQ(s.wheel.wheelName, c.shown);
     EXPECT_EQ(local.fe.KeysLeft(), 0u);
     EXPECT_EQ(local.fe.Waits(), c.waits);
     EXPECT_EQ(s.birthData.personName, c.personName);
@@ -204,7 +204,7 @@ TEST_F(Screens, PromptTextAndAnswerLine) {
 TEST_F(Screens, TransitWheelShowsTransitsAlsoAfterATypedName) {
   state.birthData.personName = "";
   Show(1, "Someone\nx");
-  EXPECT_EQ(state.wheelName, "TRANSITS");
+  EXPECT_EQ(state.wheel.wheelName, "TRANSITS");
   EXPECT_EQ(TextDiff(g, 25, 37, "TRANSITS", 11), "");
 }
 
@@ -218,10 +218,10 @@ TEST_F(Screens, AnyKeyEndsTheScreen) {
 
 TEST_F(Screens, GlyphsArePreparedOnlyOnce) {
   Show(0);
-  ASSERT_EQ(state.glyphsReady, 1);
-  state.glyphImages[POINT_GLYPHS + SUN] = GlyphImage{};  // a second preparation would restore it
+  ASSERT_EQ(state.wheel.glyphsReady, 1);
+  state.wheel.glyphImages[POINT_GLYPHS + SUN] = GlyphImage{};  // a second preparation would restore it
   Show(2);
-  EXPECT_EQ(state.glyphImages[POINT_GLYPHS + SUN], GlyphImage{});
+  EXPECT_EQ(state.wheel.glyphImages[POINT_GLYPHS + SUN], GlyphImage{});
 }
 
 TEST_F(Screens, DualWheelTexts) {
@@ -232,8 +232,8 @@ TEST_F(Screens, DualWheelTexts) {
   EXPECT_EQ(TextDiff(g, 59, 52, "Jane Example", 15), "");
   EXPECT_EQ(TextDiff(g, 1, 1, "T. ASPECTS TO N.", 13), "");
   EXPECT_NE(TextDiff(g, 36, 32, "Tropical  Placidus", 11), "");  // no birth-data header
-  EXPECT_EQ(state.ringSelector, 0);
-  EXPECT_EQ(state.currentChart.retrogradeMarks, state.innerRingRetrogradeMarks);
+  EXPECT_EQ(state.wheel.ringSelector, 0);
+  EXPECT_EQ(state.currentChart.retrogradeMarks, state.wheel.innerRingRetrogradeMarks);
 }
 
 TEST_F(Screens, DualWheelNameRunsToTheScreenEdge) {

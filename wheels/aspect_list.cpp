@@ -15,16 +15,16 @@ constexpr int TRIPLE_LINES_PER_COLUMN = 46;  // a triple that fills this many li
 constexpr int BLANK_LINES_PER_COLUMN = 44;   // a blank line that fills this many lines starts column 2
 
 void NextLine(ProgramState& state, VirtualPc& pc, int limit) {
-  ++state.columnLine;
-  if (state.columnLine >= limit) {
-    state.columnLine = 0;
+  ++state.wheel.columnLine;
+  if (state.wheel.columnLine >= limit) {
+    state.wheel.columnLine = 0;
     MovePen(pc, RIGHT_COLUMN_X, COLUMN_TOP);
   }
 }
 
 }  // namespace
 
-int ClassifyAspect(const ProgramState& state, double x) { return ClassifyUnderOrb(state.wheelOrb, x); }
+int ClassifyAspect(const ProgramState& state, double x) { return ClassifyUnderOrb(state.wheel.wheelOrb, x); }
 
 int ClassifyUnderOrb(double o, double x) {
   if (x >= 60 - o && x <= 60 + o) return SEXTILE;
@@ -41,7 +41,7 @@ double WheelAspectOrb(const ProgramState& state) {
 
 std::vector<WheelAspect> ListWheelAspects(const ProgramState& state) {
   const double orb = WheelAspectOrb(state);
-  const bool dual = state.wheelMode == 1;
+  const bool dual = state.wheel.wheelMode == 1;
   const auto& natal = state.currentChart.longitude;
   std::vector<WheelAspect> list;
   for (int a = 1; a <= BODY_COUNT; ++a) {
@@ -49,7 +49,7 @@ std::vector<WheelAspect> ListWheelAspects(const ProgramState& state) {
       if (!dual && a == b) continue;
       if (list.size() >= static_cast<std::size_t>(ASPECT_LIST_LIMIT)) return list;
       double separation = dual ? std::fabs(natal[static_cast<std::size_t>(b)] -
-                                           state.wheelTransitLongitude[static_cast<std::size_t>(a)])
+                                           state.wheel.wheelTransitLongitude[static_cast<std::size_t>(a)])
                                : std::fabs(natal[static_cast<std::size_t>(a)] - natal[static_cast<std::size_t>(b)]);
       if (separation > 180) separation = 360 - separation;
       const int aspect = ClassifyUnderOrb(orb, separation);
@@ -60,31 +60,31 @@ std::vector<WheelAspect> ListWheelAspects(const ProgramState& state) {
 }
 
 void DrawAspectList(ProgramState& state, VirtualPc& pc) {
-  const bool dual = state.wheelMode == 1;
-  state.wheelOrb = WheelAspectOrb(state);
+  const bool dual = state.wheel.wheelMode == 1;
+  state.wheel.wheelOrb = WheelAspectOrb(state);
 
   pc.graphics.SetColor(LIGHT_MAGENTA);
   if (!dual) {
     pc.graphics.Text8(1, 1, "ASPECTS");
     pc.graphics.Text8(1, 73, "ASPECTS");
-  } else if (state.innerRingLabel == "Transits") {
+  } else if (state.wheel.innerRingLabel == "Transits") {
     pc.graphics.Text8(1, 1, "T. ASPECTS TO N.");
   }
 
   MovePen(pc, LEFT_COLUMN_X, COLUMN_TOP);
-  state.columnLine = 0;
-  state.aspectCount = 0;
+  state.wheel.columnLine = 0;
+  state.wheel.aspectCount = 0;
   const auto& natal = state.currentChart.longitude;
   for (int a = 1; a <= BODY_COUNT; ++a) {
     bool listFull = false;
     for (int b = 1; b <= BODY_COUNT; ++b) {
       if (!dual && a == b) continue;
-      if (state.aspectCount > ASPECT_LIST_LIMIT - 1) {
+      if (state.wheel.aspectCount > ASPECT_LIST_LIMIT - 1) {
         listFull = true;
         break;
       }
       double separation = dual ? std::fabs(natal[static_cast<std::size_t>(b)] -
-                                           state.wheelTransitLongitude[static_cast<std::size_t>(a)])
+                                           state.wheel.wheelTransitLongitude[static_cast<std::size_t>(a)])
                                : std::fabs(natal[static_cast<std::size_t>(a)] - natal[static_cast<std::size_t>(b)]);
       if (separation > 180) separation = 360 - separation;
       const int aspect = ClassifyAspect(state, separation);
@@ -93,7 +93,7 @@ void DrawAspectList(ProgramState& state, VirtualPc& pc) {
       PutAspectAtPen(state, pc, aspect);
       PutPointAtPen(state, pc, b);
       MovePenBy(pc, -TRIPLE_WIDTH, LINE_HEIGHT);
-      ++state.aspectCount;
+      ++state.wheel.aspectCount;
       NextLine(state, pc, TRIPLE_LINES_PER_COLUMN);
     }
     if (listFull) continue;

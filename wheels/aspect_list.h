@@ -12,7 +12,7 @@ struct VirtualPc;
 
 inline constexpr int ASPECT_LIST_LIMIT = 75;  // triples at most
 
-// aspectNumber (NO_ASPECT .. OPPOSITE) of a separation of 0..180 degrees under state.wheelOrb.
+// aspectNumber (NO_ASPECT .. OPPOSITE) of a separation of 0..180 degrees under state.wheel.wheelOrb.
 int ClassifyAspect(const ProgramState& state, double separation);
 // The same under an orb of `orb` degrees.
 int ClassifyUnderOrb(double orb, double separation);

@@ -44,7 +44,7 @@ void EnterGraphics(VirtualPc& pc) {
 }
 
 void PrepareGlyphsOnce(ProgramState& state, VirtualPc& pc) {
-  if (state.glyphsReady != 0) return;
+  if (state.wheel.glyphsReady != 0) return;
   pc.graphics.SetColor(YELLOW);
   PrepareGlyphs(state, pc);
 }
@@ -96,7 +96,7 @@ void AskWheelName(ProgramState& state, VirtualPc& pc) {
       row = row + 1 < TEXT_ROWS ? row + 1 : 27;
     }
     if (answer.size() <= WHEEL_NAME_LIMIT) {
-      state.wheelName = Cp437ToUtf8(answer);
+      state.wheel.wheelName = Cp437ToUtf8(answer);
       return;
     }
     pc.graphics.Clear();
@@ -108,16 +108,16 @@ void WriteSingleWheelHeader(ProgramState& state, VirtualPc& pc) {
   const BirthData& birth = state.birthData;
 
   g.SetColor(LIGHT_CYAN);
-  const std::string name = ScreenText(state.wheelName);
+  const std::string name = ScreenText(state.wheel.wheelName);
   const int length = static_cast<int>(name.size());
   g.Text8(25, 41 - static_cast<int>(length / 2.0 + 0.5), name);
 
   g.SetColor(YELLOW);
   if (state.chartKind == CHART_TRANSIT) {
-    state.transitDateText = JulianDayToDateText(state.interestJulianDay);
-    g.Text8(28, 35, "  " + state.transitDateText);
+    state.time.transitDateText = JulianDayToDateText(state.time.interestJulianDay);
+    g.Text8(28, 35, "  " + state.time.transitDateText);
   } else {
-    g.Text8(28, 35, state.wheelDateText);
+    g.Text8(28, 35, state.wheel.wheelDateText);
   }
 
   g.SetColor(LIGHT_RED);
@@ -129,10 +129,10 @@ void WriteSingleWheelHeader(ProgramState& state, VirtualPc& pc) {
   g.Text8(32, 34, state.currentChart.siderealTimeText);
 
   g.SetColor(LIGHT_MAGENTA);
-  const bool wide = state.absLongitude >= 100;
+  const bool wide = state.houses.absLongitude >= 100;
   const std::string longitude =
-      wide ? Fixed("###.##", state.absLongitude) + "," : Fixed("##.##", state.absLongitude) + ", ";
-  g.Text8(34, 35, longitude + Fixed("##.##", state.absLatitude));
+      wide ? Fixed("###.##", state.houses.absLongitude) + "," : Fixed("##.##", state.houses.absLongitude) + ", ";
+  g.Text8(34, 35, longitude + Fixed("##.##", state.houses.absLatitude));
   g.Text8(34, wide ? 38 : 37, FirstLetter(birth.geoLongitudeSide));
   g.Text8(34, 44, FirstLetter(birth.geoLatitudeSide));
 
@@ -143,12 +143,12 @@ void WriteSingleWheelHeader(ProgramState& state, VirtualPc& pc) {
 void WriteDualWheelTexts(ProgramState& state, VirtualPc& pc) {
   GraphicsScreen& g = pc.graphics;
   g.SetColor(WHITE);
-  g.Text8(1, 20, "Outer = " + state.outerRingLabel);
-  g.Text8(1, 50, "Inner = " + state.innerRingLabel);
-  state.transitDateText = JulianDayToDateText(state.interestJulianDay);
-  g.Text8(3, 55, "for " + state.transitDateText);
+  g.Text8(1, 20, "Outer = " + state.wheel.outerRingLabel);
+  g.Text8(1, 50, "Inner = " + state.wheel.innerRingLabel);
+  state.time.transitDateText = JulianDayToDateText(state.time.interestJulianDay);
+  g.Text8(3, 55, "for " + state.time.transitDateText);
   // The name ends at the screen edge: the row holds 29 characters from column 52.
-  g.Text8(59, 52, ScreenText(state.wheelName).substr(0, TEXT_COLUMNS - 52 + 1));
+  g.Text8(59, 52, ScreenText(state.wheel.wheelName).substr(0, TEXT_COLUMNS - 52 + 1));
 }
 
 // Approximate Placidus cusps (a latitude above the polar circle) are said in the bottom-left
@@ -162,14 +162,14 @@ void NoteApproximateHouses(const ProgramState& state, VirtualPc& pc) {
 
 void ShowChartWheel(ProgramState& state, VirtualPc& pc) {
   EnterGraphics(pc);
-  state.wheelMode = 0;
+  state.wheel.wheelMode = 0;
   PrepareGlyphsOnce(state, pc);
   pc.graphics.Clear();
-  state.wheelName = state.birthData.personName;
-  if (state.wheelName.empty() || CharacterCount(state.wheelName) > WHEEL_NAME_LIMIT) AskWheelName(state, pc);
+  state.wheel.wheelName = state.birthData.personName;
+  if (state.wheel.wheelName.empty() || CharacterCount(state.wheel.wheelName) > WHEEL_NAME_LIMIT) AskWheelName(state, pc);
   pc.graphics.Clear();
-  state.glyphsReady = 1;
-  if (state.menuChoice == 1 && state.chartKind == CHART_TRANSIT) state.wheelName = "TRANSITS";
+  state.wheel.glyphsReady = 1;
+  if (state.menuChoice == 1 && state.chartKind == CHART_TRANSIT) state.wheel.wheelName = "TRANSITS";
   WriteSingleWheelHeader(state, pc);
   pc.graphics.SetColor(WHITE);
   DrawSingleFrame(state, pc);
@@ -185,12 +185,12 @@ void ShowDualWheel(ProgramState& state, VirtualPc& pc) {
   EnterGraphics(pc);
   PrepareGlyphsOnce(state, pc);
   pc.graphics.Clear();
-  state.wheelName = state.birthData.personName;
+  state.wheel.wheelName = state.birthData.personName;
   pc.graphics.SetColor(WHITE);
-  state.glyphsReady = 1;
+  state.wheel.glyphsReady = 1;
   PrepareDualWheel(state, pc);
   PlaceRing(state, pc);
-  state.ringSelector = 0;
+  state.wheel.ringSelector = 0;
   PlaceRing(state, pc);
   WriteDualWheelTexts(state, pc);
   DrawAspectList(state, pc);

@@ -60,7 +60,7 @@ void PenTo(VirtualPc& pc, PixelPoint p) {
 }
 
 const GlyphImage& Digit(const ProgramState& state, int d) {
-  return state.glyphImages[static_cast<std::size_t>(DIGIT_GLYPHS + d)];
+  return state.wheel.glyphImages[static_cast<std::size_t>(DIGIT_GLYPHS + d)];
 }
 
 }  // namespace
@@ -111,19 +111,19 @@ void DrawHouseNumbers(ProgramState& state, VirtualPc& pc, const HouseNumberPosit
 }
 
 void ComputeHouseWidths(ProgramState& state) {
-  for (int k = 1; k <= 12; ++k) state.wheelCusp[static_cast<std::size_t>(k)] = state.currentChart.cusp[static_cast<std::size_t>(k)];
+  for (int k = 1; k <= 12; ++k) state.wheel.wheelCusp[static_cast<std::size_t>(k)] = state.currentChart.cusp[static_cast<std::size_t>(k)];
   for (int k = 1; k <= 11; ++k) {
-    state.houseWidth[static_cast<std::size_t>(k)] =
-        Normalize360(state.wheelCusp[static_cast<std::size_t>(k + 1)] - state.wheelCusp[static_cast<std::size_t>(k)]);
+    state.wheel.houseWidth[static_cast<std::size_t>(k)] =
+        Normalize360(state.wheel.wheelCusp[static_cast<std::size_t>(k + 1)] - state.wheel.wheelCusp[static_cast<std::size_t>(k)]);
   }
-  state.houseWidth[12] = Normalize360(state.wheelCusp[1] - state.wheelCusp[12]);
+  state.wheel.houseWidth[12] = Normalize360(state.wheel.wheelCusp[1] - state.wheel.wheelCusp[12]);
 }
 
 void DrawCuspLabels(ProgramState& state, VirtualPc& pc) {
   pc.graphics.SetColor(WHITE);
   for (int k = 1; k <= 12; ++k) {
     const CuspLabelLayout& layout = CUSP_LABEL_LAYOUT[static_cast<std::size_t>(k)];
-    const SignPosition pos = SplitLongitude(state.wheelCusp[static_cast<std::size_t>(k)]);
+    const SignPosition pos = SplitLongitude(state.wheel.wheelCusp[static_cast<std::size_t>(k)]);
     const int sign = static_cast<int>(pos.signNumber), degree = static_cast<int>(pos.signDegree),
               minute = static_cast<int>(pos.signMinute);
     PenTo(pc, layout.degreeTens);
@@ -136,7 +136,7 @@ void DrawCuspLabels(ProgramState& state, VirtualPc& pc) {
     PutUnitsAtPen(state, pc, degree);
     if (layout.degreeMark.x >= 0) {
       PenTo(pc, layout.degreeMark);
-      PutGlyphAtPen(pc, state.glyphImages[DEGREE_MARK_GLYPH], 0, 0);
+      PutGlyphAtPen(pc, state.wheel.glyphImages[DEGREE_MARK_GLYPH], 0, 0);
     }
     PenTo(pc, layout.sign);
     PutSignAtPen(state, pc, sign);
@@ -146,7 +146,7 @@ void DrawCuspLabels(ProgramState& state, VirtualPc& pc) {
     PutUnitsAtPen(state, pc, minute);
     if (layout.minuteMark.x >= 0) {
       PenTo(pc, layout.minuteMark);
-      PutGlyphAtPen(pc, state.glyphImages[MINUTE_MARK_GLYPH], 0, 0);
+      PutGlyphAtPen(pc, state.wheel.glyphImages[MINUTE_MARK_GLYPH], 0, 0);
     }
   }
 }

@@ -7,7 +7,7 @@ namespace miradone {
 namespace {
 
 const GlyphImage& Image(const ProgramState& state, int number) {
-  return state.glyphImages[static_cast<std::size_t>(number)];
+  return state.wheel.glyphImages[static_cast<std::size_t>(number)];
 }
 
 // Puts image `number` at the pen when `index` lies in first..last, then moves the pen.
@@ -25,7 +25,7 @@ void PutSetMemberAt(ProgramState& state, VirtualPc& pc, int base, int index, int
 
 void PrepareGlyphs(ProgramState& state, VirtualPc& pc) {
   pc.graphics.Text8(19, 21, "I am preparing the astrological glyphs");
-  for (int k = 1; k <= GLYPH_COUNT; ++k) state.glyphImages[static_cast<std::size_t>(k)] = GLYPH_DATA[static_cast<std::size_t>(k)];
+  for (int k = 1; k <= GLYPH_COUNT; ++k) state.wheel.glyphImages[static_cast<std::size_t>(k)] = GLYPH_DATA[static_cast<std::size_t>(k)];
 }
 
 void PutGlyph(VirtualPc& pc, const GlyphImage& image, double x, double y) { pc.graphics.PutXor(x, y, image); }

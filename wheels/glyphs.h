@@ -2,7 +2,7 @@
 //
 // Every symbol, digit and mark on a wheel is a 9 x 9 image of one colour, combined into the
 // graphics screen with exclusive-or. The images are prepared once per run into
-// state.glyphImages (index 1..66 in storage order); the routines below read them from there.
+// state.wheel.glyphImages (index 1..66 in storage order); the routines below read them from there.
 #pragma once
 
 #include <array>
@@ -53,7 +53,7 @@ constexpr GlyphImage MakeGlyphImage(const GlyphRows& g) {
 }
 
 // Writes "I am preparing the astrological glyphs" at text row 19, column 21 in the current
-// colour, then fills state.glyphImages from GLYPH_DATA.
+// colour, then fills state.wheel.glyphImages from GLYPH_DATA.
 void PrepareGlyphs(ProgramState& state, VirtualPc& pc);
 
 // Combines an image into the screen with its top-left pixel at (x, y); pen to (x, y).

@@ -79,7 +79,7 @@ int AssignSlots(std::array<RingEntry, 11>& e, const ProgramState& state, const R
   if (allInOneHouse) {
     int below = 0;
     if (ValidHouse(e[1].house)) {
-      const double cusp = state.wheelCusp[static_cast<std::size_t>(CuspIndexOfHouse(e[1].house))];
+      const double cusp = state.wheel.wheelCusp[static_cast<std::size_t>(CuspIndexOfHouse(e[1].house))];
       for (int i = 1; i <= 10; ++i) below += e[static_cast<std::size_t>(i)].longitude < cusp ? 1 : 0;
     }
     for (int n = 0; n < below; ++n) RotateEntries(e);
@@ -102,8 +102,8 @@ int AssignSlots(std::array<RingEntry, 11>& e, const ProgramState& state, const R
       previousHouse = h;
     }
     const int c = CuspIndexOfHouse(h);
-    const double d = Normalize360(entry.longitude - state.wheelCusp[static_cast<std::size_t>(c)]);
-    const double width = state.houseWidth[static_cast<std::size_t>(c)];
+    const double d = Normalize360(entry.longitude - state.wheel.wheelCusp[static_cast<std::size_t>(c)]);
+    const double width = state.wheel.houseWidth[static_cast<std::size_t>(c)];
     // A house of width 0 has no inside to measure: its bodies start from slot 0.
     const double position = width > 0 ? S * d / width : 0;
     int s = position >= 0 && position < S ? static_cast<int>(position) : (position >= S ? S : 0);
@@ -131,7 +131,7 @@ int AssignSlots(std::array<RingEntry, 11>& e, const ProgramState& state, const R
 }
 
 void PlaceRing(ProgramState& state, VirtualPc& pc) {
-  const bool inner = state.wheelMode == 1 && state.ringSelector == 0;
+  const bool inner = state.wheel.wheelMode == 1 && state.wheel.ringSelector == 0;
   const RingLayout& ring = inner ? INNER_RING : OUTER_RING;
   ChartSet& chart = state.currentChart;
 
@@ -140,15 +140,15 @@ void PlaceRing(ProgramState& state, VirtualPc& pc) {
     std::array<double, BODY_COUNT + 1> savedLongitude{};
     for (int i = 1; i <= BODY_COUNT; ++i) {
       savedLongitude[static_cast<std::size_t>(i)] = chart.longitude[static_cast<std::size_t>(i)];
-      chart.longitude[static_cast<std::size_t>(i)] = state.wheelTransitLongitude[static_cast<std::size_t>(i)];
+      chart.longitude[static_cast<std::size_t>(i)] = state.wheel.wheelTransitLongitude[static_cast<std::size_t>(i)];
     }
     PlaceBodiesInHouses(state);
-    chart.retrogradeMarks = state.innerRingRetrogradeMarks;
+    chart.retrogradeMarks = state.wheel.innerRingRetrogradeMarks;
     for (int i = 1; i <= BODY_COUNT; ++i) chart.longitude[static_cast<std::size_t>(i)] = savedLongitude[static_cast<std::size_t>(i)];
   }
   for (int i = 1; i <= BODY_COUNT; ++i) {
     RingEntry& entry = entries[static_cast<std::size_t>(i)];
-    entry.longitude = inner ? state.wheelTransitLongitude[static_cast<std::size_t>(i)] : chart.longitude[static_cast<std::size_t>(i)];
+    entry.longitude = inner ? state.wheel.wheelTransitLongitude[static_cast<std::size_t>(i)] : chart.longitude[static_cast<std::size_t>(i)];
     entry.pointNumber = i;
     entry.house = HouseOfSlot(chart.HouseSlot(i));
   }
@@ -198,7 +198,7 @@ void DrawBodyOnRing(ProgramState& state, VirtualPc& pc, const RingEntry& entry, 
   const std::string& marks = state.currentChart.retrogradeMarks;
   const auto index = static_cast<std::size_t>(entry.pointNumber - 1);
   if (index < marks.size() && marks[index] == 'R') {
-    PutGlyph(pc, state.glyphImages[RETROGRADE_GLYPH], p.x, p.y);
+    PutGlyph(pc, state.wheel.glyphImages[RETROGRADE_GLYPH], p.x, p.y);
   }
 }
 

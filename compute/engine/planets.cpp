@@ -65,11 +65,11 @@ void OuterPass(double t, double julianDayNumber, Longitudes& longitude) {
 
 void ComputeBodyPositions(ProgramState& state) {
   ChartSet& chart = state.currentChart;
-  const double jdn = state.julianDayNumber;
+  const double jdn = state.time.julianDayNumber;
 
   chart.retrogradeMarks.assign(RETROGRADE_MARKS_LENGTH, ' ');
-  const double t = state.centuriesSince1900;
-  const double t2000 = CenturiesSince2000(jdn, state.dayFraction);
+  const double t = state.time.centuriesSince1900;
+  const double t2000 = CenturiesSince2000(jdn, state.time.dayFraction);
   const double tNext = t + ONE_DAY;
   const double t2000Next = t2000 + ONE_DAY;
 

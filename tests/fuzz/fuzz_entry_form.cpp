@@ -59,7 +59,7 @@ std::string SaveAlone(const BirthData& birthData, const std::string& path) {
   fuzz_support::FuzzPc t;
   ProgramState state;
   InitializeState(state);
-  state.personsFileName = path;
+  state.persons.personsFileName = path;
   state.birthData = birthData;
   Require(SavePerson(state, t.pc), "the person is saved");
   return ReadAll(path);
@@ -75,7 +75,7 @@ void CheckSavedRecordRoundTrip(const BirthData& birthData) {
   t.fe.Type("\n\n");
   ProgramState state;
   InitializeState(state);
-  state.personsFileName = first;
+  state.persons.personsFileName = first;
   try {
     EnterBirthData(state, t.pc);
   } catch (const CtrlBreak&) {
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ProgramState state;
   InitializeState(state);
-  state.personsFileName = persons;
+  state.persons.personsFileName = persons;
   try {
     EnterBirthData(state, t.pc);
   } catch (const CtrlBreak&) {

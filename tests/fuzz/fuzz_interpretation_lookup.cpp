@@ -45,11 +45,11 @@ ProgramState MakeState() {
   b.birthAmPm = "P.M.";
   b.geoLatitude = 51.29f;
   b.interestDay = 1, b.interestMonth = 1, b.interestYear = 2000;
-  state.interestJulianDay = 2451545;
+  state.time.interestJulianDay = 2451545;
   state.menuChoice = 6;
   state.settingsTable[PRINTED_TRANSIT_DAYS] = 1;
   state.settingsTable[TRANSIT_JUPITER] = 0;
-  state.interpretationDirectory = fuzz_support::ScratchPath().string();
+  state.reports.interpretationDirectory = fuzz_support::ScratchPath().string();
   state.transitChart.longitude[SUN] = 100;
   const double natal[] = {0, 100, 190, 220, 280, 145, 145, 145, 145, 145, 160};
   for (int p = 1; p <= BODY_COUNT; ++p) state.natalChart.longitude[p] = natal[p];
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       at += 2;
       const std::string key = InterpretationKey(SUN, a.aspect, a.natal);
       const InterpretationLookup lookup =
-          LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, "SUN.TXT", state.interpretationDirectory, key);
+          LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, "SUN.TXT", state.reports.interpretationDirectory, key);
       std::string expected;
       if (lookup.outcome == InterpretationLookup::Outcome::Text) {
         for (const std::string& line : lookup.text) expected += line + "\r\n";
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ListTransitAspects(state, t.pc);
     Require(t.pc.windows.OpenCount() == 0, "every window closed");
     Require(!t.pc.channels.IsOpen(INTERPRETATION_CHANNEL), "interpretation channel closed");
-    Require(ReadsAsEmpty(content) || state.interestJulianDay == 2451545, "the list ends on the first day");
+    Require(ReadsAsEmpty(content) || state.time.interestJulianDay == 2451545, "the list ends on the first day");
   }
   return 0;
 }

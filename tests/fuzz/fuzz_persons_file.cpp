@@ -33,13 +33,13 @@ void RoundTrip(const BirthData& birthData) {
   t.fe.Type(Keys("1\n"));
   ProgramState state;
   InitializeState(state);
-  state.personsFileName = saved;
+  state.persons.personsFileName = saved;
   state.birthData = birthData;
   Require(SavePerson(state, t.pc), "save succeeds");
   state.settingsTable[DEFAULT_PERSON_RECORD] = 1;
   ChoosePerson(state, t.pc);
-  Require(state.personsFileError == 0, "saved record reads without error");
-  Require(state.personsCount == 1, "saved record reads as one record");
+  Require(state.persons.personsFileError == 0, "saved record reads without error");
+  Require(state.persons.personsCount == 1, "saved record reads as one record");
   Require(!t.pc.channels.IsOpen(PERSONS_CHANNEL), "channel 2 closed after the list");
 }
 
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ProgramState state;
   InitializeState(state);
-  state.personsFileName = path;
+  state.persons.personsFileName = path;
   if (wholeForm) {
     fuzz_support::FuzzPc t;
     t.fe.Type(Keys("\n\n"));
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const CtrlBreak&) {
       return 0;
     }
-    Require(state.personsCount >= 0 && state.personsCount <= PERSONS_FILE_LIMIT, "record count");
+    Require(state.persons.personsCount >= 0 && state.persons.personsCount <= PERSONS_FILE_LIMIT, "record count");
     Require(!t.pc.channels.IsOpen(PERSONS_CHANNEL), "channel 2 closed after the list");
   }
   return 0;

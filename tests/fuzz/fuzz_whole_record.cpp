@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_support::FuzzPc t;
   ProgramState state;
   InitializeState(state);
-  state.personsFileName = persons;
+  state.persons.personsFileName = persons;
   // First pass: the list takes record 1 at once. Enter takes today's date of interest and Enter
   // ends the review; a file without a usable first record asks for a typed name instead.
   t.fe.Type("\n\n");
