@@ -296,7 +296,7 @@ int CountRecords(const ProgramState& state, VirtualPc& pc) {
 
 }  // namespace
 
-bool SavePerson(ProgramState& state, VirtualPc& pc) {
+bool SavePerson(const ProgramState& state, VirtualPc& pc) {
   ClosePersonsChannel(pc);
   const bool startedFromSample = StartFromSample(state);
   // A save that fails leaves no file where there was none.

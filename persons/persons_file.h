@@ -32,7 +32,7 @@ bool ReadPersonsRecords(ProgramState& state, VirtualPc& pc);
 // and says in the title which person of the file it became. A failure to write is shown in the
 // detail area until a key is pressed; returns false then. Records already in the file are left
 // as they are.
-bool SavePerson(ProgramState& state, VirtualPc& pc);
+bool SavePerson(const ProgramState& state, VirtualPc& pc);
 
 // The record line SavePerson writes, without its line end.
 std::string PersonRecordLine(const BirthData& birthData);

@@ -28,9 +28,9 @@ constexpr size_t PAGE = STATUS_ROW - LIST_ROW;  // places listed at once
 constexpr size_t MOST_PLACES = 500;
 
 constexpr int FRAME = 2, SHADOW = 2;
-const uint8_t BODY = WindowKit::WindowAttribute(15, 1);
-const uint8_t HEAD = WindowKit::WindowAttribute(14, 1);
-const uint8_t NOTE = WindowKit::WindowAttribute(11, 1);
+const uint8_t BODY = WindowKit::WindowAttribute(WHITE, BLUE);
+const uint8_t HEAD = WindowKit::WindowAttribute(YELLOW, BLUE);
+const uint8_t NOTE = WindowKit::WindowAttribute(LIGHT_CYAN, BLUE);
 
 constexpr std::string_view QUERY_HELP = "Type part of the name of the birthplace, then <ENTER>.";
 constexpr std::string_view BACK_HELP = "<ENTER> alone or <ESC> goes back and changes nothing.";
@@ -145,7 +145,7 @@ class PlaceFinder {
     static constexpr Key STOP_KEYS[] = {KEY_ESC};
     show();
     pc_.text.ResetActiveArea();
-    pc_.text.SetColor(15, 1);
+    pc_.text.SetColor(WHITE, BLUE);
     pc_.text.Locate(row, FIRST_COLUMN);
     Key pressed = 0;
     // The answer stays inside the window: "? " and the typed line up to the frame.

@@ -24,7 +24,7 @@ void LoadPositions(ChartSet& current, const ChartSet& from) {
 
 }  // namespace
 
-void PrintNatalHeader(ProgramState& state, VirtualPc& pc) {
+void PrintNatalHeader(const ProgramState& state, VirtualPc& pc) {
   ReportChannel out(state, pc);
   const BirthData& birth = state.birthData;
   out.SetColor(WHITE, BLACK);
@@ -109,14 +109,14 @@ void PrintPositionTables(ProgramState& state, VirtualPc& pc) {
   }
 }
 
-void PrintPositionColumn(ProgramState& state, VirtualPc& pc) {
+void PrintPositionColumn(const ProgramState& state, VirtualPc& pc) {
   ReportChannel out(state, pc);
   out.SetColor(YELLOW, BLACK);
   out.EndLine();
   for (const int point : REPORT_ORDER) PrintPositionLine(state, pc, point);
 }
 
-void PrintPositionLine(ProgramState& state, VirtualPc& pc, int point) {
+void PrintPositionLine(const ProgramState& state, VirtualPc& pc, int point) {
   ReportChannel out(state, pc);
   PrintSignPosition(state, pc, state.currentChart.longitude[static_cast<std::size_t>(point)]);
   out.Write("   ");
@@ -127,7 +127,7 @@ void PrintPositionLine(ProgramState& state, VirtualPc& pc, int point) {
   out.EndLine();
 }
 
-void PrintSignPosition(ProgramState& state, VirtualPc& pc, double longitude) {
+void PrintSignPosition(const ProgramState& state, VirtualPc& pc, double longitude) {
   ReportChannel out(state, pc);
   const SignPosition position = SplitLongitude(longitude);
   out.WriteNumber("##", position.signDegree);

@@ -15,7 +15,7 @@ struct VirtualPc;
 // printer and in a file they write nothing.
 class ReportChannel {
  public:
-  ReportChannel(ProgramState& state, VirtualPc& pc) : state_(state), pc_(pc) {}
+  ReportChannel(const ProgramState& state, VirtualPc& pc) : state_(state), pc_(pc) {}
 
   bool OnScreen() const { return state_.reports.reportTarget == "S"; }
 
@@ -34,7 +34,7 @@ class ReportChannel {
   void ClearScreen();
 
  private:
-  ProgramState& state_;
+  const ProgramState& state_;
   VirtualPc& pc_;
 };
 

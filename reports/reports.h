@@ -33,7 +33,7 @@ bool OpenPrinterReport(ProgramState& state, VirtualPc& pc);
 bool OpenFileReport(ProgramState& state, VirtualPc& pc);
 
 // Natal data: the two header lines with the birth data.
-void PrintNatalHeader(ProgramState& state, VirtualPc& pc);
+void PrintNatalHeader(const ProgramState& state, VirtualPc& pc);
 // Shown with the position tables when a chart's Placidus cusps could only be approximated.
 inline constexpr std::string_view HIGH_LATITUDE_NOTE[] = {
     "Note: at this latitude some degrees of the zodiac never rise or set, so the",
@@ -44,11 +44,11 @@ inline constexpr std::string_view HIGH_LATITUDE_NOTE[] = {
 // Leaves the transit positions in currentChart.
 void PrintPositionTables(ProgramState& state, VirtualPc& pc);
 // An empty line, then the ten position lines of currentChart: Sun, Moon, Mercury .. Pluto.
-void PrintPositionColumn(ProgramState& state, VirtualPc& pc);
+void PrintPositionColumn(const ProgramState& state, VirtualPc& pc);
 // One 23-character line for point 1..10 of currentChart: sign position, label, retrograde mark.
-void PrintPositionLine(ProgramState& state, VirtualPc& pc, int point);
+void PrintPositionLine(const ProgramState& state, VirtualPc& pc, int point);
 // "dd SGN mm" for a longitude, without a line end.
-void PrintSignPosition(ProgramState& state, VirtualPc& pc, double longitude);
+void PrintSignPosition(const ProgramState& state, VirtualPc& pc, double longitude);
 
 // The aspect of a pair (transiting point, natal point) from the unfolded separation |T - N| and
 // the signed difference T - N: the aspect number (NO_ASPECT when none) and the orb rounded to a

@@ -122,7 +122,7 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
 
 constexpr int MAX_DAYS_WITHOUT_ASPECT = 366;
 
-void ShowNoAspectFound(ProgramState& state, VirtualPc& pc) {
+void ShowNoAspectFound(const ProgramState& state, VirtualPc& pc) {
   pc.windows.OpenWindow(10, 16, 3, 49, WindowKit::WindowAttribute(LIGHT_GRAY, RED), 2, 2, 10);
   pc.windows.WriteAt(11, 18, "No aspect found for a year up to " + JulianDayToDateText(state.time.interestJulianDay),
                      WindowKit::WindowAttribute(WHITE, RED));

@@ -205,7 +205,7 @@ TEST_F(GlyphScreen, GlyphMixesWithWhatLiesBeneath) {
 TEST_F(GlyphScreen, PenRoutinesDrawTheirDigitAndStepThePen) {
   struct Case {
     const char* name;
-    void (*put)(ProgramState&, VirtualPc&, int);
+    void (*put)(const ProgramState&, VirtualPc&, int);
     int value;
     int image;  // 0: nothing drawn
     int step;

@@ -65,7 +65,7 @@ const GlyphImage& Digit(const ProgramState& state, int d) {
 
 }  // namespace
 
-void DrawSingleFrame(ProgramState& state, VirtualPc& pc) {
+void DrawSingleFrame(const ProgramState& state, VirtualPc& pc) {
   pc.graphics.SetColor(YELLOW);
   WheelCircle(pc, 238, LIGHT_GREEN);
   MovePen(pc, WHEEL_CENTRE_X, WHEEL_CENTRE_Y);
@@ -82,7 +82,7 @@ void DrawSingleFrame(ProgramState& state, VirtualPc& pc) {
   Centre(pc, 0);
 }
 
-void DrawDualFrame(ProgramState& state, VirtualPc& pc) {
+void DrawDualFrame(const ProgramState& state, VirtualPc& pc) {
   pc.graphics.SetColor(DARK_GRAY);
   WheelCircle(pc, 238, LIGHT_GREEN);
   MovePen(pc, WHEEL_CENTRE_X, WHEEL_CENTRE_Y);
@@ -96,7 +96,7 @@ void DrawDualFrame(ProgramState& state, VirtualPc& pc) {
   DrawHouseNumbers(state, pc, DUAL_HOUSE_NUMBER_POSITIONS);
 }
 
-void DrawHouseNumbers(ProgramState& state, VirtualPc& pc, const HouseNumberPositions& positions) {
+void DrawHouseNumbers(const ProgramState& state, VirtualPc& pc, const HouseNumberPositions& positions) {
   pc.graphics.SetColor(WHITE);
   for (int h : {10, 11, 12, 1, 2, 3, 9, 8, 7, 6, 5, 4}) {
     const PixelPoint p = positions[static_cast<std::size_t>(h)];
@@ -119,7 +119,7 @@ void ComputeHouseWidths(ProgramState& state) {
   state.wheel.houseWidth[12] = Normalize360(state.wheel.wheelCusp[1] - state.wheel.wheelCusp[12]);
 }
 
-void DrawCuspLabels(ProgramState& state, VirtualPc& pc) {
+void DrawCuspLabels(const ProgramState& state, VirtualPc& pc) {
   pc.graphics.SetColor(WHITE);
   for (int k = 1; k <= 12; ++k) {
     const CuspLabelLayout& layout = CUSP_LABEL_LAYOUT[static_cast<std::size_t>(k)];

@@ -38,15 +38,15 @@ extern const std::array<CuspLabelLayout, 13> CUSP_LABEL_LAYOUT;
 constexpr int CuspIndexOfHouse(int h) { return h <= 9 ? h + 3 : h - 9; }
 
 // Single wheel frame and its house numbers; leaves the current colour 15.
-void DrawSingleFrame(ProgramState& state, VirtualPc& pc);
+void DrawSingleFrame(const ProgramState& state, VirtualPc& pc);
 // Dual wheel frame and its house numbers; leaves the current colour 15.
-void DrawDualFrame(ProgramState& state, VirtualPc& pc);
+void DrawDualFrame(const ProgramState& state, VirtualPc& pc);
 // The twelve house numbers at one set of positions, in colour 15.
-void DrawHouseNumbers(ProgramState& state, VirtualPc& pc, const HouseNumberPositions& positions);
+void DrawHouseNumbers(const ProgramState& state, VirtualPc& pc, const HouseNumberPositions& positions);
 // wheelCusp and houseWidth from currentChart.cusp.
 void ComputeHouseWidths(ProgramState& state);
 // The twelve cusp labels from wheelCusp.
-void DrawCuspLabels(ProgramState& state, VirtualPc& pc);
+void DrawCuspLabels(const ProgramState& state, VirtualPc& pc);
 // DrawDualFrame, ComputeHouseWidths, DrawCuspLabels.
 void PrepareDualWheel(ProgramState& state, VirtualPc& pc);
 

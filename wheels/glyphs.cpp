@@ -11,7 +11,7 @@ const GlyphImage& Image(const ProgramState& state, int number) {
 }
 
 // Puts image `number` at the pen when `index` lies in first..last, then moves the pen.
-void PutSetMemberAtPen(ProgramState& state, VirtualPc& pc, int base, int index, int first, int last, int advance) {
+void PutSetMemberAtPen(const ProgramState& state, VirtualPc& pc, int base, int index, int first, int last, int advance) {
   if (index >= first && index <= last) PutGlyphAtPen(pc, Image(state, base + index), 0, 0);
   MovePenBy(pc, advance, 0);
 }
@@ -38,19 +38,19 @@ void MovePen(VirtualPc& pc, double x, double y) { pc.graphics.PSet(x, y, 0); }
 
 void MovePenBy(VirtualPc& pc, double dx, double dy) { pc.graphics.PSetRelative(dx, dy, 0); }
 
-void PutPointAtPen(ProgramState& state, VirtualPc& pc, int pointNumber) {
+void PutPointAtPen(const ProgramState& state, VirtualPc& pc, int pointNumber) {
   PutSetMemberAtPen(state, pc, POINT_GLYPHS, pointNumber, 1, POINT_COUNT, 9);
 }
 
-void PutAspectAtPen(ProgramState& state, VirtualPc& pc, int aspectNumber) {
+void PutAspectAtPen(const ProgramState& state, VirtualPc& pc, int aspectNumber) {
   PutSetMemberAtPen(state, pc, ASPECT_GLYPHS, aspectNumber, CONJUNCT, OPPOSITE, 9);
 }
 
-void PutSignAtPen(ProgramState& state, VirtualPc& pc, int signNumber) {
+void PutSignAtPen(const ProgramState& state, VirtualPc& pc, int signNumber) {
   PutSetMemberAtPen(state, pc, SIGN_GLYPHS, signNumber, 1, 12, 10);
 }
 
-void PutTensBlankAtPen(ProgramState& state, VirtualPc& pc, int value) {
+void PutTensBlankAtPen(const ProgramState& state, VirtualPc& pc, int value) {
   const int t = TensDigit(value);
   if (t == 0) {
     PutGlyphAtPen(pc, Image(state, BLANK_GLYPH), 0, 0);
@@ -60,11 +60,11 @@ void PutTensBlankAtPen(ProgramState& state, VirtualPc& pc, int value) {
   }
 }
 
-void PutTensZeroAtPen(ProgramState& state, VirtualPc& pc, int value) {
+void PutTensZeroAtPen(const ProgramState& state, VirtualPc& pc, int value) {
   PutSetMemberAtPen(state, pc, DIGIT_GLYPHS, TensDigit(value), 0, 9, 9);
 }
 
-void PutUnitsAtPen(ProgramState& state, VirtualPc& pc, int value) {
+void PutUnitsAtPen(const ProgramState& state, VirtualPc& pc, int value) {
   PutSetMemberAtPen(state, pc, DIGIT_GLYPHS, UnitsDigit(value), 0, 9, 9);
 }
 

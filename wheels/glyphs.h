@@ -66,12 +66,12 @@ void MovePen(VirtualPc& pc, double x, double y);
 void MovePenBy(VirtualPc& pc, double dx, double dy);
 
 // The glyph routines. An index outside its set draws nothing; the pen still moves as stated.
-void PutPointAtPen(ProgramState& state, VirtualPc& pc, int pointNumber);    // pen + (9, 0)
-void PutAspectAtPen(ProgramState& state, VirtualPc& pc, int aspectNumber);  // pen + (9, 0)
-void PutSignAtPen(ProgramState& state, VirtualPc& pc, int signNumber);      // pen + (10, 0)
-void PutTensBlankAtPen(ProgramState& state, VirtualPc& pc, int value);      // pen + (9, 0)
-void PutTensZeroAtPen(ProgramState& state, VirtualPc& pc, int value);       // pen + (9, 0)
-void PutUnitsAtPen(ProgramState& state, VirtualPc& pc, int value);          // pen + (9, 0)
+void PutPointAtPen(const ProgramState& state, VirtualPc& pc, int pointNumber);    // pen + (9, 0)
+void PutAspectAtPen(const ProgramState& state, VirtualPc& pc, int aspectNumber);  // pen + (9, 0)
+void PutSignAtPen(const ProgramState& state, VirtualPc& pc, int signNumber);      // pen + (10, 0)
+void PutTensBlankAtPen(const ProgramState& state, VirtualPc& pc, int value);      // pen + (9, 0)
+void PutTensZeroAtPen(const ProgramState& state, VirtualPc& pc, int value);       // pen + (9, 0)
+void PutUnitsAtPen(const ProgramState& state, VirtualPc& pc, int value);          // pen + (9, 0)
 void PutSignAt(ProgramState& state, VirtualPc& pc, int signNumber, double x, double y);
 void PutSmallTensAt(ProgramState& state, VirtualPc& pc, int value, double x, double y);
 void PutSmallUnitsAt(ProgramState& state, VirtualPc& pc, int value, double x, double y);
