@@ -186,7 +186,7 @@ void BeginField(VirtualPc& pc, const FieldRow& field, std::span<const HelpPiece>
 }
 
 // The finder's hint under a field's help, in colour 15; the cursor stays.
-void ShowAtlasHint(VirtualPc& pc) { pc.text.WriteAt(ATLAS_HINT_ROW, 1, ATLAS_HINT, MakeAttribute(15, 0)); }
+void ShowAtlasHint(VirtualPc& pc) { pc.text.WriteAt(ATLAS_HINT_ROW, 1, ATLAS_HINT, MakeAttribute(WHITE, BLACK)); }
 
 // A value taken from the chosen record, shown after the prompt.
 void ShowLoaded(VirtualPc& pc, std::string_view text) { Line(pc, "? " + ScreenText(text)); }

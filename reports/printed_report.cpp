@@ -16,14 +16,20 @@ namespace {
 
 constexpr std::size_t PROBLEM_WIDTH = 66;
 
-// A problem with the printer or the file, on a cleared screen, until a key is pressed.
-void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string& why) {
+// The text screen cleared white on blue, the cursor where a question or a problem begins.
+TextScreen& ClearForMessage(VirtualPc& pc) {
   TextScreen& text = pc.text;
   pc.ShowTextScreen();
   text.ResetActiveArea();
   text.SetColor(WHITE, BLUE);
   text.Clear();
   text.Locate(5, 10);
+  return text;
+}
+
+// A problem with the printer or the file, on a cleared screen, until a key is pressed.
+void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string& why) {
+  TextScreen& text = ClearForMessage(pc);
   text.SetColor(YELLOW, BLUE);
   text.Print(ScreenText(what));
   // The reason, broken into lines at blanks; control characters shown as blanks.
@@ -95,12 +101,7 @@ bool OpenPrinterReport(ProgramState& state, VirtualPc& pc) {
 
 bool OpenFileReport(ProgramState& state, VirtualPc& pc) {
   ChooseReportTarget(state, pc, "D");
-  TextScreen& text = pc.text;
-  pc.ShowTextScreen();
-  text.ResetActiveArea();
-  text.SetColor(WHITE, BLUE);
-  text.Clear();
-  text.Locate(5, 10);
+  TextScreen& text = ClearForMessage(pc);
   text.Print("Name of the disk file for the report");
   text.SetColor(LIGHT_CYAN, BLUE);
   text.Locate(6, 10);
