@@ -1,7 +1,7 @@
 // The web page in headless Chromium: a session through title, form, transit list and every menu
 // item (the three wheels, printing, the report file, the screens, starting over, the command
-// shell, the end); then a person saved, the page reloaded and the person still in the list;
-// Ctrl-Break ends the program.
+// shell, the end), F12 and the page's title; F2 in the entry form without an atlas; then a person
+// saved, the page reloaded and the person still in the list; Ctrl-Break ends the program.
 //   node page_session.js SITE CHROMIUM MIRADONE WORK DATE ASPECTS [K...]
 // SITE holds the built page, MIRADONE is the native program; WORK/run the sample data,
 // WORK/export the native `miradone export` of person 1 on DATE, whose transit list shows ASPECTS
