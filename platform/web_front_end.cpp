@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ctrl_break.h"
@@ -27,7 +29,8 @@ constexpr double FRAME_MS = 40;
 constexpr int BREAK_WAIT_MS = 50;
 // How long a busy program runs between turns of the browser.
 constexpr double BUSY_YIELD_MS = 100;
-// The page's code for a request to save the screen (PrintScreen or the page's button).
+// The page's code for a request to save the screen (PrintScreen or the page's button); F12
+// saves it too.
 constexpr int SAVE_SCREEN_REQUEST = -2;
 // Characters come from the page as this flag plus the Unicode code point.
 constexpr int CHARACTER_FLAG = 0x200000;
@@ -56,8 +59,11 @@ class WebFrontEnd : public FrontEnd {
   void Delay(VirtualPc& pc, int milliseconds) override;
   void Bell(VirtualPc&) override { EM_ASM(MiradoneWeb.bell()); }
   void RunShell(VirtualPc& pc) override;
+  void ShowTitleText(std::string_view text) override { SetTitle("Miradone - " + std::string(text)); }
 
  private:
+  static void SetTitle(const std::string& title) { EM_ASM(document.title = UTF8ToString($0), title.c_str()); }
+  void SaveScreenshot(VirtualPc& pc);
   void Present(VirtualPc& pc, bool now);
   // The next key from the page, handling the page's requests on the way; nothing when none waits.
   std::optional<Key> NextKey(VirtualPc& pc);
@@ -113,9 +119,8 @@ std::optional<Key> WebFrontEnd::NextKey(VirtualPc& pc) {
   for (;;) {
     int code = EM_ASM_INT(return MiradoneWeb.nextKey());
     if (code == -1) return std::nullopt;
-    if (code == SAVE_SCREEN_REQUEST) {
-      std::string error;
-      WritePng(NextScreenshotName(shots_), RenderCurrentScreen(pc, true, false), error);
+    if (code == SAVE_SCREEN_REQUEST || code == SCREENSHOT_KEY) {
+      SaveScreenshot(pc);
       continue;
     }
     if (code & CHARACTER_FLAG) {
@@ -125,6 +130,14 @@ std::optional<Key> WebFrontEnd::NextKey(VirtualPc& pc) {
     }
     return code;
   }
+}
+
+// The browser offers the PNG as a download.
+void WebFrontEnd::SaveScreenshot(VirtualPc& pc) {
+  const std::string name = NextScreenshotName(shots_);
+  std::string error;
+  SetTitle(WritePng(name, RenderCurrentScreen(pc, true, false), error) ? "Miradone - screen saved as " + name
+                                                                       : "Miradone - screen not saved: " + error);
 }
 
 void WebFrontEnd::PollWhileBusy(void* self) {

@@ -1,7 +1,7 @@
 // The web page in headless Chromium: a session through title, form, transit list and every menu
 // item (the three wheels, printing, the report file, the screens, starting over, the command
-// shell, the end); then a person saved, the page reloaded and the person still in the list;
-// Ctrl-Break ends the program.
+// shell, the end), F12 and the page's title; F2 in the entry form without an atlas; then a person
+// saved, the page reloaded and the person still in the list; Ctrl-Break ends the program.
 //   node page_session.js SITE CHROMIUM MIRADONE WORK DATE ASPECTS [K...]
 // SITE holds the built page, MIRADONE is the native program; WORK/run the sample data,
 // WORK/export the native `miradone export` of person 1 on DATE, whose transit list shows ASPECTS
@@ -104,6 +104,18 @@ async function main() {
         await waitForFile(saved);
         comparePictures(readPng(saved), path.join(work, 'export', 'natal.png'), 'the saved screen');
       }
+      if (name === 'transit') {
+        // F12 saves the screen as the button does, and the title names the file; the program
+        // does not take the key.
+        await browser.type('{F12}');
+        await browser.settle();
+        const saved = path.join(downloads, 'miradone-screen-02.png');
+        await waitForFile(saved);
+        comparePictures(readPng(saved), path.join(work, 'export', 'transit.png'), 'the screen saved by F12');
+        const title = await browser.evaluate('document.title');
+        if (title !== 'Miradone - screen saved as miradone-screen-02.png') fail(`the title after F12 is '${title}'`);
+        comparePictures(await browser.canvasPixels(), path.join(work, 'export', 'transit.png'), 'the transit wheel after F12');
+      }
       await browser.type('x');
       await browser.settle();
     }
@@ -112,6 +124,9 @@ async function main() {
     await browser.type('4report.txt\n');
     await browser.settle();
     expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu after the report');
+    const reportTitle = await browser.evaluate('document.title');
+    if (reportTitle !== 'Miradone - Report written to /home/web_user/miradone/report.txt')
+      fail(`the title after the report is '${reportTitle}'`);
     const report = path.join(downloads, 'report.txt');
     await waitForFile(report);
     if (!fs.readFileSync(report).equals(fs.readFileSync(path.join(work, 'export', 'report.txt'))))
@@ -191,6 +206,26 @@ async function main() {
       if (!fs.readFileSync(file).equals(fs.readFileSync(path.join(native, `person${k}.txt`))))
         fail(`person ${k}'s downloaded report differs from the native report`);
     }
+
+    // F2 at the time-zone field of a new person: the place finder's window says that there is no
+    // atlas, a key returns to the field, and the form goes on with a zone typed.
+    await browser.reload();
+    await browser.type(' ' + date + '\n9ATLAS TEST\n14 JUL 1972\n3.20\nP\n');
+    await browser.settle();
+    expectText(await browser.screenText(), 'TIME ZONE (IN HOURS)', 'time-zone field');
+    await browser.type('{F2}');
+    await browser.settle();
+    const finder = await browser.screenText();
+    expectText(finder, 'ATLAS: FIND THE BIRTHPLACE', 'F2');
+    expectText(finder, 'The atlas is not available in the browser.', 'F2');
+    await browser.type('x');
+    await browser.settle();
+    const back = await browser.screenText();
+    if (back.includes('The atlas is not available')) fail(`the message stays after a key:\n${back}`);
+    expectText(back, 'TIME ZONE (IN HOURS)', 'time-zone field after F2');
+    await browser.type('5\n');
+    await browser.settle();
+    expectText(await browser.screenText(), 'LONGITUDE: DDD.MM=', 'longitude field after a zone typed');
 
     // A person saved (the first one renamed), the page reloaded: the person is in the list.
     await browser.reload();
