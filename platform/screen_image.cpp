@@ -118,13 +118,13 @@ bool WritePng(const std::string& path, const IndexedImage& image, std::string& e
 }
 #endif  // libpng; the web build has the browser make its PNGs
 
-std::string NextScreenshotName(int& counter) {
+std::string NextScreenshotName(int& counter, const std::string& directory) {
   std::string name;
   std::error_code ec;
   do {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "miradone-screen-%02d.png", ++counter);
-    name = buffer;
+    name = directory.empty() ? std::string(buffer) : directory + "/" + buffer;
   } while (std::filesystem::exists(name, ec) && counter < 9999);
   return name;
 }

@@ -22,9 +22,10 @@ IndexedImage RenderTextScreen(const TextScreen& text, const PsfFont* font16, boo
 // The screen the PC currently shows (text or graphics).
 IndexedImage RenderCurrentScreen(const VirtualPc& pc, bool blinkOn = true, bool showCursor = false);
 
-// The next name "miradone-screen-NN.png" (NN from counter + 1 on) that does not exist yet in the
-// current directory, so that a run never replaces an earlier run's pictures; advances counter.
-std::string NextScreenshotName(int& counter);
+// The next name "miradone-screen-NN.png" (NN from counter + 1 on) that does not exist yet in
+// `directory` (empty: the current directory), so that a run never replaces an earlier run's
+// pictures; advances counter.
+std::string NextScreenshotName(int& counter, const std::string& directory = "");
 
 // Writes a paletted PNG in the standard 16 colours; false with a reason in `error`.
 bool WritePng(const std::string& path, const IndexedImage& image, std::string& error);

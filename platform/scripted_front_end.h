@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/front_end.h"
@@ -47,6 +48,8 @@ class ScriptedFrontEnd : public FrontEnd {
   int Waits() const { return waits_; }
   // The title texts shown, in order.
   const std::vector<std::string>& Titles() const { return titles_; }
+  // Where F12 saves its screenshots; empty for the working directory.
+  void SetScreenshotDirectory(std::string directory) { shotDirectory_ = std::move(directory); }
   // Why the last screenshot could not be saved; empty when all were.
   const std::string& ScreenshotError() const { return shotError_; }
 
@@ -59,7 +62,7 @@ class ScriptedFrontEnd : public FrontEnd {
  private:
   std::deque<Key> keys_;
   int waits_ = 0, bells_ = 0, shellRuns_ = 0, shots_ = 0;
-  std::string shotError_;
+  std::string shotError_, shotDirectory_;
   std::vector<std::string> titles_;
 };
 

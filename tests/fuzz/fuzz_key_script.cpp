@@ -1,9 +1,11 @@
 // libFuzzer target: any bytes as a headless key script. The parser either refuses the script with
 // a KeyScriptError or gives keys that the PC knows; the keys, written back as a script, parse to
 // the same keys; and the headless front end delivers them through the keyboard in order, with
-// Ctrl-Break thrown at the first {Ctrl-Break} and at the end of the script.
+// Ctrl-Break thrown at the first {Ctrl-Break} and at the end of the script; F12, the front end's
+// screenshot key, does not reach the keyboard.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,8 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Through the front end and the keyboard, as the program reads them.
   TestPc t(script);
+  // Screenshots of F12 go to a scratch directory emptied after each input.
+  const std::string shots = fuzz_support::ScratchFile("screenshots");
+  std::filesystem::create_directories(shots);
+  t.fe.SetScreenshotDirectory(shots);
+  struct Empty {
+    const std::string& path;
+    ~Empty() {
+      std::error_code error;
+      for (const auto& entry : std::filesystem::directory_iterator(path, error)) std::filesystem::remove(entry, error);
+    }
+  } empty{shots};
   Require(t.fe.KeysLeft() == keys.size(), "the front end holds every key");
   for (Key expected : keys) {
+    if (expected == SCREENSHOT_KEY) continue;  // the front end's own key: a screenshot is saved
     if (expected == KEY_CTRL_BREAK) {
       bool broke = false;
       try {
