@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ground/program_state.h"
-#include "ground/data_files.h"
+#include "ground/text_encoding.h"
 #include "program/chart_json.h"
 #include "program/menu.h"
 #include "chart/chart.h"
@@ -75,8 +75,7 @@ int Failure(const std::string& message) {
 // Counts the records of the persons file the way the persons list reads them; nothing when the
 // file cannot be read.
 std::optional<int> CountPersons(ProgramState& state, VirtualPc& pc, ExportFrontEnd& fe) {
-  const std::string path = state.persons.personsSampleFallback ? DataFilePath(state.persons.personsFileName) : state.persons.personsFileName;
-  if (!pc.channels.Open(2, path, ChannelMode::Input)) return std::nullopt;
+  if (!OpenPersonsFile(state, pc)) return std::nullopt;
   state.persons.personsFileError = 0;
   try {
     ReadPersonsRecords(state, pc);
@@ -127,7 +126,7 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   if (!person) return Usage("--person N is missing");
   if (date.empty()) return Usage("--date \"DD MON YYYY\" is missing");
   if (outDir.empty()) return Usage("--out DIR is missing");
-  std::optional<DateAnswer> interest = CheckDateAnswer(UpperCase(date));
+  std::optional<DateAnswer> interest = CheckDateAnswer(UpperCaseAscii(date));
   if (!interest) return Usage("the date \"" + date + "\" is not a date such as 02 SEP 1990");
 
   ExportFrontEnd fe;

@@ -50,7 +50,6 @@ ChosenFrontEnd ChooseFrontEnd(const FrontEndRequest& request) {
     return chosen;
   }
   ChosenFrontEnd chosen;
-  chosen.interactive = true;
   std::string error;
   if (request.mode == FrontEndMode::Window ||
       (request.mode == FrontEndMode::Automatic && GraphicalDisplayAvailable())) {

@@ -22,7 +22,6 @@ struct FrontEndRequest {
 struct ChosenFrontEnd {
   std::unique_ptr<FrontEnd> frontEnd;  // nothing when none could start
   HeadlessFrontEnd* headless = nullptr;  // the same front end when it is the headless one
-  bool interactive = false;  // a user at a screen types the keys
   std::string error;  // why none started
   int exitCode = 0;   // for the error: 2 a wrong key script or directory, 1 no screen
 };

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   }
   FrontEndRequest request;
   FrontEndMode& mode = request.mode;
-  bool haveKeys = false, haveScreens = false, integerScale = false;
+  bool haveKeys = false, haveScreens = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const char* option) -> std::string {
@@ -99,7 +99,6 @@ int main(int argc, char** argv) {
         if (mode != FrontEndMode::Automatic && mode != m) return Fail("choose only one of --window, --terminal, --headless");
         mode = m;
       } else if (arg == "--scale=integer") {
-        integerScale = true;
         request.scaling = WindowScaling::Integer;
       } else if (arg == "--keys") {
         request.keysFile = value("--keys");
@@ -117,7 +116,7 @@ int main(int argc, char** argv) {
     }
   }
   if ((haveKeys || haveScreens) && mode != FrontEndMode::Headless) return Fail("--keys and --screens go with --headless");
-  if (integerScale && mode != FrontEndMode::Window && mode != FrontEndMode::Automatic) return Fail("--scale goes with --window");
+  if (request.scaling == WindowScaling::Integer && mode != FrontEndMode::Window && mode != FrontEndMode::Automatic) return Fail("--scale goes with --window");
   if (mode == FrontEndMode::Headless && !haveKeys) return Fail("--headless needs --keys FILE");
 
   std::unique_ptr<PcFonts> fonts;
@@ -154,7 +153,6 @@ int main(int argc, char** argv) {
   std::string saveError;
   if (chosen.headless != nullptr)
     saveError = chosen.headless->SaveError().empty() ? chosen.headless->ScreenshotError() : chosen.headless->SaveError();
-  const bool interactive = chosen.interactive;
   frontEnd.reset();  // restores the terminal
   if (!saveError.empty()) std::fprintf(stderr, "miradone: %s\n", saveError.c_str());
   if (!failure.empty()) return Fail(failure, 1);

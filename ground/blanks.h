@@ -16,4 +16,7 @@ inline std::string_view TrimTrailingBlanks(std::string_view text) {
   return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
+// `text` without the blanks at either end.
+inline std::string_view TrimBlanks(std::string_view text) { return TrimLeadingBlanks(TrimTrailingBlanks(text)); }
+
 }  // namespace miradone

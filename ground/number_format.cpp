@@ -48,7 +48,7 @@ ExactDecimal ExpandTo(double magnitude, int fractionDigits) {
   std::string text = buffer;
   const std::size_t point = text.find('.');
   const std::size_t checked = point + 1 + static_cast<std::size_t>(fractionDigits) + 1;
-  if (FractionBits(magnitude) > fractionDigits + MORE && text.find_first_not_of('0', checked) == std::string::npos) {
+  if (text.find_first_not_of('0', checked) == std::string::npos && FractionBits(magnitude) > fractionDigits + MORE) {
     return Expand(magnitude);
   }
   return {text.substr(0, point) + text.substr(point + 1), static_cast<int>(point)};

@@ -167,4 +167,12 @@ std::size_t CharacterCount(std::string_view utf8) {
   return count;
 }
 
+std::string UpperCaseAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
 }  // namespace miradone

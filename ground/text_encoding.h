@@ -32,6 +32,8 @@ std::string EncodeText(std::string_view utf8, TextEncoding encoding);
 std::string ScreenText(std::string_view utf8);
 // The character of the screen that shows `u`: its CP437 form, the nearest one, or '?'.
 char ScreenCharacter(char32_t u);
+// The text with the ASCII letters a..z upper-cased; every other byte as it is.
+std::string UpperCaseAscii(std::string_view text);
 // Characters in UTF-8 text (a malformed byte counts as one).
 std::size_t CharacterCount(std::string_view utf8);
 

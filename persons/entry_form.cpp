@@ -311,7 +311,7 @@ class EntryForm {
       std::optional<std::string> letter;
       if (state_.persons.fromPersonsFile) {
         ShowLoaded(pc_, Chosen().amPmText);
-        letter = UpperCase(Chosen().amPmText);
+        letter = UpperCaseAscii(Chosen().amPmText);
       } else {
         letter = CheckAmPmAnswer(InputText(pc_));
       }

@@ -6,6 +6,7 @@
 
 #include "ground/program_state.h"
 #include "ground/number_format.h"
+#include "ground/text_encoding.h"
 #include "compute/angles.h"
 
 namespace miradone {
@@ -72,14 +73,6 @@ float SingleValue(std::string_view text) {
   if (value > FLT_MAX) return FLT_MAX;
   if (value < -FLT_MAX) return -FLT_MAX;
   return static_cast<float>(value);
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
 }
 
 namespace {
@@ -168,7 +161,7 @@ std::optional<float> CheckTimeAnswer(std::string_view answer) {
 }
 
 std::optional<std::string> CheckAmPmAnswer(std::string_view answer) {
-  std::string upper = UpperCase(answer);
+  std::string upper = UpperCaseAscii(answer);
   if (upper != "A" && upper != "P") return std::nullopt;
   return upper;
 }

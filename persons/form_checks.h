@@ -47,9 +47,6 @@ std::optional<float> CheckLongitudeAnswer(std::string_view answer);
 // Latitude DD.MM, south negative, 5 characters (6 with the minus sign), -90 .. 90.
 std::optional<float> CheckLatitudeAnswer(std::string_view answer);
 
-// Upper-cases the ASCII letters a-z, as BASIC's UCASE$ does.
-std::string UpperCase(std::string_view text);
-
 // The birth time shown in Greenwich time: hours.minutes on the 12-hour clock and "AM", "PM",
 // "AM-NEXT DAY" or "PM-PREV DAY". Any letter other than "A" counts as P.M.
 struct GreenwichTime {

@@ -53,10 +53,6 @@ std::string ReadPath(const ProgramState& state) {
   return state.persons.personsSampleFallback ? DataFilePath(state.persons.personsFileName) : state.persons.personsFileName;
 }
 
-// Anything but a regular file (a directory, FIFO or device) counts as a file that cannot be read.
-bool OpenPersonsFile(const ProgramState& state, VirtualPc& pc) {
-  return pc.channels.Open(PERSONS_CHANNEL, ReadPath(state), ChannelMode::Input);
-}
 
 // The first person saved in a directory without a persons file starts it as a copy of the
 // sample, so that the persons the list showed stay in it. True when it made the copy; a copy
@@ -96,6 +92,10 @@ void ShowLineAbovePrompt(VirtualPc& pc, bool cutShort) {
 bool NamesRecord(const ProgramState& state, double value) { return !(value > state.persons.personsCount || value < 1); }
 
 }  // namespace
+
+bool OpenPersonsFile(const ProgramState& state, VirtualPc& pc) {
+  return pc.channels.Open(PERSONS_CHANNEL, ReadPath(state), ChannelMode::Input);
+}
 
 void ReportPersonsFileError(ProgramState& state, VirtualPc& pc) {
   Colour(pc, BLINK + LIGHT_RED);

@@ -22,6 +22,10 @@ struct VirtualPc;
 // only CtrlBreak escape.
 void ChoosePerson(ProgramState& state, VirtualPc& pc);
 
+// Opens the persons file on channel 2 for input: personsFileName, or the installed sample when
+// personsSampleFallback is set. Anything but a regular file counts as a file that cannot be read.
+bool OpenPersonsFile(const ProgramState& state, VirtualPc& pc);
+
 // Reads up to PERSONS_FILE_LIMIT records from channel 2 (open for input) into personsList
 // 1..personsCount (entry 0 is kept), fields across line ends; each record whose reading fails is
 // reported by ReportPersonsFileError and reading goes on with the next record. Returns false

@@ -9,6 +9,8 @@
 
 #ifndef __EMSCRIPTEN__
 #include "compute/zone_offset.h"
+#include "ground/blanks.h"
+#include "ground/text_encoding.h"
 #endif
 #include "persons/form_checks.h"
 #include "platform/line_input.h"
@@ -84,7 +86,7 @@ class PlaceFinder {
       for (;;) {
         std::optional<std::string> answer = Ask(ANSWER_ROW, [&] { ShowList(); });
         if (!answer || answer->empty()) return std::nullopt;
-        if (UpperCase(*answer) == "M") {
+        if (UpperCaseAscii(*answer) == "M") {
           if (first_ + PAGE < places_.size()) first_ += PAGE;
           else first_ = 0;
           continue;
@@ -165,9 +167,7 @@ class PlaceFinder {
     // The answer stays inside the window: "? " and the typed line up to the frame.
     std::optional<std::string> line = InputLineOr(pc_, STOP_KEYS, pressed, "", TEXT_WIDTH - 1);
     if (!line) return std::nullopt;
-    size_t from = line->find_first_not_of(' ');
-    if (from == std::string::npos) return std::string();
-    return line->substr(from, line->find_last_not_of(' ') + 1 - from);
+    return std::string(TrimBlanks(*line));
   }
 
   // The answers for a place; a message and nothing when the place's data do not fit the form.

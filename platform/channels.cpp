@@ -480,7 +480,7 @@ void FileChannels::Write(int channel, std::string_view text) {
       // A channel's stream is used by one thread only: no locking for each piece.
       if (!text.empty() && fwrite_unlocked(text.data(), 1, text.size(), ch->file) != text.size()) {
         ch->good = false;
-        lastError_ = std::string("Write failed: ") + std::strerror(errno);
+        lastError_ = WriteError(errno);
       }
       break;
     case ChannelDevice::None:

@@ -65,7 +65,7 @@ void GraphicsScreen::PSet(double x, double y, int color) {
   penY_ = RoundHalfEven(y);
   const int c = color < 0 ? color_ : color;
   Plot(penX_, penY_, c);
-  Record(Operation(GraphicsOperation::Kind::Point, penX_, penY_, c));
+  if (recording_ != nullptr) Record(Operation(GraphicsOperation::Kind::Point, penX_, penY_, c));
   ++version_;
 }
 
@@ -74,7 +74,7 @@ void GraphicsScreen::PSetRelative(double dx, double dy, int color) {
   MovePenRelative(dx, dy);
   const int c = color < 0 ? color_ : color;
   Plot(penX_, penY_, c);
-  Record(Operation(GraphicsOperation::Kind::Point, penX_, penY_, c));
+  if (recording_ != nullptr) Record(Operation(GraphicsOperation::Kind::Point, penX_, penY_, c));
   ++version_;
 }
 
@@ -98,9 +98,11 @@ void GraphicsScreen::Circle(double cx, double cy, double radius, int color) {
   // A circle larger than the screen's diagonal around a far centre draws nothing visible.
   r = std::min(r, 4 * (WIDTH + HEIGHT));
   DrawCircle(x0, y0, r, c);
-  GraphicsOperation op = Operation(GraphicsOperation::Kind::Circle, x0, y0, c);
-  op.radius = r;
-  Record(std::move(op));
+  if (recording_ != nullptr) {
+    GraphicsOperation op = Operation(GraphicsOperation::Kind::Circle, x0, y0, c);
+    op.radius = r;
+    Record(std::move(op));
+  }
   ++version_;
 }
 
@@ -131,10 +133,12 @@ void GraphicsScreen::Line(double x1, double y1, double x2, double y2, int color)
   auto outside = [](int x, int y) { return x < -4 * WIDTH || x > 5 * WIDTH || y < -4 * HEIGHT || y > 5 * HEIGHT; };
   if (!outside(ax, ay) && !outside(bx, by)) {
     DrawLine(ax, ay, bx, by, c);
-    GraphicsOperation op = Operation(GraphicsOperation::Kind::Line, ax, ay, c);
-    op.x2 = bx;
-    op.y2 = by;
-    Record(std::move(op));
+    if (recording_ != nullptr) {
+      GraphicsOperation op = Operation(GraphicsOperation::Kind::Line, ax, ay, c);
+      op.x2 = bx;
+      op.y2 = by;
+      Record(std::move(op));
+    }
   }
   penX_ = bx;
   penY_ = by;

@@ -26,7 +26,6 @@ class HeadlessFrontEnd : public ScriptedFrontEnd {
  private:
   std::string screensDirectory_;
   std::vector<std::string> textScreens_;
-  std::vector<std::string> titles_;
   std::string saveError_;
 };
 

@@ -129,4 +129,12 @@ std::string NextScreenshotName(int& counter, const std::string& directory) {
   return name;
 }
 
+std::string SaveScreenshot(const VirtualPc& pc, int& counter, std::string& error, const std::string& directory) {
+  const std::string name = NextScreenshotName(counter, directory);
+  error.clear();
+  if (!WritePng(name, RenderCurrentScreen(pc, true, false), error)) return "screen not saved: " + error;
+  std::error_code ec;
+  return "screen saved as " + std::filesystem::absolute(name, ec).string();
+}
+
 }  // namespace miradone

@@ -30,4 +30,9 @@ std::string NextScreenshotName(int& counter, const std::string& directory = "");
 // Writes a paletted PNG in the standard 16 colours; false with a reason in `error`.
 bool WritePng(const std::string& path, const IndexedImage& image, std::string& error);
 
+// Saves the current screen as the next screenshot (NextScreenshotName in `directory`) and returns
+// what a title says of it: "screen saved as " and the absolute path, or "screen not saved: " and
+// the reason, which is also left in `error` (empty when saved).
+std::string SaveScreenshot(const VirtualPc& pc, int& counter, std::string& error, const std::string& directory = "");
+
 }  // namespace miradone

@@ -102,7 +102,8 @@ Key ScriptedFrontEnd::WaitKey(VirtualPc& pc) {
     if (k != SCREENSHOT_KEY) return k;
     // The front end's key, as in the window and the terminal: the screen is saved.
     std::string error;
-    if (!WritePng(NextScreenshotName(shots_, shotDirectory_), RenderCurrentScreen(pc, true, false), error)) shotError_ = error;
+    SaveScreenshot(pc, shots_, error, shotDirectory_);
+    if (!error.empty()) shotError_ = error;
   }
 }
 

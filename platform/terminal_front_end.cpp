@@ -209,20 +209,11 @@ void TerminalFrontEnd::ShowTitleText(std::string_view text) {
   std::string out = titleSet_ ? "" : "\033[22;0t";
   out += "\033]2;Miradone - " + title + "\007";
   titleSet_ = true;
-  fflush(stdout);
-  for (size_t done = 0; done < out.size();) {
-    ssize_t n = write(1, out.data() + done, out.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
+  WriteToTerminal(out);
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
-  static constexpr char RESTORE_TITLE[] = "\033[23;0t";
-  if (titleSet_ && write(1, RESTORE_TITLE, sizeof RESTORE_TITLE - 1) < 0) {
-    // the terminal is gone: no title to put back
-  }
+  if (titleSet_) WriteToTerminal("\033[23;0t");  // the title from before the start
   if (screen_ != nullptr) {
     curs_set(1);
     endwin();
@@ -321,12 +312,8 @@ void TerminalFrontEnd::DrawPicture(VirtualPc& pc) {
 }
 
 void TerminalFrontEnd::SaveScreenshot(VirtualPc& pc) {
-  const std::string name = NextScreenshotName(shots_);
-  std::error_code ec;
   std::string error;
-  ShowTitleText(WritePng(name, RenderCurrentScreen(pc, true, false), error)
-                    ? "screen saved as " + std::filesystem::absolute(name, ec).string()
-                    : "screen not saved: " + error);
+  ShowTitleText(miradone::SaveScreenshot(pc, shots_, error));
 }
 
 void TerminalFrontEnd::Present(VirtualPc& pc, bool waiting) {

@@ -258,12 +258,8 @@ void WindowFrontEnd::Present(VirtualPc& pc, bool now) {
 }
 
 void WindowFrontEnd::SaveScreenshot(VirtualPc& pc) {
-  const std::string name = NextScreenshotName(shots_);
-  std::error_code ec;
   std::string error;
-  std::string title = WritePng(name, RenderCurrentScreen(pc, true, false), error)
-                          ? "Miradone - screen saved as " + std::filesystem::absolute(name, ec).string()
-                          : "Miradone - screen not saved: " + error;
+  const std::string title = "Miradone - " + miradone::SaveScreenshot(pc, shots_, error);
   SDL_SetWindowTitle(window_, title.c_str());
 }
 

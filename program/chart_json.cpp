@@ -125,8 +125,6 @@ class JsonWriter {
   bool keyed_ = false;
 };
 
-std::string_view Trimmed(std::string_view s) { return TrimLeadingBlanks(TrimTrailingBlanks(s)); }
-
 // "dd SGN mm" as the position tables print it.
 std::string PrintedPosition(double longitude) {
   const SignPosition p = SplitLongitude(longitude);
@@ -181,7 +179,7 @@ void WriteChart(JsonWriter& json, const ComputedChart& c) {
   json.Key("day_fraction").Number(c.dayFraction);
   json.Key("julian_date").Number(c.julianDayNumber + c.dayFraction - 0.5);
   json.Key("centuries_since_1900").Number(c.centuries);
-  json.Key("sidereal_time").String(Trimmed(chart.siderealTimeText));
+  json.Key("sidereal_time").String(TrimBlanks(chart.siderealTimeText));
   json.Key("midheaven").Number(c.midheaven);
   json.Key("ascendant").Number(c.ascendant);
   json.Key("houses_approximate").Bool(chart.cuspsUndefined);
@@ -199,7 +197,7 @@ void WriteChart(JsonWriter& json, const ComputedChart& c) {
     const auto k = static_cast<std::size_t>(point);
     json.BeginObject();
     json.Key("name").String(BODY_NAMES[k]);
-    json.Key("label").String(Trimmed(PointLabel(point)));
+    json.Key("label").String(TrimBlanks(PointLabel(point)));
     Position(json, chart.longitude[k]);
     json.Key("longitude_next_day").Number(chart.longitudeNextDay[k]);
     json.Key("retrograde").Bool(k - 1 < chart.retrogradeMarks.size() && chart.retrogradeMarks[k - 1] == 'R');
@@ -225,7 +223,7 @@ void WriteWheelAspects(JsonWriter& json, ProgramState& state, int choice, const 
   for (const WheelAspect& a : ListWheelAspects(state)) {
     json.BeginObject();
     json.Key("first").String(BODY_NAMES[static_cast<std::size_t>(a.first)]);
-    json.Key("aspect").String(Trimmed(AspectName(a.aspect)));
+    json.Key("aspect").String(TrimBlanks(AspectName(a.aspect)));
     json.Key("second").String(BODY_NAMES[static_cast<std::size_t>(a.second)]);
     json.EndObject();
   }
@@ -254,14 +252,14 @@ void WriteTransitList(JsonWriter& json, ProgramState& state, VirtualPc& pc) {
         const std::string_view motion = AspectMotion(found.orb);
         json.BeginObject();
         json.Key("transiting").String(BODY_NAMES[static_cast<std::size_t>(t)]);
-        json.Key("aspect").String(Trimmed(AspectName(found.aspect)));
+        json.Key("aspect").String(TrimBlanks(AspectName(found.aspect)));
         json.Key("natal").String(BODY_NAMES[static_cast<std::size_t>(n)]);
         json.Key("orb").String(orb);
         json.Key("orb_degrees").Number(std::fabs(found.orb));
         json.Key("motion").String(motion);
         json.Key("printed").String(
-            std::string(Trimmed(PointLabel(t))) + " " + std::string(Trimmed(AspectName(found.aspect))) + " " +
-            std::string(Trimmed(PointLabel(n))) + " (" + orb + " degree " + std::string(motion) + ")");
+            std::string(TrimBlanks(PointLabel(t))) + " " + std::string(TrimBlanks(AspectName(found.aspect))) + " " +
+            std::string(TrimBlanks(PointLabel(n))) + " (" + orb + " degree " + std::string(motion) + ")");
         const AspectInterpretation text = InterpretAspect(state, pc, t, found.aspect, n);
         json.Key("interpretation_found").Bool(text.found);
         json.Key("interpretation").BeginArray();

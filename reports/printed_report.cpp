@@ -55,15 +55,9 @@ void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string
   WaitForKey(pc);
 }
 
-std::string UpperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 // The persons file and the interpretation files must not be overwritten by a report.
 bool IsProgramDataFile(const std::string& name) {
-  const std::string base = UpperCase(std::filesystem::path(name).filename().string());
+  const std::string base = UpperCaseAscii(std::filesystem::path(name).filename().string());
   for (const char* dataFile : {"NAMES.FIL", "SUN.TXT", "MERCURY.TXT", "VENUS.TXT", "MARS.TXT", "JUPITER.TXT"}) {
     if (base == dataFile) return true;
   }
@@ -134,7 +128,7 @@ void PrintAllReports(ProgramState& state, VirtualPc& pc) {
   text.SetColor(BLINK + LIGHT_GREEN, BLACK);
   if (state.reports.reportTarget == "D") {
     text.Locate(5, 21);
-    text.Print(ScreenText("I am printing to disk file '" + UpperCase(state.reports.reportFileName) + "'"));
+    text.Print(ScreenText("I am printing to disk file '" + UpperCaseAscii(state.reports.reportFileName) + "'"));
   } else {
     text.Locate(5, 26);
     text.Print("I am printing to your printer");

@@ -71,6 +71,7 @@ int TestAspect(ProgramState& state, VirtualPc& pc, int transitingPoint, int nata
 // through channel 2): its text lines, or else the notice shown instead of them. For an empty file
 // the disk and printer reports pass the pair by; the screen shows the notice.
 struct AspectInterpretation {
+  std::string key;  // the interpretation key of the aspect
   bool found = false;
   bool emptyFile = false;
   std::vector<std::string> lines;

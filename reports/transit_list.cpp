@@ -97,8 +97,8 @@ Key ShowTextWindows(VirtualPc& pc, const std::vector<std::string>& lines) {
 void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint, int aspect, int natalPoint,
                         Key& lastKey) {
   ReportChannel out(state, pc);
-  state.reports.interpretationKey = InterpretationKey(transitingPoint, aspect, natalPoint);
   const AspectInterpretation text = InterpretAspect(state, pc, transitingPoint, aspect, natalPoint);
+  state.reports.interpretationKey = text.key;
   state.reports.interpretationLines = text.lines;
   // An empty file: the disk or printer report passes the pair by; the screen says so and stops
   // for a key as for any other text it cannot show.
@@ -137,10 +137,11 @@ bool IsMoreKey(Key key) { return key == 'M' || key == 'm'; }
 AspectInterpretation InterpretAspect(const ProgramState& state, VirtualPc& pc, int transitingPoint, int aspect,
                                      int natalPoint) {
   const std::string fileName(INTERPRETATION_FILES[transitingPoint]);
-  const std::string key = InterpretationKey(transitingPoint, aspect, natalPoint);
+  AspectInterpretation text;
+  text.key = InterpretationKey(transitingPoint, aspect, natalPoint);
+  const std::string& key = text.key;
   InterpretationLookup lookup =
       LookUpInterpretation(pc.channels, INTERPRETATION_CHANNEL, fileName, state.reports.interpretationDirectory, key);
-  AspectInterpretation text;
   using Outcome = InterpretationLookup::Outcome;
   switch (lookup.outcome) {
     case Outcome::Text:

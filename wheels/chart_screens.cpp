@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "ground/blanks.h"
 #include "ground/number_format.h"
 #include "ground/text_encoding.h"
 #include "platform/virtual_pc.h"
@@ -73,12 +74,6 @@ std::string ReadGraphicsLine(VirtualPc& pc, int row) {
   return line;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // Asks for the name until an answer of 26 characters or fewer; an answer with a comma is
 // refused with "Redo from start" as the standard line reader does.
 void AskWheelName(ProgramState& state, VirtualPc& pc) {
@@ -89,7 +84,7 @@ void AskWheelName(ProgramState& state, VirtualPc& pc) {
     int row = 27;
     std::string answer;
     for (;;) {
-      answer = std::string(Trim(ReadGraphicsLine(pc, row)));
+      answer = std::string(TrimBlanks(ReadGraphicsLine(pc, row)));
       if (answer.find(',') == std::string::npos) break;
       row = row + 1 < TEXT_ROWS ? row + 1 : 27;
       pc.graphics.Text8(row, 1, "Redo from start");

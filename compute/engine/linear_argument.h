@@ -110,18 +110,11 @@ namespace miradone {
 
 // A LinearArgument resolved at compile time against a list of argument letters: part k is
 // multiple[k] times values[index[k]], where the values follow the letters and one more entry
-// holds 1 for a constant part. Multiplying by 1 or -1 is exact, so the sum is the one that
-// LinearArgument::Evaluate gives, bit for bit.
+// holds 1 for a constant part.
 struct ResolvedArgument {
   int count = 0;
   std::array<double, LinearArgument::CAPACITY> multiple{};
   std::array<uint8_t, LinearArgument::CAPACITY> index{};
-
-  double Evaluate(const double* values) const {
-    double sum = multiple[0] * values[index[0]];
-    for (int k = 1; k < count; ++k) sum = sum + multiple[k] * values[index[k]];
-    return sum;
-  }
 };
 
 // `names` lists the letters in the order of the value array; a letter outside it stops the build.
