@@ -74,29 +74,21 @@ void DrawAspectList(ProgramState& state, VirtualPc& pc) {
   MovePen(pc, LEFT_COLUMN_X, COLUMN_TOP);
   state.wheel.columnLine = 0;
   state.wheel.aspectCount = 0;
-  const auto& natal = state.currentChart.longitude;
+  const std::vector<WheelAspect> list = ListWheelAspects(state);
+  const bool full = list.size() >= static_cast<std::size_t>(ASPECT_LIST_LIMIT);
+  std::size_t next = 0;
   for (int a = 1; a <= BODY_COUNT; ++a) {
-    bool listFull = false;
-    for (int b = 1; b <= BODY_COUNT; ++b) {
-      if (!dual && a == b) continue;
-      if (state.wheel.aspectCount > ASPECT_LIST_LIMIT - 1) {
-        listFull = true;
-        break;
-      }
-      double separation = dual ? std::fabs(natal[static_cast<std::size_t>(b)] -
-                                           state.wheel.wheelTransitLongitude[static_cast<std::size_t>(a)])
-                               : std::fabs(natal[static_cast<std::size_t>(a)] - natal[static_cast<std::size_t>(b)]);
-      if (separation > 180) separation = 360 - separation;
-      const int aspect = ClassifyAspect(state, separation);
-      if (aspect < CONJUNCT || aspect > OPPOSITE) continue;
+    for (; next < list.size() && list[next].first == a; ++next) {
       PutPointAtPen(state, pc, a);
-      PutAspectAtPen(state, pc, aspect);
-      PutPointAtPen(state, pc, b);
+      PutAspectAtPen(state, pc, list[next].aspect);
+      PutPointAtPen(state, pc, list[next].second);
       MovePenBy(pc, -TRIPLE_WIDTH, LINE_HEIGHT);
       ++state.wheel.aspectCount;
       NextLine(state, pc, TRIPLE_LINES_PER_COLUMN);
     }
-    if (listFull) continue;
+    // A body whose pairs were not all tested because the list was full gets no blank line.
+    const int lastPartner = !dual && a == BODY_COUNT ? BODY_COUNT - 1 : BODY_COUNT;
+    if (full && (a > list.back().first || (a == list.back().first && list.back().second < lastPartner))) continue;
     MovePenBy(pc, 0, LINE_HEIGHT);
     NextLine(state, pc, BLANK_LINES_PER_COLUMN);
   }
