@@ -26,9 +26,6 @@ namespace miradone {
 
 namespace {
 
-// The report's order of the ten bodies: Sun, Moon, then Mercury to Pluto.
-constexpr int REPORT_ORDER[BODY_COUNT] = {SUN, MOON, MERCURY, VENUS, MARS, JUPITER, SATURN, URANUS, NEPTUNE, PLUTO};
-
 // Pretty-printed JSON, written as it goes: members and elements each on a line of their own.
 class JsonWriter {
  public:
@@ -125,13 +122,6 @@ class JsonWriter {
   bool keyed_ = false;
 };
 
-// "dd SGN mm" as the position tables print it.
-std::string PrintedPosition(double longitude) {
-  const SignPosition p = SplitLongitude(longitude);
-  const std::string_view sign = std::isfinite(p.signNumber) ? SignAbbreviation(static_cast<int>(p.signNumber)) : "";
-  return FormatFixed("##", p.signDegree) + " " + std::string(sign) + " " + FormatFixed("##", p.signMinute);
-}
-
 void Position(JsonWriter& json, double longitude) {
   const SignPosition p = SplitLongitude(longitude);
   json.Key("longitude").Number(longitude);
@@ -139,7 +129,7 @@ void Position(JsonWriter& json, double longitude) {
   json.Key("sign_number").Number(p.signNumber);
   json.Key("degree").Number(p.signDegree);
   json.Key("minute").Number(p.signMinute);
-  json.Key("printed").String(PrintedPosition(longitude));
+  json.Key("printed").String(SignPositionText(longitude));
 }
 
 // The house number (1..12) of a house placement slot such as " 1ST HOUSE"; 0 when it names none.

@@ -13,9 +13,6 @@ namespace miradone {
 
 namespace {
 
-// The report order of the ten bodies: Sun, Moon, then Mercury to Pluto.
-constexpr int REPORT_ORDER[BODY_COUNT] = {SUN, MOON, MERCURY, VENUS, MARS, JUPITER, SATURN, URANUS, NEPTUNE, PLUTO};
-
 void LoadPositions(ChartSet& current, const ChartSet& from) {
   for (int k = 1; k <= BODY_COUNT; ++k) current.longitude[k] = from.longitude[k];
   current.housePlacement = from.housePlacement;
@@ -128,14 +125,15 @@ void PrintPositionLine(const ProgramState& state, VirtualPc& pc, int point) {
 }
 
 void PrintSignPosition(const ProgramState& state, VirtualPc& pc, double longitude) {
-  ReportChannel out(state, pc);
+  ReportChannel(state, pc).Write(SignPositionText(longitude));
+}
+
+std::string SignPositionText(double longitude) {
   const SignPosition position = SplitLongitude(longitude);
-  out.WriteNumber("##", position.signDegree);
-  out.Write(" ");
   // A longitude that is not a number has no sign; its degrees and minutes show the overflow mark.
-  out.Write(std::isfinite(position.signNumber) ? SignAbbreviation(static_cast<int>(position.signNumber)) : "");
-  out.Write(" ");
-  out.WriteNumber("##", position.signMinute);
+  const std::string_view sign =
+      std::isfinite(position.signNumber) ? SignAbbreviation(static_cast<int>(position.signNumber)) : "";
+  return FormatFixed("##", position.signDegree) + " " + std::string(sign) + " " + FormatFixed("##", position.signMinute);
 }
 
 }  // namespace miradone

@@ -49,6 +49,11 @@ void PrintPositionColumn(const ProgramState& state, VirtualPc& pc);
 void PrintPositionLine(const ProgramState& state, VirtualPc& pc, int point);
 // "dd SGN mm" for a longitude, without a line end.
 void PrintSignPosition(const ProgramState& state, VirtualPc& pc, double longitude);
+// The same text: degrees, sign, minutes (the overflow mark for a longitude that is not a number).
+std::string SignPositionText(double longitude);
+
+// The report's order of the ten bodies: Sun, Moon, then Mercury to Pluto.
+inline constexpr int REPORT_ORDER[BODY_COUNT] = {SUN, MOON, MERCURY, VENUS, MARS, JUPITER, SATURN, URANUS, NEPTUNE, PLUTO};
 
 // The aspect of a pair (transiting point, natal point) from the unfolded separation |T - N| and
 // the signed difference T - N: the aspect number (NO_ASPECT when none) and the orb rounded to a
