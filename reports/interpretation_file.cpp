@@ -113,17 +113,24 @@ std::string KeptFileKey(const std::string& fileName, const std::string& director
   return key;
 }
 
+// After a failed open: no file there, or one that cannot be read, with the channels' reason.
+InterpretationLookup FailedOpen(const FileChannels& channels, const DataFileLocation& location) {
+  InterpretationLookup result;
+  if (!std::filesystem::exists(location.path)) {
+    result.outcome = InterpretationLookup::Outcome::NotFound;
+  } else {
+    result.outcome = InterpretationLookup::Outcome::Unreadable;
+    result.error = channels.LastError();
+  }
+  return result;
+}
+
 // The file found at `location`, read through `channel`; nothing after a failed open, with the
 // outcome and the reason in `result`.
 std::shared_ptr<const InterpretationFile> ReadFile(FileChannels& channels, int channel,
                                                    const DataFileLocation& location, InterpretationLookup& result) {
   if (!channels.Open(channel, location.path, ChannelMode::Input)) {
-    if (!std::filesystem::exists(location.path)) {
-      result.outcome = InterpretationLookup::Outcome::NotFound;
-    } else {
-      result.outcome = InterpretationLookup::Outcome::Unreadable;
-      result.error = channels.LastError();
-    }
+    result = FailedOpen(channels, location);
     return nullptr;
   }
   const TextEncoding encoding = FileEncoding(location.path);
@@ -140,13 +147,8 @@ constexpr off_t LARGEST_KEPT_FILE = 16 << 20;
 // The lookup in a file read as it is searched: the text after the first line that matches.
 InterpretationLookup SearchFile(FileChannels& channels, int channel, const DataFileLocation& location,
                                 std::string_view key) {
+  if (!channels.Open(channel, location.path, ChannelMode::Input)) return FailedOpen(channels, location);
   InterpretationLookup result;
-  if (!channels.Open(channel, location.path, ChannelMode::Input)) {
-    result.outcome = std::filesystem::exists(location.path) ? InterpretationLookup::Outcome::Unreadable
-                                                            : InterpretationLookup::Outcome::NotFound;
-    result.error = channels.LastError();
-    return result;
-  }
   result.outcome = channels.AtEnd(channel) ? InterpretationLookup::Outcome::EmptyFile
                                            : InterpretationLookup::Outcome::NoKey;
   std::string line;
