@@ -118,6 +118,15 @@ bool WritePng(const std::string& path, const IndexedImage& image, std::string& e
 }
 #endif  // libpng; the web build has the browser make its PNGs
 
+bool ScreenBlinks(const VirtualPc& pc) {
+  if (pc.mode != ScreenMode::Text) return false;
+  if (pc.text.CursorVisible()) return true;
+  for (int r = 1; r <= TextScreen::ROWS; ++r)
+    for (int c = 1; c <= TextScreen::COLUMNS; ++c)
+      if (pc.text.CellAt(r, c).attribute & 0x80) return true;
+  return false;
+}
+
 std::string NextScreenshotName(int& counter, const std::string& directory) {
   std::string name;
   std::error_code ec;

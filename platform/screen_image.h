@@ -21,6 +21,9 @@ struct IndexedImage {
 IndexedImage RenderTextScreen(const TextScreen& text, const PsfFont* font16, bool blinkOn, bool showCursor);
 // The screen the PC currently shows (text or graphics).
 IndexedImage RenderCurrentScreen(const VirtualPc& pc, bool blinkOn = true, bool showCursor = false);
+// True when the current screen changes with the blink phase: a text screen with the cursor shown
+// or a blinking character.
+bool ScreenBlinks(const VirtualPc& pc);
 
 // The next name "miradone-screen-NN.png" (NN from counter + 1 on) that does not exist yet in
 // `directory` (empty: the current directory), so that a run never replaces an earlier run's

@@ -72,7 +72,6 @@ class WebFrontEnd : public FrontEnd {
     lastYield_ = Now();
   }
   static void PollWhileBusy(void* self);
-  static bool NeedsBlink(const VirtualPc& pc);
   void ThrowOnBreak() {
     if (EM_ASM_INT(return MiradoneWeb.takeBreak())) RequestBreak();
     CheckBreak();
@@ -85,15 +84,6 @@ class WebFrontEnd : public FrontEnd {
   int shots_ = 0;
 };
 
-bool WebFrontEnd::NeedsBlink(const VirtualPc& pc) {
-  if (pc.mode != ScreenMode::Text) return false;
-  if (pc.text.CursorVisible()) return true;
-  for (int r = 1; r <= TextScreen::ROWS; ++r)
-    for (int c = 1; c <= TextScreen::COLUMNS; ++c)
-      if (pc.text.CellAt(r, c).attribute & 0x80) return true;
-  return false;
-}
-
 void WebFrontEnd::Present(VirtualPc& pc, bool now) {
   double ticks = Now();
   // Animations redraw at most 25 times a second; a wait for a key always shows the screen.
@@ -101,7 +91,7 @@ void WebFrontEnd::Present(VirtualPc& pc, bool now) {
   bool blink = static_cast<long long>(ticks / BLINK_MS) % 2 == 0;
   bool changed = pc.mode != drawnMode_ ||
                  (pc.mode == ScreenMode::Text ? pc.text.Version() != drawnText_ : pc.graphics.Version() != drawnGraphics_) ||
-                 (blink != drawnBlink_ && NeedsBlink(pc));
+                 (blink != drawnBlink_ && ScreenBlinks(pc));
   if (!changed) return;
   IndexedImage image = RenderCurrentScreen(pc, blink, true);
   std::vector<uint8_t> rgba = ToRgba(image);
@@ -159,7 +149,7 @@ Key WebFrontEnd::WaitKey(VirtualPc& pc) {
     }
     EM_ASM(MiradoneWeb.waiting(true));
     int timeout = BREAK_WAIT_MS;
-    if (NeedsBlink(pc)) timeout = std::min(timeout, static_cast<int>(BLINK_MS - std::fmod(Now(), BLINK_MS)) + 1);
+    if (ScreenBlinks(pc)) timeout = std::min(timeout, static_cast<int>(BLINK_MS - std::fmod(Now(), BLINK_MS)) + 1);
     Sleep(timeout);
   }
 }

@@ -82,7 +82,6 @@ class WindowFrontEnd : public FrontEnd {
   // The break poll while the program is busy: Ctrl-Break requests the break, the other events
   // wait for the next Pump.
   static void PollWhileBusy(void* self);
-  bool NeedsBlink(const VirtualPc& pc) const;
   void SaveScreenshot(VirtualPc& pc);
   void ThrowOnBreak() {
     CheckBreak();
@@ -158,15 +157,6 @@ WindowFrontEnd::~WindowFrontEnd() {
   SDL_Quit();
 }
 
-bool WindowFrontEnd::NeedsBlink(const VirtualPc& pc) const {
-  if (pc.mode != ScreenMode::Text) return false;
-  if (pc.text.CursorVisible()) return true;
-  for (int r = 1; r <= TextScreen::ROWS; ++r)
-    for (int c = 1; c <= TextScreen::COLUMNS; ++c)
-      if (pc.text.CellAt(r, c).attribute & 0x80) return true;
-  return false;
-}
-
 void WindowFrontEnd::Present(VirtualPc& pc, bool now) {
   Uint32 ticks = SDL_GetTicks();
   // Animations redraw at most 25 times a second; a wait for a key always shows the screen.
@@ -174,7 +164,7 @@ void WindowFrontEnd::Present(VirtualPc& pc, bool now) {
   bool blink = (ticks / BLINK_MS) % 2 == 0;
   bool changed = dirty_ || pc.mode != drawnMode_ ||
                  (pc.mode == ScreenMode::Text ? pc.text.Version() != drawnText_ : pc.graphics.Version() != drawnGraphics_) ||
-                 (blink != drawnBlink_ && NeedsBlink(pc));
+                 (blink != drawnBlink_ && ScreenBlinks(pc));
   if (!changed) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
@@ -381,7 +371,7 @@ Key WindowFrontEnd::WaitKey(VirtualPc& pc) {
       return k;
     }
     int timeout = 1000;
-    if (NeedsBlink(pc)) timeout = static_cast<int>(BLINK_MS - SDL_GetTicks() % BLINK_MS) + 1;
+    if (ScreenBlinks(pc)) timeout = static_cast<int>(BLINK_MS - SDL_GetTicks() % BLINK_MS) + 1;
     Pump(pc, std::min(timeout, BREAK_WAIT_MS));
   }
 }
