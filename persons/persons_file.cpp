@@ -49,6 +49,15 @@ bool ReadRecord(VirtualPc& pc, PersonRecord& record) {
   return true;
 }
 
+// ReadRecord, with running out of memory on a monstrous field taken as a failed read like any other.
+bool ReadNextRecord(VirtualPc& pc, PersonRecord& record) {
+  try {
+    return ReadRecord(pc, record);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 std::string ReadPath(const ProgramState& state) {
   return state.persons.personsSampleFallback ? DataFilePath(state.persons.personsFileName) : state.persons.personsFileName;
 }
@@ -118,13 +127,7 @@ bool ReadPersonsRecords(ProgramState& state, VirtualPc& pc) {
   while (!pc.channels.AtEnd(PERSONS_CHANNEL)) {
     if (state.persons.personsCount == PERSONS_FILE_LIMIT) return false;
     PersonRecord& record = state.persons.personsList.emplace_back();
-    bool read = false;
-    try {
-      read = ReadRecord(pc, record);
-    } catch (const std::exception&) {
-      read = false;  // out of memory on a monstrous field: a failed read like any other
-    }
-    if (!read) ReportPersonsFileError(state, pc);
+    if (!ReadNextRecord(pc, record)) ReportPersonsFileError(state, pc);
     if (encoding == TextEncoding::Cp437) {
       for (std::string* field : {&record.nameText, &record.dateText, &record.timeText, &record.amPmText,
                                  &record.zoneText, &record.longitudeText, &record.latitudeText}) {
@@ -282,13 +285,7 @@ int CountRecords(const ProgramState& state, VirtualPc& pc) {
   PersonRecord record;
   while (!pc.channels.AtEnd(PERSONS_CHANNEL)) {
     ++count;
-    bool read = false;
-    try {
-      read = ReadRecord(pc, record);
-    } catch (const std::exception&) {
-      read = false;
-    }
-    if (!read) continue;  // as the list: the next record follows
+    ReadNextRecord(pc, record);  // as the list: a record that fails is counted, the next follows
   }
   ClosePersonsChannel(pc);
   return count;
