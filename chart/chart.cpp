@@ -8,36 +8,68 @@
 
 namespace miradone {
 
-void ComputeChart(ProgramState& state) {
-  ComputeJulianDay(state);
-  ComputeAngles(state);
-  ComputeHouseCusps(state);
-  ComputeBodyPositions(state);
-  PlaceBodiesInHouses(state);
+Chart ComputeChart(const BirthInstant& birth, double julianDayNumber) {
+  Chart chart;
+  chart.julianDayNumber = julianDayNumber;
+  chart.dayFraction = DayFraction(birth);
+  chart.centuriesSince1900 = CenturiesSince1900(chart.julianDayNumber, chart.dayFraction);
+
+  const Angles angles = ComputeAngles(birth, chart.centuriesSince1900, chart.dayFraction);
+  chart.ramc = angles.ramc;
+  chart.epsilon = angles.epsilon;
+  chart.midheaven = angles.midheaven;
+  chart.ascendant = angles.ascendant;
+  chart.siderealHours = angles.siderealHours;
+  chart.siderealMinutes = angles.siderealMinutes;
+  chart.siderealSeconds = angles.siderealSeconds;
+  chart.houseLatitude = angles.houseLatitude;
+
+  const HouseCusps cusps = ComputeHouseCusps(angles);
+  chart.cusp = cusps.cusp;
+  chart.housesApproximate = cusps.approximate;
+
+  ComputeBodyPositions(chart.julianDayNumber, chart.dayFraction, chart.centuriesSince1900, chart);
+  for (int k = 1; k <= BODY_COUNT; ++k) chart.house[k] = HouseOf(chart.longitude[k], chart.cusp);
+  return chart;
 }
 
-void ComputeChart(ProgramState& state, VirtualPc& pc) {
-  ComputeJulianDay(state);
-  ComputeAngles(state);
-  ComputeHouseCusps(state);
-  // The progress lines come before and after the inner pass at the instant; nothing else reaches
-  // the screen in between, so both are written before the bodies are computed.
+BirthInstant BirthInstantOf(const BirthData& b) {
+  return {b.birthTime, b.birthAmPm == "P.M.", b.timeZone, b.geoLongitude, b.geoLatitude, b.geoLatitudeSide == "SOUTH"};
+}
+
+double BirthJulianDay(const BirthData& b) { return CalendarJulianDay(b.birthDay, b.birthMonth, b.birthYear); }
+
+double InterestJulianDay(const BirthData& b) {
+  return CalendarJulianDay(b.interestDay, b.interestMonth, b.interestYear);
+}
+
+namespace {
+void ShowProgress(VirtualPc& pc) {
   pc.text.NewLine();
   pc.text.NewLine();
-  ComputeBodyPositions(state);
-  PlaceBodiesInHouses(state);
+}
+}  // namespace
+
+void ComputeNatalChart(ProgramState& state) {
+  state.natalChart = ComputeChart(BirthInstantOf(state.birthData), BirthJulianDay(state.birthData));
 }
 
-void SaveNatalChart(ProgramState& state) { state.natalChart = state.currentChart; }
-
-void SaveTransitChart(ProgramState& state) {
-  state.transitChart = state.currentChart;
-  for (int k = 1; k <= BODY_COUNT; ++k) state.wheel.wheelTransitLongitude[k] = state.transitChart.longitude[k];
-  state.wheel.innerRingRetrogradeMarks = state.transitChart.retrogradeMarks;
-  state.wheel.outerRingLabel = "Natal";
-  state.wheel.innerRingLabel = "Transits";
+void ComputeNatalChart(ProgramState& state, VirtualPc& pc) {
+  ShowProgress(pc);
+  ComputeNatalChart(state);
 }
 
-void LoadChartForWheel(ProgramState& state, const ChartSet& saved) { state.currentChart = saved; }
+void ComputeTransitChart(ProgramState& state, TransitStep step) {
+  // The step applies to Julian-calendar dates too, so that the transit list advances day by day
+  // whatever the date of interest.
+  state.time.interestJulianDay =
+      step == TransitStep::NextDay ? state.time.interestJulianDay + 1 : InterestJulianDay(state.birthData);
+  state.transitChart = ComputeChart(BirthInstantOf(state.birthData), state.time.interestJulianDay);
+}
+
+void ComputeTransitChart(ProgramState& state, TransitStep step, VirtualPc& pc) {
+  ShowProgress(pc);
+  ComputeTransitChart(state, step);
+}
 
 }  // namespace miradone

@@ -1,23 +1,34 @@
-// A chart from the state's birth data: computing it, keeping it as the natal or transit chart,
-// and bringing a kept chart back for a wheel.
+// Charts as values: a chart from a birth instant and a day, and the program's natal and transit
+// charts kept in its state.
 #pragma once
 
+#include "ground/chart_data.h"
 #include "ground/program_state.h"
 
 namespace miradone {
 
 struct VirtualPc;
 
-// Computes a complete currentChart for chartKind: Julian day and angles, house cusps,
-// body positions, house placement, in this order.
-void ComputeChart(ProgramState& state);
-// The same, with the body computation's progress display: two empty lines written to the text
-// screen at the cursor (before the bodies are computed, after the house cusps).
-void ComputeChart(ProgramState& state, VirtualPc& pc);
-// Copy currentChart into natalChart / transitChart (the latter also refreshes the wheel copies).
-void SaveNatalChart(ProgramState& state);
-void SaveTransitChart(ProgramState& state);
-// Makes a kept chart set the currentChart a wheel draws.
-void LoadChartForWheel(ProgramState& state, const ChartSet& saved);
+// The chart of the birth clock time and place on the day of Julian day number `julianDayNumber`:
+// the angles, the house cusps, the body positions and their houses, in this order.
+Chart ComputeChart(const BirthInstant& birth, double julianDayNumber);
+
+// The clock time and place of the state's birth record.
+BirthInstant BirthInstantOf(const BirthData& birth);
+// Julian day numbers of the birth date and of the date of interest.
+double BirthJulianDay(const BirthData& birth);
+double InterestJulianDay(const BirthData& birth);
+
+// Where the transit chart's day comes from: the date of interest (which becomes the transit
+// list's current day), or the day after the transit list's current day.
+enum class TransitStep { FromInterestDate, NextDay };
+
+// The program's chart procedures: the natal chart into natalChart; the transit chart of the day
+// `step` names into transitChart, with interestJulianDay set to that day. With a VirtualPc, the
+// body computation's progress display: two empty lines written to the text screen at the cursor.
+void ComputeNatalChart(ProgramState& state);
+void ComputeNatalChart(ProgramState& state, VirtualPc& pc);
+void ComputeTransitChart(ProgramState& state, TransitStep step);
+void ComputeTransitChart(ProgramState& state, TransitStep step, VirtualPc& pc);
 
 }  // namespace miradone

@@ -27,34 +27,13 @@ double CalendarJulianDay(int day, int month, int year) {
   return c.julianDay > LAST_JULIAN_CALENDAR_DAY ? ToGregorian(c) : c.julianDay;
 }
 
-void ComputeJulianDay(ProgramState& state) {
-  const BirthData& b = state.birthData;
+double DayFraction(const BirthInstant& b) {
   double t = b.birthTime;
   if (Int(t) == 12) t = t - 12;
   double h = DmToDecimalRounded(t);
-  state.time.dayFraction = (static_cast<double>(b.timeZone) + h) / 24;
-  if (b.birthAmPm == "P.M.") state.time.dayFraction = state.time.dayFraction + 0.5;
-
-  bool transit = state.chartKind == CHART_TRANSIT;
-  int d = transit ? b.interestDay : b.birthDay;
-  int m = transit ? b.interestMonth : b.birthMonth;
-  int y = transit ? b.interestYear : b.birthYear;
-
-  JulianCount c = CountJulianCalendar(d, m, y);
-  double j = c.julianDay;
-  if (j > LAST_JULIAN_CALENDAR_DAY) j = ToGregorian(c);
-  // The transit-date bookkeeping applies to Julian-calendar dates too, so that the transit list
-  // advances day by day whatever the date of interest.
-  if (transit) {
-    if (state.menuChoice == 3 || state.menuChoice == 4 || state.menuChoice == 6) {
-      state.time.interestJulianDay = state.time.interestJulianDay + 1;
-      j = state.time.interestJulianDay;
-    } else {
-      state.time.interestJulianDay = j;
-    }
-  }
-  state.time.julianDayNumber = j;
-  state.time.centuriesSince1900 = CenturiesSince1900(state.time.julianDayNumber, state.time.dayFraction);
+  double f = (static_cast<double>(b.timeZone) + h) / 24;
+  if (b.pm) f = f + 0.5;
+  return f;
 }
 
 double CenturiesSince1900(double julianDayNumber, double dayFraction) {

@@ -1,15 +1,15 @@
-// Civil time to Julian day and the time argument, with the transit-date bookkeeping.
+// Civil time to Julian day and the time argument.
 #pragma once
 
 #include <string>
 
-#include "ground/program_state.h"
+#include "ground/chart_data.h"
 
 namespace miradone {
 
-// Reads the birth data, chartKind, menuChoice and interestJulianDay; writes julianDayNumber,
-// dayFraction, centuriesSince1900 and, for a transit chart, interestJulianDay.
-void ComputeJulianDay(ProgramState& state);
+// The Universal time of the birth clock time as a fraction of the civil day (may lie below 0 or
+// above 1): the time zone and the 12-hour clock time, P.M. adding half a day.
+double DayFraction(const BirthInstant& birth);
 
 // Julian centuries from J1900 of the instant julianDayNumber + dayFraction - 0.5 (the day number
 // counts from noon): the time argument of the engine and the sidereal time.

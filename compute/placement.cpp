@@ -18,27 +18,15 @@ SignPosition SplitLongitude(double longitude) {
   return p;
 }
 
-void PlaceBodiesInHouses(ProgramState& state) {
-  ChartSet& chart = state.currentChart;
-  std::string& text = chart.housePlacement;
-  if (text.size() < HOUSE_PLACEMENT_LENGTH) text.resize(HOUSE_PLACEMENT_LENGTH, ' ');
-  for (int j = 1; j <= BODY_COUNT; ++j) {
-    const std::size_t slot = static_cast<std::size_t>(HOUSE_SLOT_WIDTH * (j - 1));
-    text.replace(slot + 4, 6, " HOUSE");
-    // The last house that holds the body names it (a malformed cusp list may give several, or
-    // none: then the slot keeps its ordinal).
-    const double l = chart.longitude[j];
-    for (int i = 12; i >= 1; --i) {
-      const int next = i == 12 ? 1 : i + 1;
-      const double a = chart.cusp[i];
-      const double b = chart.cusp[next];
-      const bool inHouse = a > b ? ((l >= a && l < 360) || (l < b && l >= 0)) : (l >= a && l < b);
-      if (inHouse) {
-        text.replace(slot, 4, HouseOrdinal(i));
-        break;
-      }
-    }
+int HouseOf(double l, const std::array<double, CUSP_COUNT + 1>& cusp) {
+  for (int i = 12; i >= 1; --i) {
+    const int next = i == 12 ? 1 : i + 1;
+    const double a = cusp[i];
+    const double b = cusp[next];
+    const bool inHouse = a > b ? ((l >= a && l < 360) || (l < b && l >= 0)) : (l >= a && l < b);
+    if (inHouse) return HouseOfCusp(i);
   }
+  return 0;
 }
 
 }  // namespace miradone

@@ -1,7 +1,9 @@
 // Sign and house placement of the bodies.
 #pragma once
 
-#include "ground/program_state.h"
+#include <array>
+
+#include "ground/chart_data.h"
 
 namespace miradone {
 
@@ -17,8 +19,10 @@ struct SignPosition {
 // that are not numbers.
 SignPosition SplitLongitude(double longitude);
 
-// Fills housePlacement slots 1..10 of currentChart from longitude and cusp; slots 11..15 are
-// left as they are.
-void PlaceBodiesInHouses(ProgramState& state);
+// The house 1..12 (house 1 begins at the Ascendant) that holds `longitude` among the cusps
+// (cusp 1 = house 10 .. cusp 12 = house 9): a house runs from its cusp up to the next one, across
+// 0 degrees where its cusp is the larger. When several hold it (cusps out of order) the last
+// cusp's house names it; 0 when none does (a longitude or cusp that is not a number).
+int HouseOf(double longitude, const std::array<double, CUSP_COUNT + 1>& cusp);
 
 }  // namespace miradone

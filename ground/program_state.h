@@ -1,4 +1,4 @@
-// Program-wide state: the birth record, the three chart sets, flags and settings.
+// Program-wide state: the birth record, the natal and transit charts, flags and settings.
 //
 // Every procedure of the program reaches this state through one `ProgramState&`, so a test can
 // build a fresh state. Arrays are indexed from 1 as the point and cusp numbering does; element 0
@@ -11,30 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "ground/chart_data.h"
 #include "ground/points.h"
 
 namespace miradone {
-
-inline constexpr int HOUSE_SLOT_WIDTH = 10;
-inline constexpr std::size_t RETROGRADE_MARKS_LENGTH = 15;
-inline constexpr std::size_t HOUSE_PLACEMENT_LENGTH = 150;
-
-// One computed chart.
-struct ChartSet {
-  std::array<double, BODY_COUNT + 1> longitude{};         // 1..10, 0 <= x < 360
-  std::array<double, BODY_COUNT + 1> longitudeNextDay{};  // 1..10, one day later
-  std::array<double, CUSP_COUNT + 1> cusp{};              // 1..13 from the Midheaven on; 13 stays 0
-  std::string retrogradeMarks;  // 15 characters, "R" or blank per point
-  std::string housePlacement;   // 15 slots of 10 characters
-  std::string siderealTimeText;  // "HHH  MMM  SSS "
-  // Houses: true when the latitude is so high that a Placidus semi-arc of the chart does not
-  // exist (an ecliptic point never rises or never sets); the cusps are then only a limit form.
-  bool cuspsUndefined = false;
-
-  // Slot k (1..15) of housePlacement.
-  std::string_view HouseSlot(int point) const;
-  bool operator==(const ChartSet&) const = default;
-};
 
 // The person's record as entered or loaded from the persons file.
 struct BirthData {
@@ -79,59 +59,27 @@ inline constexpr int TRANSIT_JUPITER = 18;
 using GlyphImage = std::array<int16_t, 39>;
 inline constexpr int GLYPH_COUNT = 66;
 
-inline constexpr int CHART_NATAL = 0;
-inline constexpr int CHART_TRANSIT = 5;
-
-// Civil time of the chart instant and the date of interest.
+// The transit list's current day: the date of interest at first, then the last day the list
+// reached (and the day after a printed report's last day).
 struct TimeState {
-  double julianDayNumber = 0;
-  double dayFraction = 0;
-  double centuriesSince1900 = 0;
   double interestJulianDay = 0;
-  std::string transitDateText;
 };
 
-// Values kept between ComputeAngles and ComputeHouseCusps, and the wheel header's place.
-struct HouseState {
-  double ramc = 0;           // radians
-  double epsilon = 0;        // radians
-  double midheaven = 0;      // degrees
-  double ascendant = 0;      // degrees
-  double siderealHours = 0, siderealMinutes = 0, siderealSeconds = 0;
-  double houseLatitude = 0;  // radians, north positive
-  double absLongitude = 0, absLatitude = 0;
-};
+// Where a report goes: the text screen, the printer or a disk file.
+enum class ReportTarget { Screen, Printer, Disk };
 
-// The report's target and the transit list's interpretation lookup.
+// The report's target and where interpretation files are read.
 struct ReportState {
-  std::string reportTarget;  // "S", "P" or "D"
+  ReportTarget reportTarget = ReportTarget::Screen;
   std::string reportFileName;
-  std::string interpretationKey;
-  std::vector<std::string> interpretationLines;  // text lines of the last lookup, line 1 first
-  double aspectOrb = 0;                          // rounded, signed: > 0 applying, < 0 separating
   // Where interpretation files are read when not in the current directory; empty means the
   // installed data directory (the source tree's data/ when run from the build tree).
   std::string interpretationDirectory;
 };
 
-// The wheels: glyph images, the wheel's cusps and house sizes, ring and list flags, texts.
+// The wheels: the glyph images are prepared once per run, with a message on the first wheel.
 struct WheelState {
-  std::string wheelDateText;
-  // Copies refreshed whenever transitChart is saved.
-  std::array<double, POINT_COUNT + 1> wheelTransitLongitude{};
-  std::string innerRingRetrogradeMarks;
-  std::string outerRingLabel, innerRingLabel;
-
-  std::array<GlyphImage, GLYPH_COUNT + 1> glyphImages{};  // 1..66 in storage order; empty until prepared
-  int16_t glyphsReady = 0;   // 1 once the glyph images are prepared (never back to 0)
-  int16_t wheelMode = 0;     // 0 single wheel, 1 dual wheel
-  int16_t ringSelector = 0;  // dual wheel: 1 outer ring, 0 inner ring
-  std::array<double, 13> wheelCusp{};   // 1..12, copy of currentChart.cusp
-  std::array<double, 13> houseWidth{};  // 1..12, size of the house that begins at wheelCusp[k]
-  double wheelOrb = 0;      // orb of the wheel's aspect list, degrees
-  int aspectCount = 0;      // triples drawn in the aspect list
-  int columnLine = 0;       // lines used in the aspect list's current column
-  std::string wheelName;    // the name a wheel screen shows
+  bool glyphsReady = false;
 };
 
 // The entry form and the persons file.
@@ -154,13 +102,11 @@ struct PersonsState {
 
 struct ProgramState {
   BirthData birthData;
-  ChartSet currentChart, natalChart, transitChart;
-  int16_t chartKind = 0;   // 0 natal, 5 transit
+  Chart natalChart, transitChart;
   int16_t menuChoice = 0;  // last main-menu choice 0..9
   std::array<float, SETTINGS_COUNT + 1> settingsTable{};
 
   TimeState time;
-  HouseState houses;
   ReportState reports;
   WheelState wheel;
   PersonsState persons;
@@ -168,7 +114,7 @@ struct ProgramState {
 
 // Fills the settings with their start-up values.
 void LoadSettings(ProgramState& state);
-// Start-up preparation of the state: settings, initial per-point texts.
+// Start-up preparation of the state: the settings.
 void InitializeState(ProgramState& state);
 
 }  // namespace miradone

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ground/program_state.h"
+#include "ground/points.h"
 
 namespace miradone {
 

@@ -63,13 +63,8 @@ void OuterPass(double t, double julianDayNumber, Longitudes& longitude) {
 }
 }  // namespace
 
-void ComputeBodyPositions(ProgramState& state) {
-  ChartSet& chart = state.currentChart;
-  const double jdn = state.time.julianDayNumber;
-
-  chart.retrogradeMarks.assign(RETROGRADE_MARKS_LENGTH, ' ');
-  const double t = state.time.centuriesSince1900;
-  const double t2000 = CenturiesSince2000(jdn, state.time.dayFraction);
+void ComputeBodyPositions(double jdn, double dayFraction, double t, Chart& chart) {
+  const double t2000 = CenturiesSince2000(jdn, dayFraction);
   const double tNext = t + ONE_DAY;
   const double t2000Next = t2000 + ONE_DAY;
 
@@ -83,9 +78,8 @@ void ComputeBodyPositions(ProgramState& state) {
   InnerPass(t2000Next, chart.longitudeNextDay);
   OuterPass(tNext, jdn, chart.longitudeNextDay);
 
-  for (int k = MERCURY; k <= PLUTO; ++k) {
-    if (IsRetrograde(chart.longitude[k], chart.longitudeNextDay[k])) chart.retrogradeMarks[k - 1] = 'R';
-  }
+  chart.retrograde.fill(false);
+  for (int k = MERCURY; k <= PLUTO; ++k) chart.retrograde[k] = IsRetrograde(chart.longitude[k], chart.longitudeNextDay[k]);
 }
 
 }  // namespace miradone

@@ -3,13 +3,13 @@
 // Moon (true equinox); degrees. Nothing here allocates or keeps state.
 #pragma once
 
-#include "ground/program_state.h"
+#include "ground/chart_data.h"
 
 namespace miradone {
 
-// Fills longitude, longitudeNextDay (1..10) and retrogradeMarks of currentChart from
-// julianDayNumber, dayFraction and centuriesSince1900.
-void ComputeBodyPositions(ProgramState& state);
+// Fills longitude, longitudeNextDay (1..10) and retrograde of `chart` for the instant of Julian
+// day number jdn, day fraction dayFraction and centuries t from J1900.
+void ComputeBodyPositions(double jdn, double dayFraction, double t, Chart& chart);
 
 // True when a body going from `longitude` to `longitudeNextDay` moves backwards (through 0 too).
 bool IsRetrograde(double longitude, double longitudeNextDay);
