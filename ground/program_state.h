@@ -55,10 +55,6 @@ inline constexpr int DEFAULT_PERSON_RECORD = 16;
 inline constexpr int PRINTED_TRANSIT_DAYS = 17;
 inline constexpr int TRANSIT_JUPITER = 18;
 
-// A 9 x 9 glyph as 39 words of the planar block-image layout (the graphics screen's BlockImage).
-using GlyphImage = std::array<int16_t, 39>;
-inline constexpr int GLYPH_COUNT = 66;
-
 // The transit list's current day: the date of interest at first, then the last day the list
 // reached (and the day after a printed report's last day).
 struct TimeState {

@@ -1,6 +1,7 @@
 #include "wheels/chart_screens.h"
 
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -8,7 +9,7 @@
 #include "ground/number_format.h"
 #include "ground/text_encoding.h"
 #include "platform/virtual_pc.h"
-#include "compute/civil_time.h"
+#include "compute/houses.h"
 #include "wheels/aspect_list.h"
 #include "wheels/frame.h"
 #include "wheels/glyphs.h"
@@ -18,7 +19,6 @@ namespace miradone {
 
 namespace {
 
-constexpr std::size_t WHEEL_NAME_LIMIT = 26;
 constexpr int TEXT_ROWS = 60, TEXT_COLUMNS = 80;
 
 // A number in a fixed format such as "##.##"; a number too wide for the field (a zone of -10
@@ -44,10 +44,10 @@ void EnterGraphics(VirtualPc& pc) {
   pc.graphics.Clear();
 }
 
-void PrepareGlyphsOnce(ProgramState& state, VirtualPc& pc) {
-  if (state.wheel.glyphsReady != 0) return;
+void PrepareGlyphsOnce(const ProgramState& state, VirtualPc& pc) {
+  if (state.wheel.glyphsReady) return;
   pc.graphics.SetColor(YELLOW);
-  PrepareGlyphs(state, pc);
+  PrepareGlyphs(pc);
 }
 
 // One line typed on the graphics screen after "? " at text row `row`: echoed in the current
@@ -76,7 +76,7 @@ std::string ReadGraphicsLine(VirtualPc& pc, int row) {
 
 // Asks for the name until an answer of 26 characters or fewer; an answer with a comma is
 // refused with "Redo from start" as the standard line reader does.
-void AskWheelName(ProgramState& state, VirtualPc& pc) {
+std::string AskWheelName(VirtualPc& pc) {
   for (;;) {
     pc.graphics.SetColor(YELLOW);
     pc.graphics.Text8(25, 10, "Enter person's NAME using 26 letters or less");
@@ -90,30 +90,21 @@ void AskWheelName(ProgramState& state, VirtualPc& pc) {
       pc.graphics.Text8(row, 1, "Redo from start");
       row = row + 1 < TEXT_ROWS ? row + 1 : 27;
     }
-    if (answer.size() <= WHEEL_NAME_LIMIT) {
-      state.wheel.wheelName = Cp437ToUtf8(answer);
-      return;
-    }
+    if (answer.size() <= WHEEL_NAME_LIMIT) return Cp437ToUtf8(answer);
     pc.graphics.Clear();
   }
 }
 
-void WriteSingleWheelHeader(ProgramState& state, VirtualPc& pc) {
+void WriteSingleWheelHeader(VirtualPc& pc, const BirthData& birth, const Chart& chart, const WheelOptions& options) {
   GraphicsScreen& g = pc.graphics;
-  const BirthData& birth = state.birthData;
 
   g.SetColor(LIGHT_CYAN);
-  const std::string name = ScreenText(state.wheel.wheelName);
+  const std::string name = ScreenText(options.name);
   const int length = static_cast<int>(name.size());
   g.Text8(25, 41 - static_cast<int>(length / 2.0 + 0.5), name);
 
   g.SetColor(YELLOW);
-  if (state.chartKind == CHART_TRANSIT) {
-    state.time.transitDateText = JulianDayToDateText(state.time.interestJulianDay);
-    g.Text8(28, 35, "  " + state.time.transitDateText);
-  } else {
-    g.Text8(28, 35, state.wheel.wheelDateText);
-  }
+  g.Text8(28, 35, options.dateText);
 
   g.SetColor(LIGHT_RED);
   g.Text8(30, 33, Fixed("##.##", birth.birthTime) + " " + Lower(birth.birthAmPm));
@@ -121,13 +112,14 @@ void WriteSingleWheelHeader(ProgramState& state, VirtualPc& pc) {
   g.Text8(30, 43, "(" + Fixed("##.#", birth.timeZone) + ")");
 
   g.SetColor(LIGHT_GREEN);
-  g.Text8(32, 34, state.currentChart.siderealTimeText);
+  g.Text8(32, 34, SiderealTimeText(chart));
 
   g.SetColor(LIGHT_MAGENTA);
-  const bool wide = state.houses.absLongitude >= 100;
-  const std::string longitude =
-      wide ? Fixed("###.##", state.houses.absLongitude) + "," : Fixed("##.##", state.houses.absLongitude) + ", ";
-  g.Text8(34, 35, longitude + Fixed("##.##", state.houses.absLatitude));
+  const double absLongitude = std::fabs(static_cast<double>(birth.geoLongitude));
+  const double absLatitude = std::fabs(static_cast<double>(birth.geoLatitude));
+  const bool wide = absLongitude >= 100;
+  const std::string longitude = wide ? Fixed("###.##", absLongitude) + "," : Fixed("##.##", absLongitude) + ", ";
+  g.Text8(34, 35, longitude + Fixed("##.##", absLatitude));
   g.Text8(34, wide ? 38 : 37, FirstLetter(birth.geoLongitudeSide));
   g.Text8(34, 44, FirstLetter(birth.geoLatitudeSide));
 
@@ -135,65 +127,73 @@ void WriteSingleWheelHeader(ProgramState& state, VirtualPc& pc) {
   g.Text8(36, 32, "Tropical  Placidus");
 }
 
-void WriteDualWheelTexts(ProgramState& state, VirtualPc& pc) {
+void WriteDualWheelTexts(VirtualPc& pc, const DualWheelOptions& options) {
   GraphicsScreen& g = pc.graphics;
   g.SetColor(WHITE);
-  g.Text8(1, 20, "Outer = " + state.wheel.outerRingLabel);
-  g.Text8(1, 50, "Inner = " + state.wheel.innerRingLabel);
-  state.time.transitDateText = JulianDayToDateText(state.time.interestJulianDay);
-  g.Text8(3, 55, "for " + state.time.transitDateText);
+  g.Text8(1, 20, "Outer = " + options.outerLabel);
+  g.Text8(1, 50, "Inner = " + options.innerLabel);
+  g.Text8(3, 55, options.dateText);
   // The name ends at the screen edge: the row holds 29 characters from column 52.
-  g.Text8(59, 52, ScreenText(state.wheel.wheelName).substr(0, TEXT_COLUMNS - 52 + 1));
+  g.Text8(59, 52, ScreenText(options.name).substr(0, TEXT_COLUMNS - 52 + 1));
 }
 
 // Approximate Placidus cusps (a latitude above the polar circle) are said in the bottom-left
 // corner, on the last text row beside the aspect list's left column (pixels 14 to 40 across,
 // its 46th line reaching row 472) and below the outer circle.
-void NoteApproximateHouses(const ProgramState& state, VirtualPc& pc) {
-  if (state.currentChart.cuspsUndefined) pc.graphics.Text8(60, 7, APPROXIMATE_HOUSES_NOTE, 12);
+void NoteApproximateHouses(VirtualPc& pc, const Chart& chart) {
+  if (chart.housesApproximate) pc.graphics.Text8(60, 7, APPROXIMATE_HOUSES_NOTE, LIGHT_RED);
 }
 
 }  // namespace
 
-void ShowChartWheel(ProgramState& state, VirtualPc& pc) {
-  EnterGraphics(pc);
-  state.wheel.wheelMode = 0;
-  PrepareGlyphsOnce(state, pc);
+void DrawChartWheel(VirtualPc& pc, const BirthData& birth, const Chart& chart, const WheelOptions& options) {
   pc.graphics.Clear();
-  state.wheel.wheelName = state.birthData.personName;
-  if (state.wheel.wheelName.empty() || CharacterCount(state.wheel.wheelName) > WHEEL_NAME_LIMIT) AskWheelName(state, pc);
-  pc.graphics.Clear();
-  state.wheel.glyphsReady = 1;
-  if (state.menuChoice == 1 && state.chartKind == CHART_TRANSIT) state.wheel.wheelName = "TRANSITS";
-  WriteSingleWheelHeader(state, pc);
+  WriteSingleWheelHeader(pc, birth, chart, options);
   pc.graphics.SetColor(WHITE);
-  DrawSingleFrame(state, pc);
-  ComputeHouseWidths(state);
-  DrawCuspLabels(state, pc);
-  PlaceRing(state, pc);
-  DrawAspectList(state, pc);
-  NoteApproximateHouses(state, pc);
-  WaitAndLeaveGraphics(state, pc);
+  DrawSingleFrame(pc);
+  const WheelGeometry geometry = ComputeWheelGeometry(chart);
+  DrawCuspLabels(pc, geometry);
+  PlaceRing(pc, OUTER_RING, ChartRingEntries(chart), geometry);
+  DrawAspectList(pc, ListWheelAspects(chart, options.orb), AspectPairs::WithinChart, AspectListTitle::Aspects);
+  NoteApproximateHouses(pc, chart);
 }
 
-void ShowDualWheel(ProgramState& state, VirtualPc& pc) {
+void DrawDualWheel(VirtualPc& pc, const Chart& outer, const Chart& inner, const DualWheelOptions& options) {
+  pc.graphics.Clear();
+  pc.graphics.SetColor(WHITE);
+  DrawDualFrame(pc);
+  const WheelGeometry geometry = ComputeWheelGeometry(outer);
+  DrawCuspLabels(pc, geometry);
+  PlaceRing(pc, OUTER_RING, ChartRingEntries(outer), geometry);
+  PlaceRing(pc, INNER_RING, InnerRingEntries(inner, outer), geometry);
+  WriteDualWheelTexts(pc, options);
+  DrawAspectList(pc, ListDualWheelAspects(outer, inner, options.orb), AspectPairs::BetweenRings,
+                 options.transitAspectsTitle ? AspectListTitle::TransitAspectsToNatal : AspectListTitle::None);
+  NoteApproximateHouses(pc, outer);
+}
+
+void ShowChartWheel(ProgramState& state, VirtualPc& pc, const Chart& chart, WheelOptions options,
+                    const std::string& fixedName) {
   EnterGraphics(pc);
   PrepareGlyphsOnce(state, pc);
   pc.graphics.Clear();
-  state.wheel.wheelName = state.birthData.personName;
-  pc.graphics.SetColor(WHITE);
-  state.wheel.glyphsReady = 1;
-  PrepareDualWheel(state, pc);
-  PlaceRing(state, pc);
-  state.wheel.ringSelector = 0;
-  PlaceRing(state, pc);
-  WriteDualWheelTexts(state, pc);
-  DrawAspectList(state, pc);
-  NoteApproximateHouses(state, pc);
-  WaitAndLeaveGraphics(state, pc);
+  if (options.name.empty() || CharacterCount(options.name) > WHEEL_NAME_LIMIT) options.name = AskWheelName(pc);
+  state.wheel.glyphsReady = true;
+  if (!fixedName.empty()) options.name = fixedName;
+  DrawChartWheel(pc, state.birthData, chart, options);
+  WaitAndLeaveGraphics(pc);
 }
 
-void WaitAndLeaveGraphics(ProgramState&, VirtualPc& pc) {
+void ShowDualWheel(ProgramState& state, VirtualPc& pc, const Chart& outer, const Chart& inner,
+                   const DualWheelOptions& options) {
+  EnterGraphics(pc);
+  PrepareGlyphsOnce(state, pc);
+  state.wheel.glyphsReady = true;
+  DrawDualWheel(pc, outer, inner, options);
+  WaitAndLeaveGraphics(pc);
+}
+
+void WaitAndLeaveGraphics(VirtualPc& pc) {
   pc.keyboard.ReadKey();
   pc.ShowTextScreen();
   pc.text.ResetActiveArea();

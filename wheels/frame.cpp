@@ -59,13 +59,11 @@ void PenTo(VirtualPc& pc, PixelPoint p) {
   if (pc.graphics.PenX() != p.x || pc.graphics.PenY() != p.y) MovePen(pc, p.x, p.y);
 }
 
-const GlyphImage& Digit(const ProgramState& state, int d) {
-  return state.wheel.glyphImages[static_cast<std::size_t>(DIGIT_GLYPHS + d)];
-}
+const GlyphImage& Digit(int d) { return GLYPH_DATA[static_cast<std::size_t>(DIGIT_GLYPHS + d)]; }
 
 }  // namespace
 
-void DrawSingleFrame(const ProgramState& state, VirtualPc& pc) {
+void DrawSingleFrame(VirtualPc& pc) {
   pc.graphics.SetColor(YELLOW);
   WheelCircle(pc, 238, LIGHT_GREEN);
   MovePen(pc, WHEEL_CENTRE_X, WHEEL_CENTRE_Y);
@@ -78,11 +76,11 @@ void DrawSingleFrame(const ProgramState& state, VirtualPc& pc) {
     DrawSpoke(pc, a, 116, 216);
     Centre(pc);
   }
-  DrawHouseNumbers(state, pc, SINGLE_HOUSE_NUMBER_POSITIONS);
+  DrawHouseNumbers(pc, SINGLE_HOUSE_NUMBER_POSITIONS);
   Centre(pc, 0);
 }
 
-void DrawDualFrame(const ProgramState& state, VirtualPc& pc) {
+void DrawDualFrame(VirtualPc& pc) {
   pc.graphics.SetColor(DARK_GRAY);
   WheelCircle(pc, 238, LIGHT_GREEN);
   MovePen(pc, WHEEL_CENTRE_X, WHEEL_CENTRE_Y);
@@ -93,68 +91,64 @@ void DrawDualFrame(const ProgramState& state, VirtualPc& pc) {
     Centre(pc);
   }
   WheelCircle(pc, 139, WHITE);
-  DrawHouseNumbers(state, pc, DUAL_HOUSE_NUMBER_POSITIONS);
+  DrawHouseNumbers(pc, DUAL_HOUSE_NUMBER_POSITIONS);
 }
 
-void DrawHouseNumbers(const ProgramState& state, VirtualPc& pc, const HouseNumberPositions& positions) {
+void DrawHouseNumbers(VirtualPc& pc, const HouseNumberPositions& positions) {
   pc.graphics.SetColor(WHITE);
   for (int h : {10, 11, 12, 1, 2, 3, 9, 8, 7, 6, 5, 4}) {
     const PixelPoint p = positions[static_cast<std::size_t>(h)];
     MovePen(pc, p.x, p.y);
     if (h < 10) {
-      PutGlyphAtPen(pc, Digit(state, h), 0, 0);
+      PutGlyphAtPen(pc, Digit(h), 0, 0);
     } else {
-      PutGlyphAtPen(pc, Digit(state, 1), 0, 0);
-      PutGlyphAtPen(pc, Digit(state, h - 10), 8, 0);
+      PutGlyphAtPen(pc, Digit(1), 0, 0);
+      PutGlyphAtPen(pc, Digit(h - 10), 8, 0);
     }
   }
 }
 
-void ComputeHouseWidths(ProgramState& state) {
-  for (int k = 1; k <= 12; ++k) state.wheel.wheelCusp[static_cast<std::size_t>(k)] = state.currentChart.cusp[static_cast<std::size_t>(k)];
+WheelGeometry ComputeWheelGeometry(const Chart& chart) {
+  WheelGeometry g;
+  for (int k = 1; k <= 12; ++k) g.cusp[static_cast<std::size_t>(k)] = chart.cusp[static_cast<std::size_t>(k)];
   for (int k = 1; k <= 11; ++k) {
-    state.wheel.houseWidth[static_cast<std::size_t>(k)] =
-        Normalize360(state.wheel.wheelCusp[static_cast<std::size_t>(k + 1)] - state.wheel.wheelCusp[static_cast<std::size_t>(k)]);
+    g.houseWidth[static_cast<std::size_t>(k)] =
+        Normalize360(g.cusp[static_cast<std::size_t>(k + 1)] - g.cusp[static_cast<std::size_t>(k)]);
   }
-  state.wheel.houseWidth[12] = Normalize360(state.wheel.wheelCusp[1] - state.wheel.wheelCusp[12]);
+  g.houseWidth[12] = Normalize360(g.cusp[1] - g.cusp[12]);
+  return g;
 }
 
-void DrawCuspLabels(const ProgramState& state, VirtualPc& pc) {
+void DrawCuspLabels(VirtualPc& pc, const WheelGeometry& geometry) {
   pc.graphics.SetColor(WHITE);
   for (int k = 1; k <= 12; ++k) {
     const CuspLabelLayout& layout = CUSP_LABEL_LAYOUT[static_cast<std::size_t>(k)];
-    const SignPosition pos = SplitLongitude(state.wheel.wheelCusp[static_cast<std::size_t>(k)]);
+    const SignPosition pos = SplitLongitude(geometry.cusp[static_cast<std::size_t>(k)]);
     const int sign = static_cast<int>(pos.signNumber), degree = static_cast<int>(pos.signDegree),
               minute = static_cast<int>(pos.signMinute);
     PenTo(pc, layout.degreeTens);
     if (layout.zeroTens) {
-      PutTensZeroAtPen(state, pc, degree);
+      PutTensZeroAtPen(pc, degree);
     } else {
-      PutTensBlankAtPen(state, pc, degree);
+      PutTensBlankAtPen(pc, degree);
     }
     PenTo(pc, layout.degreeUnits);
-    PutUnitsAtPen(state, pc, degree);
+    PutUnitsAtPen(pc, degree);
     if (layout.degreeMark.x >= 0) {
       PenTo(pc, layout.degreeMark);
-      PutGlyphAtPen(pc, state.wheel.glyphImages[DEGREE_MARK_GLYPH], 0, 0);
+      PutGlyphAtPen(pc, GLYPH_DATA[DEGREE_MARK_GLYPH], 0, 0);
     }
     PenTo(pc, layout.sign);
-    PutSignAtPen(state, pc, sign);
+    PutSignAtPen(pc, sign);
     PenTo(pc, layout.minuteTens);
-    PutTensZeroAtPen(state, pc, minute);
+    PutTensZeroAtPen(pc, minute);
     PenTo(pc, layout.minuteUnits);
-    PutUnitsAtPen(state, pc, minute);
+    PutUnitsAtPen(pc, minute);
     if (layout.minuteMark.x >= 0) {
       PenTo(pc, layout.minuteMark);
-      PutGlyphAtPen(pc, state.wheel.glyphImages[MINUTE_MARK_GLYPH], 0, 0);
+      PutGlyphAtPen(pc, GLYPH_DATA[MINUTE_MARK_GLYPH], 0, 0);
     }
   }
-}
-
-void PrepareDualWheel(ProgramState& state, VirtualPc& pc) {
-  DrawDualFrame(state, pc);
-  ComputeHouseWidths(state);
-  DrawCuspLabels(state, pc);
 }
 
 }  // namespace miradone

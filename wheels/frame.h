@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "ground/program_state.h"
+#include "ground/chart_data.h"
 
 namespace miradone {
 
@@ -37,17 +37,21 @@ extern const std::array<CuspLabelLayout, 13> CUSP_LABEL_LAYOUT;
 // Cusp index of house h: h + 3 for h = 1..9, h - 9 for h = 10..12.
 constexpr int CuspIndexOfHouse(int h) { return h <= 9 ? h + 3 : h - 9; }
 
+// The cusps a wheel's houses are drawn and placed in, index by cusp 1..12 (entry 0 unused), and
+// the size of the house that begins at each: cusp k + 1 - cusp k (cusp 1 after cusp 12), 0..360.
+struct WheelGeometry {
+  std::array<double, 13> cusp{};
+  std::array<double, 13> houseWidth{};
+};
+WheelGeometry ComputeWheelGeometry(const Chart& chart);
+
 // Single wheel frame and its house numbers; leaves the current colour 15.
-void DrawSingleFrame(const ProgramState& state, VirtualPc& pc);
+void DrawSingleFrame(VirtualPc& pc);
 // Dual wheel frame and its house numbers; leaves the current colour 15.
-void DrawDualFrame(const ProgramState& state, VirtualPc& pc);
+void DrawDualFrame(VirtualPc& pc);
 // The twelve house numbers at one set of positions, in colour 15.
-void DrawHouseNumbers(const ProgramState& state, VirtualPc& pc, const HouseNumberPositions& positions);
-// wheelCusp and houseWidth from currentChart.cusp.
-void ComputeHouseWidths(ProgramState& state);
-// The twelve cusp labels from wheelCusp.
-void DrawCuspLabels(const ProgramState& state, VirtualPc& pc);
-// DrawDualFrame, ComputeHouseWidths, DrawCuspLabels.
-void PrepareDualWheel(ProgramState& state, VirtualPc& pc);
+void DrawHouseNumbers(VirtualPc& pc, const HouseNumberPositions& positions);
+// The twelve cusp labels of the geometry's cusps.
+void DrawCuspLabels(VirtualPc& pc, const WheelGeometry& geometry);
 
 }  // namespace miradone

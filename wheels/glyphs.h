@@ -1,18 +1,22 @@
 // The 66 glyph images of the chart wheels and the glyph operations built on them.
 //
 // Every symbol, digit and mark on a wheel is a 9 x 9 image of one colour, combined into the
-// graphics screen with exclusive-or. The images are prepared once per run into
-// state.wheel.glyphImages (index 1..66 in storage order); the routines below read them from there.
+// graphics screen with exclusive-or. The routines below read the images from GLYPH_DATA (index
+// 1..66 in storage order).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "ground/program_state.h"
+#include "ground/points.h"
 
 namespace miradone {
 
 struct VirtualPc;
+
+// A 9 x 9 glyph as 39 words of the planar block-image layout (the graphics screen's BlockImage).
+using GlyphImage = std::array<int16_t, 39>;
+inline constexpr int GLYPH_COUNT = 66;
 
 // One image as its table gives it: colour and nine row masks, bit 8 the leftmost pixel.
 struct GlyphRows {
@@ -53,8 +57,8 @@ constexpr GlyphImage MakeGlyphImage(const GlyphRows& g) {
 }
 
 // Writes "I am preparing the astrological glyphs" at text row 19, column 21 in the current
-// colour, then fills state.wheel.glyphImages from GLYPH_DATA.
-void PrepareGlyphs(ProgramState& state, VirtualPc& pc);
+// colour (the message of a wheel screen shown for the first time in a run).
+void PrepareGlyphs(VirtualPc& pc);
 
 // Combines an image into the screen with its top-left pixel at (x, y); pen to (x, y).
 void PutGlyph(VirtualPc& pc, const GlyphImage& image, double x, double y);
@@ -66,17 +70,17 @@ void MovePen(VirtualPc& pc, double x, double y);
 void MovePenBy(VirtualPc& pc, double dx, double dy);
 
 // The glyph routines. An index outside its set draws nothing; the pen still moves as stated.
-void PutPointAtPen(const ProgramState& state, VirtualPc& pc, int pointNumber);    // pen + (9, 0)
-void PutAspectAtPen(const ProgramState& state, VirtualPc& pc, int aspectNumber);  // pen + (9, 0)
-void PutSignAtPen(const ProgramState& state, VirtualPc& pc, int signNumber);      // pen + (10, 0)
-void PutTensBlankAtPen(const ProgramState& state, VirtualPc& pc, int value);      // pen + (9, 0)
-void PutTensZeroAtPen(const ProgramState& state, VirtualPc& pc, int value);       // pen + (9, 0)
-void PutUnitsAtPen(const ProgramState& state, VirtualPc& pc, int value);          // pen + (9, 0)
-void PutSignAt(ProgramState& state, VirtualPc& pc, int signNumber, double x, double y);
-void PutSmallTensAt(ProgramState& state, VirtualPc& pc, int value, double x, double y);
-void PutSmallUnitsAt(ProgramState& state, VirtualPc& pc, int value, double x, double y);
-void PutDimTensAt(ProgramState& state, VirtualPc& pc, int value, double x, double y);
-void PutDimUnitsAt(ProgramState& state, VirtualPc& pc, int value, double x, double y);
+void PutPointAtPen(VirtualPc& pc, int pointNumber);    // pen + (9, 0)
+void PutAspectAtPen(VirtualPc& pc, int aspectNumber);  // pen + (9, 0)
+void PutSignAtPen(VirtualPc& pc, int signNumber);      // pen + (10, 0)
+void PutTensBlankAtPen(VirtualPc& pc, int value);      // pen + (9, 0)
+void PutTensZeroAtPen(VirtualPc& pc, int value);       // pen + (9, 0)
+void PutUnitsAtPen(VirtualPc& pc, int value);          // pen + (9, 0)
+void PutSignAt(VirtualPc& pc, int signNumber, double x, double y);
+void PutSmallTensAt(VirtualPc& pc, int value, double x, double y);
+void PutSmallUnitsAt(VirtualPc& pc, int value, double x, double y);
+void PutDimTensAt(VirtualPc& pc, int value, double x, double y);
+void PutDimUnitsAt(VirtualPc& pc, int value, double x, double y);
 
 // Digits of a whole number 0..59: tens by counting subtractions of 10, units by subtracting 10
 // while above 9.

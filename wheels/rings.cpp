@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <string_view>
 
 #include "platform/virtual_pc.h"
 #include "compute/angles.h"
@@ -32,23 +31,8 @@ namespace {
 
 bool ValidHouse(int h) { return h >= 1 && h <= 12; }
 
-// The numeric value of the first two characters of a house slot (" 1ST" gives 1, "10TH" 10);
-// 0 when they hold no number.
-int HouseOfSlot(std::string_view slot) {
-  int value = 0;
-  bool digits = false;
-  for (std::size_t i = 0; i < 2 && i < slot.size(); ++i) {
-    const char c = slot[i];
-    if (c == ' ' && !digits) continue;
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-    digits = true;
-  }
-  return value;
-}
-
 // Entry 10 becomes entry 1, entries 1..9 become 2..10.
-void RotateEntries(std::array<RingEntry, 11>& e) {
+void RotateEntries(RingEntries& e) {
   const RingEntry last = e[10];
   for (int i = 10; i >= 2; --i) e[static_cast<std::size_t>(i)] = e[static_cast<std::size_t>(i - 1)];
   e[1] = last;
@@ -56,7 +40,7 @@ void RotateEntries(std::array<RingEntry, 11>& e) {
 
 }  // namespace
 
-int AssignSlots(std::array<RingEntry, 11>& e, const ProgramState& state, const RingLayout& ring,
+int AssignSlots(RingEntries& e, const WheelGeometry& geometry, const RingLayout& ring,
                 std::array<SlotAssignment, 10>& out) {
   std::array<int, 13> bodiesInHouse{};
   for (int i = 1; i <= 9; ++i) {
@@ -79,7 +63,7 @@ int AssignSlots(std::array<RingEntry, 11>& e, const ProgramState& state, const R
   if (allInOneHouse) {
     int below = 0;
     if (ValidHouse(e[1].house)) {
-      const double cusp = state.wheel.wheelCusp[static_cast<std::size_t>(CuspIndexOfHouse(e[1].house))];
+      const double cusp = geometry.cusp[static_cast<std::size_t>(CuspIndexOfHouse(e[1].house))];
       for (int i = 1; i <= 10; ++i) below += e[static_cast<std::size_t>(i)].longitude < cusp ? 1 : 0;
     }
     for (int n = 0; n < below; ++n) RotateEntries(e);
@@ -102,8 +86,8 @@ int AssignSlots(std::array<RingEntry, 11>& e, const ProgramState& state, const R
       previousHouse = h;
     }
     const int c = CuspIndexOfHouse(h);
-    const double d = Normalize360(entry.longitude - state.wheel.wheelCusp[static_cast<std::size_t>(c)]);
-    const double width = state.wheel.houseWidth[static_cast<std::size_t>(c)];
+    const double d = Normalize360(entry.longitude - geometry.cusp[static_cast<std::size_t>(c)]);
+    const double width = geometry.houseWidth[static_cast<std::size_t>(c)];
     // A house of width 0 has no inside to measure: its bodies start from slot 0.
     const double position = width > 0 ? S * d / width : 0;
     int s = position >= 0 && position < S ? static_cast<int>(position) : (position >= S ? S : 0);
@@ -130,31 +114,27 @@ int AssignSlots(std::array<RingEntry, 11>& e, const ProgramState& state, const R
   return count;
 }
 
-void PlaceRing(ProgramState& state, VirtualPc& pc) {
-  const bool inner = state.wheel.wheelMode == 1 && state.wheel.ringSelector == 0;
-  const RingLayout& ring = inner ? INNER_RING : OUTER_RING;
-  ChartSet& chart = state.currentChart;
-
-  std::array<RingEntry, 11> entries{};
-  if (inner) {
-    std::array<double, BODY_COUNT + 1> savedLongitude{};
-    for (int i = 1; i <= BODY_COUNT; ++i) {
-      savedLongitude[static_cast<std::size_t>(i)] = chart.longitude[static_cast<std::size_t>(i)];
-      chart.longitude[static_cast<std::size_t>(i)] = state.wheel.wheelTransitLongitude[static_cast<std::size_t>(i)];
-    }
-    PlaceBodiesInHouses(state);
-    chart.retrogradeMarks = state.wheel.innerRingRetrogradeMarks;
-    for (int i = 1; i <= BODY_COUNT; ++i) chart.longitude[static_cast<std::size_t>(i)] = savedLongitude[static_cast<std::size_t>(i)];
-  }
+RingEntries ChartRingEntries(const Chart& chart) {
+  RingEntries entries{};
   for (int i = 1; i <= BODY_COUNT; ++i) {
-    RingEntry& entry = entries[static_cast<std::size_t>(i)];
-    entry.longitude = inner ? state.wheel.wheelTransitLongitude[static_cast<std::size_t>(i)] : chart.longitude[static_cast<std::size_t>(i)];
-    entry.pointNumber = i;
-    entry.house = HouseOfSlot(chart.HouseSlot(i));
+    const auto k = static_cast<std::size_t>(i);
+    entries[k] = {chart.longitude[k], i, chart.house[k], chart.retrograde[k]};
   }
+  return entries;
+}
 
+RingEntries InnerRingEntries(const Chart& inner, const Chart& outer) {
+  RingEntries entries{};
+  for (int i = 1; i <= BODY_COUNT; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    entries[k] = {inner.longitude[k], i, HouseOf(inner.longitude[k], outer.cusp), inner.retrograde[k]};
+  }
+  return entries;
+}
+
+void PlaceRing(VirtualPc& pc, const RingLayout& ring, RingEntries entries, const WheelGeometry& geometry) {
   std::array<SlotAssignment, 10> slots{};
-  const int count = AssignSlots(entries, state, ring, slots);
+  const int count = AssignSlots(entries, geometry, ring, slots);
   for (int i = 0; i < count; ++i) {
     const SlotAssignment& a = slots[static_cast<std::size_t>(i)];
     RingEntry entry{};
@@ -162,17 +142,16 @@ void PlaceRing(ProgramState& state, VirtualPc& pc) {
       if (entries[static_cast<std::size_t>(j)].pointNumber == a.pointNumber) entry = entries[static_cast<std::size_t>(j)];
     }
     const double theta = ring.baseAngle[static_cast<std::size_t>(a.house)] + a.slot * ring.slotAngle;
-    DrawBodyOnRing(state, pc, entry, a.house, theta, ring.ringRadius[static_cast<std::size_t>(a.house)],
+    DrawBodyOnRing(pc, entry, a.house, theta, ring.ringRadius[static_cast<std::size_t>(a.house)],
                    ring.labelStep[static_cast<std::size_t>(a.house)]);
   }
 }
 
-void DrawBodyOnRing(ProgramState& state, VirtualPc& pc, const RingEntry& entry, int house, double theta,
-                    double radius, double step) {
+void DrawBodyOnRing(VirtualPc& pc, const RingEntry& entry, int house, double theta, double radius, double step) {
   const SignPosition pos = SplitLongitude(entry.longitude);
   LabelPoint p{WHEEL_CENTRE_X + radius * CosDeg(theta), WHEEL_CENTRE_Y - radius * SinDeg(theta)};
   MovePen(pc, p.x, p.y);
-  PutPointAtPen(state, pc, entry.pointNumber);
+  PutPointAtPen(pc, entry.pointNumber);
   if (!std::isfinite(pos.signNumber)) return;  // a longitude that is not a number: the glyph alone
   const int sign = static_cast<int>(pos.signNumber), degree = static_cast<int>(pos.signDegree),
             minute = static_cast<int>(pos.signMinute);
@@ -187,19 +166,15 @@ void DrawBodyOnRing(ProgramState& state, VirtualPc& pc, const RingEntry& entry, 
   for (LabelItem item : (house >= 4 && house <= 9) ? RIGHT_HALF : LEFT_HALF) {
     StepInward(p, theta, step);
     switch (item) {
-      case LabelItem::DimUnits: PutDimUnitsAt(state, pc, minute, p.x, p.y); break;
-      case LabelItem::DimTens: PutDimTensAt(state, pc, minute, p.x, p.y); break;
-      case LabelItem::Sign: PutSignAt(state, pc, sign, p.x, p.y); break;
-      case LabelItem::SmallUnits: PutSmallUnitsAt(state, pc, degree, p.x, p.y); break;
-      case LabelItem::SmallTens: PutSmallTensAt(state, pc, degree, p.x, p.y); break;
+      case LabelItem::DimUnits: PutDimUnitsAt(pc, minute, p.x, p.y); break;
+      case LabelItem::DimTens: PutDimTensAt(pc, minute, p.x, p.y); break;
+      case LabelItem::Sign: PutSignAt(pc, sign, p.x, p.y); break;
+      case LabelItem::SmallUnits: PutSmallUnitsAt(pc, degree, p.x, p.y); break;
+      case LabelItem::SmallTens: PutSmallTensAt(pc, degree, p.x, p.y); break;
     }
   }
   StepInward(p, theta, step);
-  const std::string& marks = state.currentChart.retrogradeMarks;
-  const auto index = static_cast<std::size_t>(entry.pointNumber - 1);
-  if (index < marks.size() && marks[index] == 'R') {
-    PutGlyph(pc, state.wheel.glyphImages[RETROGRADE_GLYPH], p.x, p.y);
-  }
+  if (entry.retrograde) PutGlyph(pc, GLYPH_DATA[RETROGRADE_GLYPH], p.x, p.y);
 }
 
 void StepInward(LabelPoint& p, double theta, double step) {

@@ -9,7 +9,8 @@
 #include <array>
 #include <cstdint>
 
-#include "ground/program_state.h"
+#include "ground/chart_data.h"
+#include "wheels/frame.h"
 
 namespace miradone {
 
@@ -26,11 +27,23 @@ struct RingLayout {
 extern const RingLayout OUTER_RING;
 extern const RingLayout INNER_RING;
 
+// One body of a ring: where it stands, its house (0 when none holds it: the body is not placed)
+// and whether it is drawn with the retrograde mark.
 struct RingEntry {
   double longitude = 0;
   int pointNumber = 0;
   int house = 0;
+  bool retrograde = false;
 };
+// The ten bodies of a ring as entries 1..10 (entry 0 unused).
+using RingEntries = std::array<RingEntry, 11>;
+
+// The bodies of `chart` in its own houses (Chart::house), with its retrograde flags: the single
+// wheel's ring and the dual wheel's outer ring.
+RingEntries ChartRingEntries(const Chart& chart);
+// The bodies of `inner` in the houses of outer's cusps (HouseOf), with inner's retrograde flags:
+// the dual wheel's inner ring.
+RingEntries InnerRingEntries(const Chart& inner, const Chart& outer);
 
 // The slot table: room for every house's slots and for a full ring of bodies stepping past the
 // last house's slots.
@@ -41,14 +54,10 @@ struct LabelPoint {
   double x, y;
 };
 
-// Places and draws the ten bodies of one ring: OUTER_RING for the single wheel and for the dual
-// wheel's ringSelector 1 (currentChart.longitude in the houses of currentChart.housePlacement),
-// INNER_RING for the dual wheel's ringSelector 0 (wheelTransitLongitude, its houses computed in the
-// natal cusps of currentChart, which then holds the transit houses and retrograde marks).
-void PlaceRing(ProgramState& state, VirtualPc& pc);
-// One body and its label; the retrograde mark comes from currentChart.retrogradeMarks.
-void DrawBodyOnRing(ProgramState& state, VirtualPc& pc, const RingEntry& entry, int house, double theta,
-                    double radius, double step);
+// Places and draws the ten bodies of one ring (OUTER_RING or INNER_RING) in the geometry's houses.
+void PlaceRing(VirtualPc& pc, const RingLayout& ring, RingEntries entries, const WheelGeometry& geometry);
+// One body and its label, in the retrograde mark when the entry is retrograde.
+void DrawBodyOnRing(VirtualPc& pc, const RingEntry& entry, int house, double theta, double radius, double step);
 // Moves p `step` pixels toward the centre along the ray at screen angle theta.
 void StepInward(LabelPoint& p, double theta, double step);
 
@@ -57,9 +66,9 @@ void StepInward(LabelPoint& p, double theta, double step);
 struct SlotAssignment {
   int pointNumber, house, slot;
 };
-// Performs the placement of PlaceRing (steps 2 to 7) for the given entries, whose houses are set,
-// without drawing; writes up to ten assignments and returns their count.
-int AssignSlots(std::array<RingEntry, 11>& entries, const ProgramState& state, const RingLayout& ring,
+// Performs the placement of PlaceRing for the given entries, without drawing (sorting `entries`
+// in place); writes up to ten assignments and returns their count.
+int AssignSlots(RingEntries& entries, const WheelGeometry& geometry, const RingLayout& ring,
                 std::array<SlotAssignment, 10>& out);
 
 }  // namespace miradone
