@@ -11,49 +11,27 @@
 #include "ground/program_state.h"
 #include "ground/text_encoding.h"
 #include "program/chart_json.h"
-#include "program/menu.h"
 #include "chart/chart.h"
+#include "compute/civil_time.h"
 #include "persons/entry_form.h"
 #include "persons/form_checks.h"
 #include "persons/persons_file.h"
 #include "platform/clock.h"
+#include "platform/ctrl_break.h"
 #include "platform/psf_font.h"
 #include "platform/screen_image.h"
 #include "platform/printer.h"
 #include "platform/scripted_front_end.h"
 #include "platform/svg_image.h"
 #include "platform/virtual_pc.h"
+#include "reports/interpretation_file.h"
+#include "reports/report_channel.h"
 #include "reports/reports.h"
+#include "wheels/chart_screens.h"
 
 namespace miradone {
 
 namespace {
-
-// Raised when the program waits for a key that the export did not plan for: the input was not
-// what the program accepts.
-struct UnexpectedWait {};
-
-// Answers the program's key waits from a queue and saves the graphics screen at every wait on it,
-// so that the file holds the last graphics screen shown before the key that ended it.
-class ExportFrontEnd : public ScriptedFrontEnd {
- public:
-  void Queue(std::string_view script) { AddKeys(script); }
-  void SaveGraphicsTo(std::string path) { pngPath_ = std::move(path); }
-  const std::string& Error() const { return error_; }
-
- protected:
-  void OnWait(VirtualPc& pc) override {
-    if (pc.mode == ScreenMode::Graphics && !pngPath_.empty()) {
-      std::string error;
-      if (!WritePng(pngPath_, RenderCurrentScreen(pc), error) && error_.empty()) error_ = error;
-    }
-  }
-  Key OutOfKeys() override { throw UnexpectedWait{}; }
-
- private:
-  std::string pngPath_;
-  std::string error_;
-};
 
 // The export prints nothing: a job would be dropped.
 class NoPrinter : public Printer {
@@ -72,22 +50,39 @@ int Failure(const std::string& message) {
   return 1;
 }
 
-// Counts the records of the persons file the way the persons list reads them; nothing when the
-// file cannot be read.
-std::optional<int> CountPersons(ProgramState& state, VirtualPc& pc, ExportFrontEnd& fe) {
+// The records of the persons file as the persons list reads them; nothing when it cannot be read.
+std::optional<std::vector<PersonRecord>> ReadPersonsList(ProgramState& state, VirtualPc& pc) {
   if (!OpenPersonsFile(state, pc)) return std::nullopt;
   state.persons.personsFileError = 0;
   try {
     ReadPersonsRecords(state, pc);
-  } catch (const UnexpectedWait&) {
+  } catch (const CtrlBreak&) {
     state.persons.personsFileError = 1;  // the error screen waited for a key
   }
   pc.channels.Close(2);
-  fe.ClearKeys();
   pc.text.ResetActiveArea();
   pc.text.Clear();
   if (state.persons.personsFileError == 1) return std::nullopt;
-  return static_cast<int>(state.persons.personsCount);
+  return std::vector<PersonRecord>(state.persons.personsList.begin() + 1, state.persons.personsList.end());
+}
+
+// Writes the graphics screen as PNG and, when recorded, as SVG.
+bool SaveWheel(VirtualPc& pc, const GraphicsRecording* recording, const std::filesystem::path& png,
+               const std::filesystem::path& svg, std::string& error) {
+  std::string why;
+  if (!WritePng(png.string(), RenderCurrentScreen(pc), why)) {
+    error = "cannot write " + png.string() + ": " + why;
+    return false;
+  }
+  return recording == nullptr || WriteSvg(svg.string(), *recording, error);
+}
+
+// The graphics screen cleared for a wheel.
+void StartWheel(VirtualPc& pc) {
+  pc.text.ResetActiveArea();
+  pc.text.Clear();
+  pc.ShowGraphicsScreen();
+  pc.graphics.Clear();
 }
 
 }  // namespace
@@ -129,7 +124,8 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   std::optional<DateAnswer> interest = CheckDateAnswer(UpperCaseAscii(date));
   if (!interest) return Usage("the date \"" + date + "\" is not a date such as 02 SEP 1990");
 
-  ExportFrontEnd fe;
+  // Nothing here waits for a key; a wait would be answered as Ctrl-Break.
+  ScriptedFrontEnd fe;
   FixedClock clock;
   NoPrinter printer;
   VirtualPc pc(fe, clock, printer);
@@ -138,80 +134,66 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   InitializeState(state);
   state.persons.personsSampleFallback = true;  // as in the interactive program
 
-  std::optional<int> count = CountPersons(state, pc, fe);
-  if (!count) return Failure("cannot read the persons file " + state.persons.personsFileName + " in the current directory");
-  if (*person > *count)
-    return Failure(state.persons.personsFileName + " holds " + std::to_string(*count) + " persons; there is no record " +
+  const std::optional<std::vector<PersonRecord>> records = ReadPersonsList(state, pc);
+  if (!records) return Failure("cannot read the persons file " + state.persons.personsFileName + " in the current directory");
+  const int count = static_cast<int>(records->size());
+  if (*person > count)
+    return Failure(state.persons.personsFileName + " holds " + std::to_string(count) + " persons; there is no record " +
                    std::to_string(*person));
-
-  try {
-    // The entry form takes the record without showing the list; then the date of interest and
-    // Enter at the review menu.
-    state.persons.givenPersonRecord = static_cast<int16_t>(*person);
-    fe.Queue(interest->text + "\n\n");
-    EnterBirthData(state, pc);
-    fe.ClearKeys();
-  } catch (const UnexpectedWait&) {
+  // The record as the entry form takes it from the list, unchecked, with the date of interest.
+  const std::optional<BirthData> birth = BirthDataOfRecord((*records)[static_cast<std::size_t>(*person - 1)], *interest);
+  if (!birth)
     return Failure("record " + std::to_string(*person) + " of " + state.persons.personsFileName +
                    " or the date was not accepted by the entry form");
-  }
+  state.birthData = *birth;
 
   std::error_code ec;
   std::filesystem::create_directories(outDir, ec);
   if (!std::filesystem::is_directory(outDir)) return Failure("cannot create the directory " + outDir);
   const std::filesystem::path out(outDir);
 
+  ComputeNatalChart(state);
+  ComputeTransitChart(state, TransitStep::FromInterestDate);
+
+  // The wheels as the menu shows them; a name the wheel would ask for is left empty.
   GraphicsRecording recording;
-  if (svg) pc.graphics.SetRecording(&recording);
-
-  state.chartKind = CHART_NATAL;
-  ComputeChart(state, pc);
-  SaveNatalChart(state);
-  state.chartKind = CHART_TRANSIT;
-  ComputeChart(state, pc);
-  SaveTransitChart(state);
-
-  // The wheels first: the report's transit list moves the transit date on.
-  struct Wheel { int16_t choice; const char* file; const char* svgFile; };
-  for (Wheel wheel : {Wheel{0, "natal.png", "natal.svg"}, Wheel{1, "transit.png", "transit.svg"},
-                      Wheel{2, "dual.png", "dual.svg"}}) {
-    state.menuChoice = wheel.choice;
-    fe.SaveGraphicsTo((out / wheel.file).string());
-    fe.Queue("\n\n");  // Enter at a name prompt (an empty name is accepted), then the key that ends the screen
-    try {
-      DispatchChoice(state, pc);
-    } catch (const UnexpectedWait&) {
-      return Failure(std::string("the ") + wheel.file + " wheel waited for more input than planned");
-    }
-    fe.ClearKeys();
-    if (!fe.Error().empty()) return Failure("cannot write " + (out / wheel.file).string() + ": " + fe.Error());
-    // The screen and its recording stay as the wheel left them when it ended.
-    std::string error;
-    if (svg && !WriteSvg((out / wheel.svgFile).string(), recording, error)) return Failure(error);
-  }
+  GraphicsRecording* record = svg ? &recording : nullptr;
+  pc.graphics.SetRecording(record);
+  const BirthData& b = state.birthData;
+  const std::string wheelName = b.personName.empty() || CharacterCount(b.personName) > WHEEL_NAME_LIMIT ? "" : b.personName;
+  const double wheelOrb = static_cast<double>(state.settingsTable[WHEEL_ASPECT_ORB]);
+  const std::string transitDate = JulianDayToDateText(state.time.interestJulianDay);
+  std::string error;
+  StartWheel(pc);
+  DrawChartWheel(pc, b, state.natalChart, {wheelName, b.birthDateText, wheelOrb});
+  if (!SaveWheel(pc, record, out / "natal.png", out / "natal.svg", error)) return Failure(error);
+  StartWheel(pc);
+  DrawChartWheel(pc, b, state.transitChart, {"TRANSITS", "  " + transitDate, wheelOrb});
+  if (!SaveWheel(pc, record, out / "transit.png", out / "transit.svg", error)) return Failure(error);
+  StartWheel(pc);
+  DrawDualWheel(pc, state.natalChart, state.transitChart, {b.personName, "Natal", "Transits", "for " + transitDate, true, 1.0});
+  if (!SaveWheel(pc, record, out / "dual.png", out / "dual.svg", error)) return Failure(error);
   pc.graphics.SetRecording(nullptr);
-  fe.SaveGraphicsTo("");
+  pc.ShowTextScreen();
 
+  // The report of menu item 4 to report.txt; its transit list moves the transit date on.
+  InterpretationTexts texts;
   const std::string reportPath = (out / "report.txt").string();
-  state.menuChoice = 4;
-  state.reports.reportTarget = "D";
+  state.reports.reportTarget = ReportTarget::Disk;
   state.reports.reportFileName = reportPath;
   if (!pc.channels.Open(REPORT_CHANNEL, reportPath, ChannelMode::Output))
     return Failure("cannot create " + reportPath + ": " + pc.channels.LastError());
-  try {
-    PrintAllReports(state, pc);
-  } catch (const UnexpectedWait&) {
-    return Failure("the report waited for a key");
-  }
+  PrintNatalHeader(state, pc);
+  PrintPositionTables(state, pc);
+  ListTransitAspects(state, pc, texts);
+  ReportChannel(state, pc).EndLine();
   bool good = pc.channels.Good(REPORT_CHANNEL);
   bool closed = pc.channels.Close(REPORT_CHANNEL);
   if (!good || !closed) return Failure("cannot write " + reportPath + ": " + pc.channels.LastError());
 
   if (json) {
-    std::string error;
-    if (!WriteChartJson((out / "chart.json").string(), state, pc, error)) return Failure(error);
+    if (!WriteChartJson((out / "chart.json").string(), state, texts, error)) return Failure(error);
   }
-
   std::vector<std::string> written = {"report.txt", "natal.png", "transit.png", "dual.png"};
   if (svg) written.insert(written.end(), {"natal.svg", "transit.svg", "dual.svg"});
   if (json) written.emplace_back("chart.json");

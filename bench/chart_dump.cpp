@@ -20,6 +20,7 @@
 #include "chart/chart.h"
 #include "compute/angles.h"
 #include "compute/placement.h"
+#include "ground/points.h"
 
 namespace {
 
@@ -27,6 +28,31 @@ using namespace miradone;
 
 constexpr int BODIES = BODY_COUNT;
 constexpr int CUSPS = 12;
+// The record's text fields, in the layout of earlier dumps.
+constexpr std::size_t RETROGRADE_MARKS_LENGTH = 15;
+constexpr std::size_t HOUSE_SLOT_WIDTH = 10;
+constexpr std::size_t HOUSE_PLACEMENT_LENGTH = 15 * HOUSE_SLOT_WIDTH;
+
+// "R" or a blank for each point, in 15 characters.
+std::string RetrogradeMarks(const Chart& chart) {
+  std::string marks(RETROGRADE_MARKS_LENGTH, ' ');
+  for (int k = 1; k <= BODY_COUNT; ++k) {
+    if (chart.retrograde[static_cast<std::size_t>(k)]) marks[static_cast<std::size_t>(k - 1)] = 'R';
+  }
+  return marks;
+}
+
+// Each body's house as a 10-character slot (" 1ST HOUSE"; the ordinal blank when none holds it),
+// then the five slots of the points without a house.
+std::string HousePlacementText(const Chart& chart) {
+  std::string text;
+  for (int k = 1; k <= BODY_COUNT; ++k) {
+    const int house = chart.house[static_cast<std::size_t>(k)];
+    text += house == 0 ? std::string_view("    ") : HouseOrdinal(CuspOfHouse(house));
+    text += " HOUSE";
+  }
+  return text + std::string(30, ' ') + "---- --------- -----";
+}
 
 struct Record {
   double longitude[BODIES];
@@ -44,24 +70,19 @@ int Write(const char* path, int count) {
     std::perror(path);
     return 2;
   }
-  ProgramState state;
-  InitializeState(state);
-  state.chartKind = CHART_NATAL;
   for (const bench::RandomChart& c : charts) {
-    state.birthData = c.birth;
-    ComputeChart(state);
-    const ChartSet& chart = state.currentChart;
+    const Chart chart = ComputeChart(BirthInstantOf(c.birth), BirthJulianDay(c.birth));
     Record r{};
     for (int k = 0; k < BODIES; ++k) {
       r.longitude[k] = chart.longitude[k + 1];
       r.longitudeNextDay[k] = chart.longitudeNextDay[k + 1];
     }
     for (int k = 0; k < CUSPS; ++k) r.cusp[k] = chart.cusp[k + 1];
-    std::memcpy(r.retrogradeMarks, chart.retrogradeMarks.data(),
-                std::min(chart.retrogradeMarks.size(), sizeof r.retrogradeMarks));
-    std::memcpy(r.housePlacement, chart.housePlacement.data(),
-                std::min(chart.housePlacement.size(), sizeof r.housePlacement));
-    r.cuspsUndefined = chart.cuspsUndefined ? 1 : 0;
+    const std::string marks = RetrogradeMarks(chart);
+    std::memcpy(r.retrogradeMarks, marks.data(), sizeof r.retrogradeMarks);
+    const std::string houses = HousePlacementText(chart);
+    std::memcpy(r.housePlacement, houses.data(), sizeof r.housePlacement);
+    r.cuspsUndefined = chart.housesApproximate ? 1 : 0;
     if (std::fwrite(&r, sizeof r, 1, file) != 1) {
       std::perror(path);
       return 2;

@@ -23,6 +23,7 @@
 #include "bench/random_charts.h"
 #include "chart/chart.h"
 #include "tests/test_pc.h"
+#include "reports/interpretation_file.h"
 #include "reports/reports.h"
 
 namespace {
@@ -38,15 +39,12 @@ const std::vector<RandomChart>& Charts() {
 
 void BM_ComputeChart(benchmark::State& bench) {
   const std::vector<RandomChart>& charts = Charts();
-  miradone::ProgramState state;
-  miradone::InitializeState(state);
-  state.chartKind = miradone::CHART_NATAL;
   std::size_t i = 0;
   for (auto _ : bench) {
-    state.birthData = charts[i].birth;
-    miradone::ComputeChart(state);
-    benchmark::DoNotOptimize(state.currentChart.longitude.data());
-    benchmark::DoNotOptimize(state.currentChart.cusp.data());
+    const miradone::BirthData& birth = charts[i].birth;
+    miradone::Chart chart = miradone::ComputeChart(miradone::BirthInstantOf(birth), miradone::BirthJulianDay(birth));
+    benchmark::DoNotOptimize(chart.longitude.data());
+    benchmark::DoNotOptimize(chart.cusp.data());
     benchmark::ClobberMemory();
     if (++i == charts.size()) i = 0;
   }
@@ -102,14 +100,8 @@ void PrepareTransitPerson(miradone::ProgramState& state) {
   b.geoLatitudeSide = "NORTH";
   b.interestDateText = "01 JAN 2000";
   b.interestDay = 1, b.interestMonth = 1, b.interestYear = 2000;
-  state.menuChoice = 0;
-  state.chartKind = miradone::CHART_NATAL;
-  miradone::ComputeChart(state);
-  miradone::SaveNatalChart(state);
-  state.chartKind = miradone::CHART_TRANSIT;
-  miradone::ComputeChart(state);
-  miradone::SaveTransitChart(state);
-  state.menuChoice = 6;  // the complete report: each transit chart is the day after the last
+  miradone::ComputeNatalChart(state);
+  miradone::ComputeTransitChart(state, miradone::TransitStep::FromInterestDate);
 }
 
 void BM_ComputeChartConsecutiveDays(benchmark::State& bench) {
@@ -121,9 +113,10 @@ void BM_ComputeChartConsecutiveDays(benchmark::State& bench) {
       day = 0;
       state.time.interestJulianDay = FIRST_TRANSIT_DAY;
     }
-    miradone::ComputeChart(state);
-    benchmark::DoNotOptimize(state.currentChart.longitude.data());
-    benchmark::DoNotOptimize(state.currentChart.cusp.data());
+    // Each transit chart of the report is the day after the last.
+    miradone::ComputeTransitChart(state, miradone::TransitStep::NextDay);
+    benchmark::DoNotOptimize(state.transitChart.longitude.data());
+    benchmark::DoNotOptimize(state.transitChart.cusp.data());
     benchmark::ClobberMemory();
   }
 }
@@ -173,6 +166,8 @@ void BM_TransitReport365Days(benchmark::State& bench) {
   // Each run's state and virtual PC are made and dropped outside the timing.
   std::optional<miradone::ProgramState> state;
   std::optional<miradone::TestPc> t;
+  // The program keeps its interpretation texts for the whole session.
+  miradone::InterpretationTexts texts;
   for (auto _ : bench) {
     bench.PauseTiming();
     t.reset();
@@ -186,7 +181,7 @@ void BM_TransitReport365Days(benchmark::State& bench) {
       bench.SkipWithError("the report file cannot be opened");
       break;
     }
-    miradone::ListTransitAspects(*state, t->pc);
+    miradone::ListTransitAspects(*state, t->pc, texts);
     if (!t->pc.channels.Close(miradone::REPORT_CHANNEL)) {
       bench.SkipWithError("the report file cannot be written");
       break;

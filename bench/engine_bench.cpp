@@ -6,32 +6,26 @@
 
 namespace {
 
-void SetInstant(miradone::ProgramState& state, double julianDayNumber, double dayFraction) {
-  state.time.julianDayNumber = julianDayNumber;
-  state.time.dayFraction = dayFraction;
-  state.time.centuriesSince1900 = miradone::CenturiesSince1900(julianDayNumber, dayFraction);
-}
-
 void BM_ComputeBodyPositions(benchmark::State& bench) {
-  miradone::ProgramState state;
-  SetInstant(state, 2448137, 0.8125);
+  miradone::Chart chart;
+  const double t = miradone::CenturiesSince1900(2448137, 0.8125);
   for (auto _ : bench) {
-    miradone::ComputeBodyPositions(state);
-    benchmark::DoNotOptimize(state.currentChart.longitude);
+    miradone::ComputeBodyPositions(2448137, 0.8125, t, chart);
+    benchmark::DoNotOptimize(chart.longitude);
   }
 }
 BENCHMARK(BM_ComputeBodyPositions);
 
 // A new instant every call, spread over years 1 to 9999.
 void BM_ComputeBodyPositionsVaryingInstant(benchmark::State& bench) {
-  miradone::ProgramState state;
+  miradone::Chart chart;
   double jdn = 1721424;
   for (auto _ : bench) {
     jdn += 3659.37;
     if (jdn > 5373484) jdn -= 3652000;
-    SetInstant(state, static_cast<double>(static_cast<long>(jdn)), 0.37);
-    miradone::ComputeBodyPositions(state);
-    benchmark::DoNotOptimize(state.currentChart.longitude);
+    const double day = static_cast<double>(static_cast<long>(jdn));
+    miradone::ComputeBodyPositions(day, 0.37, miradone::CenturiesSince1900(day, 0.37), chart);
+    benchmark::DoNotOptimize(chart.longitude);
   }
 }
 BENCHMARK(BM_ComputeBodyPositionsVaryingInstant);

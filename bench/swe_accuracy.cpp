@@ -106,14 +106,10 @@ int main(int argc, char** argv) {
   int retrogradeMismatches = 0;
   std::vector<std::string> mismatchList;
 
-  miradone::ProgramState state;
-  miradone::InitializeState(state);
-  state.chartKind = miradone::CHART_NATAL;
   char error[AS_MAXCH];
   for (const RandomChart& c : charts) {
-    state.birthData = c.birth;
-    miradone::ComputeChart(state);
-    const miradone::ChartSet& chart = state.currentChart;
+    const miradone::Chart chart =
+        miradone::ComputeChart(miradone::BirthInstantOf(c.birth), miradone::BirthJulianDay(c.birth));
     const double jd = swe_julday(c.year, c.month, c.day, c.universalHours, SE_GREG_CAL);
     const std::string date = DateText(jd);
 
@@ -126,7 +122,7 @@ int main(int argc, char** argv) {
       }
       bodies[k].Add(AngleDifference(chart.longitude[k], x[0]), date);
       if (k >= miradone::MERCURY && k <= miradone::PLUTO) {
-        const bool ours = chart.retrogradeMarks[static_cast<std::size_t>(k - 1)] == 'R';
+        const bool ours = chart.retrograde[static_cast<std::size_t>(k)];
         const double motion = AngleDifference(next[0], x[0]);
         if (ours != (motion < 0)) {
           ++retrogradeMismatches;

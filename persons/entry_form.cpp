@@ -518,4 +518,34 @@ void ShowEnterHint(VirtualPc& pc) {
 
 void EnterBirthData(ProgramState& state, VirtualPc& pc) { EntryForm(state, pc).Run(); }
 
+std::optional<BirthData> BirthDataOfRecord(const PersonRecord& record, const DateAnswer& interest) {
+  const std::optional<DateAnswer> date = SplitDateText(record.dateText);
+  if (!date) return std::nullopt;
+  BirthData b;
+  b.personName = record.nameText;
+  b.birthDateText = date->text;
+  b.birthDay = date->day;
+  b.birthMonth = date->month;
+  b.birthYear = date->year;
+  b.birthTime = SingleValue(record.timeText);
+  b.amPmLetter = UpperCaseAscii(record.amPmText);
+  b.birthAmPm = b.amPmLetter == "A" ? "A.M." : "P.M.";
+  b.timeZone = SingleValue(record.zoneText);
+  const GreenwichTime gmt = ComputeGreenwichTime(b.birthTime, b.timeZone, b.amPmLetter);
+  b.gmtTime = gmt.time;
+  b.gmtAmPm = gmt.amPm;
+  b.longitudeEntry = record.longitudeText;
+  b.geoLongitude = SingleValue(record.longitudeText);
+  b.geoLongitudeSide = b.geoLongitude < 0 ? "EAST" : "WEST";
+  b.latitudeEntry = record.latitudeText;
+  b.geoLatitude = SingleValue(record.latitudeText);
+  b.geoLatitudeSide = b.geoLatitude < 0 ? "SOUTH" : "NORTH";
+  b.houseSystemLetter = "P";
+  b.interestDateText = interest.text;
+  b.interestDay = interest.day;
+  b.interestMonth = interest.month;
+  b.interestYear = interest.year;
+  return b;
+}
+
 }  // namespace miradone

@@ -3,7 +3,10 @@
 // unchecked from a record of the persons list.
 #pragma once
 
+#include <optional>
+
 #include "ground/program_state.h"
+#include "persons/form_checks.h"
 
 namespace miradone {
 
@@ -12,6 +15,10 @@ struct VirtualPc;
 // Runs the form until the user ends the review. On the first pass the persons list opens at
 // once (and takes the default record); leaving it without a choice asks for a typed name.
 void EnterBirthData(ProgramState& state, VirtualPc& pc);
+
+// The birth data the form takes, unchecked, from a record of the persons list, with the date of
+// interest; nothing when the record's birth date has no month letters (the form then asks for it).
+std::optional<BirthData> BirthDataOfRecord(const PersonRecord& record, const DateAnswer& interest);
 
 // Rows 12..24 become the active area and are cleared; "DETAIL:" at row 12 in colour 12, then
 // colour 11 for the help that follows on the same row.

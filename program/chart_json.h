@@ -8,17 +8,16 @@
 
 namespace miradone {
 
-struct VirtualPc;
+class InterpretationTexts;
 
 inline constexpr int CHART_JSON_FORMAT_VERSION = 1;
 
-// The JSON text (UTF-8) for the person and date of interest of `state`'s birth data: both charts
-// and the transit list are computed afresh on a copy, so any state after the entry form will do
-// (the transit list of a report run has moved transitChart on). Interpretation texts are read
-// through channel 2 of `pc`, as the report reads them.
-std::string ChartJson(const ProgramState& state, VirtualPc& pc);
+// The JSON text (UTF-8) for the person and date of interest of `state`'s birth data, with its
+// settings: both charts and the transit list are computed afresh, so any state after the entry
+// form will do (the transit list of a report run has moved transitChart on).
+std::string ChartJson(const ProgramState& state, InterpretationTexts& texts);
 
 // Writes ChartJson to `path`; false with a reason in `error`.
-bool WriteChartJson(const std::string& path, const ProgramState& state, VirtualPc& pc, std::string& error);
+bool WriteChartJson(const std::string& path, const ProgramState& state, InterpretationTexts& texts, std::string& error);
 
 }  // namespace miradone

@@ -1,9 +1,10 @@
 #include "program/menu.h"
 
-#include <cmath>
+#include <string>
 
-#include "chart/chart.h"
+#include "compute/civil_time.h"
 #include "platform/virtual_pc.h"
+#include "reports/interpretation_file.h"
 #include "reports/reports.h"
 #include "wheels/chart_screens.h"
 
@@ -16,11 +17,6 @@ constexpr int MENU_WINDOW_SPEED = 25;
 // The numeric value of the key as a one-character answer: a digit gives its value, anything
 // else 0.
 int16_t KeyValue(Key key) { return (key >= '0' && key <= '9') ? static_cast<int16_t>(key - '0') : 0; }
-
-void SetWheelPlace(ProgramState& state) {
-  state.houses.absLongitude = std::fabs(static_cast<double>(state.birthData.geoLongitude));
-  state.houses.absLatitude = std::fabs(static_cast<double>(state.birthData.geoLatitude));
-}
 
 }  // namespace
 
@@ -56,33 +52,26 @@ void ShowMainMenu(ProgramState& state, VirtualPc& pc) {
   for (int k = 0; k < 3; ++k) windows.CloseWindow(-1);
 }
 
-MenuOutcome DispatchChoice(ProgramState& state, VirtualPc& pc) {
+MenuOutcome DispatchChoice(ProgramState& state, VirtualPc& pc, InterpretationTexts& texts) {
+  const double wheelOrb = static_cast<double>(state.settingsTable[WHEEL_ASPECT_ORB]);
+  const std::string transitDate = JulianDayToDateText(state.time.interestJulianDay);
   switch (state.menuChoice) {
     case 0:
-      LoadChartForWheel(state, state.natalChart);
-      state.wheel.wheelDateText = state.birthData.birthDateText;
-      SetWheelPlace(state);
-      state.chartKind = CHART_NATAL;
-      ShowChartWheel(state, pc);
+      ShowChartWheel(state, pc, state.natalChart, {state.birthData.personName, state.birthData.birthDateText, wheelOrb});
       break;
     case 1:
-      LoadChartForWheel(state, state.transitChart);
-      SetWheelPlace(state);
-      state.chartKind = CHART_TRANSIT;
-      ShowChartWheel(state, pc);
+      ShowChartWheel(state, pc, state.transitChart, {state.birthData.personName, "  " + transitDate, wheelOrb},
+                     "TRANSITS");
       break;
     case 2:
-      LoadChartForWheel(state, state.natalChart);
-      SetWheelPlace(state);
-      state.wheel.wheelMode = 1;
-      state.wheel.ringSelector = 1;
-      ShowDualWheel(state, pc);
+      ShowDualWheel(state, pc, state.natalChart, state.transitChart,
+                    {state.birthData.personName, "Natal", "Transits", "for " + transitDate, true, 1.0});
       break;
     case 3:
-      if (OpenPrinterReport(state, pc)) PrintAllReports(state, pc);
+      if (OpenPrinterReport(state, pc)) PrintAllReports(state, pc, texts);
       break;
     case 4:
-      if (OpenFileReport(state, pc)) PrintAllReports(state, pc);
+      if (OpenFileReport(state, pc)) PrintAllReports(state, pc, texts);
       break;
     case 5:
       OpenScreenReport(state, pc);
@@ -91,7 +80,7 @@ MenuOutcome DispatchChoice(ProgramState& state, VirtualPc& pc) {
       break;
     case 6:
       OpenScreenReport(state, pc);
-      ListTransitAspects(state, pc);
+      ListTransitAspects(state, pc, texts);
       break;
     case 7:
       pc.frontEnd.RunShell(pc);
@@ -110,9 +99,9 @@ MenuOutcome DispatchChoice(ProgramState& state, VirtualPc& pc) {
   return MenuOutcome::ShowMenuAgain;
 }
 
-MenuOutcome RunMenuLoop(ProgramState& state, VirtualPc& pc) {
+MenuOutcome RunMenuLoop(ProgramState& state, VirtualPc& pc, InterpretationTexts& texts) {
   for (;;) {
-    MenuOutcome outcome = DispatchChoice(state, pc);
+    MenuOutcome outcome = DispatchChoice(state, pc, texts);
     if (outcome != MenuOutcome::ShowMenuAgain) return outcome;
     pc.channels.CloseAll();
     ShowMainMenu(state, pc);

@@ -1,5 +1,5 @@
-// The main menu: three framed windows offering ten items, one key selects, the dispatcher loads
-// the chart set the item shows and runs it.
+// The main menu: three framed windows offering ten items, one key selects, the dispatcher runs
+// the item with the charts it shows.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 namespace miradone {
 
 struct VirtualPc;
+class InterpretationTexts;
 
 // The item lines, by menuChoice.
 inline constexpr std::array<std::string_view, 10> MENU_ITEMS = {
@@ -32,11 +33,12 @@ enum class MenuOutcome { ShowMenuAgain, StartOver, EndProgram };
 // removes the menu again.
 void ShowMainMenu(ProgramState& state, VirtualPc& pc);
 
-// Runs the action of menuChoice after loading the chart set it needs into currentChart.
-MenuOutcome DispatchChoice(ProgramState& state, VirtualPc& pc);
+// Runs the action of menuChoice with the charts and options it shows; the transit list and the
+// reports read their interpretations through `texts`.
+MenuOutcome DispatchChoice(ProgramState& state, VirtualPc& pc, InterpretationTexts& texts);
 
 // The menu loop entered at its dispatch step: the action of the current menuChoice, then the
 // menu, until item 8 or 9 is chosen.
-MenuOutcome RunMenuLoop(ProgramState& state, VirtualPc& pc);
+MenuOutcome RunMenuLoop(ProgramState& state, VirtualPc& pc, InterpretationTexts& texts);
 
 }  // namespace miradone

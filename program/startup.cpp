@@ -5,6 +5,7 @@
 #include "program/title.h"
 #include "persons/entry_form.h"
 #include "platform/virtual_pc.h"
+#include "reports/interpretation_file.h"
 
 namespace miradone {
 
@@ -27,9 +28,7 @@ void ComputeBothCharts(ProgramState& state, VirtualPc& pc) {
   text.Print("Natal  horoscope");
   pc.Delay(COMPUTING_PAUSE_MS);
 
-  state.chartKind = CHART_NATAL;
-  ComputeChart(state, pc);
-  SaveNatalChart(state);
+  ComputeNatalChart(state, pc);
 
   text.Locate(15, 32);
   text.SetColor(LIGHT_GREEN, BLACK);
@@ -39,9 +38,7 @@ void ComputeBothCharts(ProgramState& state, VirtualPc& pc) {
   text.Print("Transits");
   pc.Delay(COMPUTING_PAUSE_MS);
 
-  state.chartKind = CHART_TRANSIT;
-  ComputeChart(state, pc);
-  SaveTransitChart(state);
+  ComputeTransitChart(state, TransitStep::FromInterestDate, pc);
 }
 
 }  // namespace
@@ -50,9 +47,9 @@ void StartProgram(ProgramState& state, VirtualPc& pc) {
   pc.ShowTextScreen();
   pc.text.Clear();
   pc.random.Seed(static_cast<uint32_t>(pc.clock.SecondsSinceMidnight()));
-  InitializeState(state);  // initial per-point texts and LoadSettings
+  InitializeState(state);  // the settings
 
-  ShowTitleScreen(state, pc);
+  ShowTitleScreen(pc);
   EnterBirthData(state, pc);
   ComputeBothCharts(state, pc);
 
@@ -63,9 +60,10 @@ void StartProgram(ProgramState& state, VirtualPc& pc) {
 void RunProgram(ProgramState& state, VirtualPc& pc) {
   // Starting over puts everything back as it was when the program was started.
   const ProgramState initial = state;
+  InterpretationTexts texts;
   for (;;) {
     StartProgram(state, pc);
-    if (RunMenuLoop(state, pc) == MenuOutcome::EndProgram) return;
+    if (RunMenuLoop(state, pc, texts) == MenuOutcome::EndProgram) return;
     state = initial;
   }
 }

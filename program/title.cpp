@@ -101,7 +101,7 @@ Star NextStar(StarField& field, RandomSource& random) {
   return star;
 }
 
-void ShowTitleScreen(ProgramState&, VirtualPc& pc) {
+void ShowTitleScreen(VirtualPc& pc) {
   pc.ShowGraphicsScreen();
   pc.graphics.Clear();
 

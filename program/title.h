@@ -35,6 +35,6 @@ bool InStarFreeArea(int x, int y);
 Star NextStar(StarField& field, RandomSource& random);
 
 // The title screen; returns on a key (consumed) with the text screen shown and cleared.
-void ShowTitleScreen(ProgramState& state, VirtualPc& pc);
+void ShowTitleScreen(VirtualPc& pc);
 
 }  // namespace miradone

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "ground/blanks.h"
-#include "platform/virtual_pc.h"
-#include "reports/report_channel.h"
 #include "reports/reports.h"
 #include "compute/angles.h"
 
@@ -51,31 +49,10 @@ std::string_view AspectMotion(double orb) {
   return orb >= 0 ? "applying" : "separating";
 }
 
-int TestAspect(ProgramState& state, VirtualPc& pc, int transitingPoint, int natalPoint, double separation,
-               double difference) {
-  ReportChannel out(state, pc);
-  out.SetColor(LIGHT_CYAN, BLUE);
-  const TransitAspect found = ClassifyTransitAspect(separation, difference);
-  if (found.aspect == NO_ASPECT) return found.aspect;
-  const int aspect = found.aspect;
-  const double orb = found.orb;
-  state.reports.aspectOrb = orb;
-
-  out.Locate(6, 1);
-  out.AdvanceToColumn(6);
-  out.Write(TrimTrailingBlanks(PointLabel(transitingPoint)));
-  out.Write(" ");
-  out.Write(TrimTrailingBlanks(AspectName(aspect)));
-  out.Write(" ");
-  out.Write(TrimTrailingBlanks(PointLabel(natalPoint)));
-  out.Write(" (");
-  out.WriteNumber("#.#", std::fabs(orb));
-  out.Write(" degree ");
-  // The word and its closing parenthesis, padded to a fixed width.
-  const std::string_view motion = AspectMotion(orb);
-  out.Write(std::string(motion) + ")" + std::string(20 - motion.size(), ' '));
-  out.EndLine();
-  return aspect;
+std::string AspectLineText(const TransitListAspect& a) {
+  return std::string(TrimTrailingBlanks(PointLabel(a.transiting))) + " " +
+         std::string(TrimTrailingBlanks(AspectName(a.aspect))) + " " + std::string(TrimTrailingBlanks(PointLabel(a.natal))) +
+         " (" + a.orbText + " degree " + std::string(a.motion) + ")";
 }
 
 }  // namespace miradone

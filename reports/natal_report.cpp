@@ -11,16 +11,6 @@
 
 namespace miradone {
 
-namespace {
-
-void LoadPositions(ChartSet& current, const ChartSet& from) {
-  for (int k = 1; k <= BODY_COUNT; ++k) current.longitude[k] = from.longitude[k];
-  current.housePlacement = from.housePlacement;
-  current.retrogradeMarks = from.retrogradeMarks;
-}
-
-}  // namespace
-
 void PrintNatalHeader(const ProgramState& state, VirtualPc& pc) {
   ReportChannel out(state, pc);
   const BirthData& birth = state.birthData;
@@ -60,35 +50,31 @@ void PrintNatalHeader(const ProgramState& state, VirtualPc& pc) {
   out.EndLine();
 }
 
-void PrintPositionTables(ProgramState& state, VirtualPc& pc) {
+void PrintPositionTables(const ProgramState& state, VirtualPc& pc) {
   ReportChannel out(state, pc);
-  state.chartKind = CHART_NATAL;
-  LoadPositions(state.currentChart, state.natalChart);
 
   out.EndLine();
   out.SetColor(LIGHT_GREEN, BLACK);
   out.Write("Natal positions");
   out.EndLine();
-  PrintPositionColumn(state, pc);
+  PrintPositionColumn(state, pc, state.natalChart);
 
-  state.time.transitDateText = JulianDayToDateText(state.time.interestJulianDay);
   if (!out.OnScreen()) out.EndLine();
   out.Locate(4, 36);
   out.SetColor(LIGHT_GREEN, BLACK);
   out.Write("Transit Positions");
   out.Write(" (");
-  out.Write(state.time.transitDateText);
+  out.Write(JulianDayToDateText(state.time.interestJulianDay));
   out.Write(")");
   out.EndLine();
 
-  LoadPositions(state.currentChart, state.transitChart);
   out.SetColor(YELLOW, BLACK);
   out.EndLine();
   for (int row = 0; row < BODY_COUNT; ++row) {
     out.Locate(6 + row, 36);
-    PrintPositionLine(state, pc, REPORT_ORDER[row]);
+    PrintPositionLine(state, pc, state.transitChart, REPORT_ORDER[row]);
   }
-  if (state.natalChart.cuspsUndefined || state.transitChart.cuspsUndefined) {
+  if (state.natalChart.housesApproximate || state.transitChart.housesApproximate) {
     // Above the polar circle some ecliptic degrees never rise or set: say so instead of showing
     // approximate houses as if they were exact.
     if (!out.OnScreen()) out.EndLine();
@@ -106,21 +92,19 @@ void PrintPositionTables(ProgramState& state, VirtualPc& pc) {
   }
 }
 
-void PrintPositionColumn(const ProgramState& state, VirtualPc& pc) {
+void PrintPositionColumn(const ProgramState& state, VirtualPc& pc, const Chart& chart) {
   ReportChannel out(state, pc);
   out.SetColor(YELLOW, BLACK);
   out.EndLine();
-  for (const int point : REPORT_ORDER) PrintPositionLine(state, pc, point);
+  for (const int point : REPORT_ORDER) PrintPositionLine(state, pc, chart, point);
 }
 
-void PrintPositionLine(const ProgramState& state, VirtualPc& pc, int point) {
+void PrintPositionLine(const ProgramState& state, VirtualPc& pc, const Chart& chart, int point) {
   ReportChannel out(state, pc);
-  PrintSignPosition(state, pc, state.currentChart.longitude[static_cast<std::size_t>(point)]);
+  PrintSignPosition(state, pc, chart.longitude[static_cast<std::size_t>(point)]);
   out.Write("   ");
   out.Write(PointLabel(point));
-  const std::string& marks = state.currentChart.retrogradeMarks;
-  const auto index = static_cast<std::size_t>(point - 1);
-  out.Write(index < marks.size() ? std::string_view(marks).substr(index, 1) : std::string_view(" "));
+  out.Write(chart.retrograde[static_cast<std::size_t>(point)] ? "R" : " ");
   out.EndLine();
 }
 

@@ -65,7 +65,7 @@ bool IsProgramDataFile(const std::string& name) {
 }
 
 // Every open starts so: the target chosen, the channel's earlier report closed.
-void ChooseReportTarget(ProgramState& state, VirtualPc& pc, const char* target) {
+void ChooseReportTarget(ProgramState& state, VirtualPc& pc, ReportTarget target) {
   state.reports.reportTarget = target;
   pc.channels.Close(REPORT_CHANNEL);
 }
@@ -73,12 +73,12 @@ void ChooseReportTarget(ProgramState& state, VirtualPc& pc, const char* target) 
 }  // namespace
 
 void OpenScreenReport(ProgramState& state, VirtualPc& pc) {
-  ChooseReportTarget(state, pc, "S");
+  ChooseReportTarget(state, pc, ReportTarget::Screen);
   pc.channels.OpenScreen(REPORT_CHANNEL);
 }
 
 bool OpenPrinterReport(ProgramState& state, VirtualPc& pc) {
-  ChooseReportTarget(state, pc, "P");
+  ChooseReportTarget(state, pc, ReportTarget::Printer);
   // A printer that cannot print is told before the report is written, so that the transit date
   // does not move on for nothing.
   std::string why;
@@ -94,7 +94,7 @@ bool OpenPrinterReport(ProgramState& state, VirtualPc& pc) {
 }
 
 bool OpenFileReport(ProgramState& state, VirtualPc& pc) {
-  ChooseReportTarget(state, pc, "D");
+  ChooseReportTarget(state, pc, ReportTarget::Disk);
   TextScreen& text = ClearForMessage(pc);
   text.Print("Name of the disk file for the report");
   text.SetColor(LIGHT_CYAN, BLUE);
@@ -118,15 +118,15 @@ bool OpenFileReport(ProgramState& state, VirtualPc& pc) {
   return true;
 }
 
-void PrintAllReports(ProgramState& state, VirtualPc& pc) {
-  if (!pc.channels.IsOpen(REPORT_CHANNEL) || (state.reports.reportTarget != "P" && state.reports.reportTarget != "D")) return;
+void PrintAllReports(ProgramState& state, VirtualPc& pc, InterpretationTexts& texts) {
+  if (!pc.channels.IsOpen(REPORT_CHANNEL) || state.reports.reportTarget == ReportTarget::Screen) return;
   TextScreen& text = pc.text;
   text.Clear();
   pc.ShowTextScreen();
   text.Clear();
   text.SetColor(LIGHT_CYAN, BLACK);
   text.SetColor(BLINK + LIGHT_GREEN, BLACK);
-  if (state.reports.reportTarget == "D") {
+  if (state.reports.reportTarget == ReportTarget::Disk) {
     text.Locate(5, 21);
     text.Print(ScreenText("I am printing to disk file '" + UpperCaseAscii(state.reports.reportFileName) + "'"));
   } else {
@@ -136,8 +136,7 @@ void PrintAllReports(ProgramState& state, VirtualPc& pc) {
 
   PrintNatalHeader(state, pc);
   PrintPositionTables(state, pc);
-  ListTransitAspects(state, pc);
-  state.chartKind = CHART_NATAL;
+  ListTransitAspects(state, pc, texts);
   ReportChannel(state, pc).EndLine();
 
   // The job goes to the printer (and the file is complete) when the channel is closed.
@@ -145,7 +144,7 @@ void PrintAllReports(ProgramState& state, VirtualPc& pc) {
   const std::string writeError = pc.channels.LastError();
   const bool closed = pc.channels.Close(REPORT_CHANNEL);
   if (written && closed) {
-    if (state.reports.reportTarget == "D") {
+    if (state.reports.reportTarget == ReportTarget::Disk) {
       std::error_code error;
       const std::filesystem::path path = std::filesystem::absolute(state.reports.reportFileName, error).lexically_normal();
       pc.ShowTitleText("Report written to " + (error ? state.reports.reportFileName : path.string()));
@@ -153,7 +152,7 @@ void PrintAllReports(ProgramState& state, VirtualPc& pc) {
     return;
   }
   const std::string why = written ? pc.channels.LastError() : writeError;
-  if (state.reports.reportTarget == "P") {
+  if (state.reports.reportTarget == ReportTarget::Printer) {
     ShowReportProblem(pc, "The report could not be printed.", why);
   } else {
     ShowReportProblem(pc, "The file '" + state.reports.reportFileName + "' could not be written completely.", why);

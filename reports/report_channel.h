@@ -11,13 +11,13 @@ namespace miradone {
 struct VirtualPc;
 
 // A view of the open report channel for one report procedure. Text goes to the channel; colours,
-// cursor positions and clearing go to the screen only when reportTarget is "S", so on the
+// cursor positions and clearing go to the screen only when the report target is the screen, so on the
 // printer and in a file they write nothing.
 class ReportChannel {
  public:
   ReportChannel(const ProgramState& state, VirtualPc& pc) : state_(state), pc_(pc) {}
 
-  bool OnScreen() const { return state_.reports.reportTarget == "S"; }
+  bool OnScreen() const { return state_.reports.reportTarget == ReportTarget::Screen; }
 
   // UTF-8 text; the screen shows its CP437 form.
   void Write(std::string_view utf8);

@@ -9,6 +9,7 @@
 #include "compute/civil_time.h"
 #include "platform/virtual_pc.h"
 #include "ground/blanks.h"
+#include "ground/number_format.h"
 #include "ground/text_encoding.h"
 #include "reports/interpretation_file.h"
 #include "reports/report_channel.h"
@@ -50,13 +51,12 @@ std::vector<std::string> WrapForWindow(const std::vector<std::string>& lines) {
 }
 
 // The heading window and the day's date above the aspect line.
-void ShowHeading(ProgramState& state, VirtualPc& pc, ReportChannel& out) {
+void ShowHeading(VirtualPc& pc, ReportChannel& out, const std::string& dateText) {
   pc.windows.OpenWindow(1, 17, 2, 46, WindowKit::WindowAttribute(YELLOW, GREEN), 2, 2, 10);
   pc.windows.WriteAt(2, 19, HEADING, WindowKit::WindowAttribute(BLACK, GREEN));
   out.SetColor(WHITE, BLUE);
-  state.time.transitDateText = JulianDayToDateText(state.time.interestJulianDay);
   out.Locate(4, 6);
-  out.Write(state.time.transitDateText);
+  out.Write(dateText);
   out.EndLine();
   out.EndLine();
   out.SetColor(LIGHT_CYAN, BLUE);
@@ -92,20 +92,26 @@ Key ShowTextWindows(VirtualPc& pc, const std::vector<std::string>& lines) {
   }
 }
 
-// Looks up and shows the interpretation of one aspect; on the screen waits for a key and
-// records it in lastKey.
-void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint, int aspect, int natalPoint,
+// The aspect line: label, aspect, label, the orb and the motion word padded to a fixed width.
+void WriteAspectLine(ReportChannel& out, const TransitListAspect& aspect) {
+  out.SetColor(LIGHT_CYAN, BLUE);
+  out.Locate(6, 1);
+  out.AdvanceToColumn(6);
+  out.Write(AspectLineText(aspect));
+  out.Write(std::string(20 - aspect.motion.size(), ' '));
+  out.EndLine();
+}
+
+// Shows the interpretation of one aspect; on the screen waits for a key and records it in lastKey.
+void ShowInterpretation(VirtualPc& pc, ReportChannel& out, const TransitListDay& day, const TransitListAspect& aspect,
                         Key& lastKey) {
-  ReportChannel out(state, pc);
-  const AspectInterpretation text = InterpretAspect(state, pc, transitingPoint, aspect, natalPoint);
-  state.reports.interpretationKey = text.key;
-  state.reports.interpretationLines = text.lines;
+  const AspectInterpretation& text = aspect.interpretation;
   // An empty file: the disk or printer report passes the pair by; the screen says so and stops
   // for a key as for any other text it cannot show.
   if (text.emptyFile && !out.OnScreen()) return;
 
   if (out.OnScreen()) {
-    ShowHeading(state, pc, out);
+    ShowHeading(pc, out, day.dateText);
   } else if (text.found) {
     for (const std::string& line : text.lines) {
       out.Write(line);
@@ -122,9 +128,9 @@ void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint,
 
 constexpr int MAX_DAYS_WITHOUT_ASPECT = 366;
 
-void ShowNoAspectFound(const ProgramState& state, VirtualPc& pc) {
+void ShowNoAspectFound(VirtualPc& pc, const std::string& dateText) {
   pc.windows.OpenWindow(10, 16, 3, 49, WindowKit::WindowAttribute(LIGHT_GRAY, RED), 2, 2, 10);
-  pc.windows.WriteAt(11, 18, "No aspect found for a year up to " + JulianDayToDateText(state.time.interestJulianDay),
+  pc.windows.WriteAt(11, 18, "No aspect found for a year up to " + dateText,
                      WindowKit::WindowAttribute(WHITE, RED));
   WaitForKey(pc);
   pc.windows.CloseWindow(-1);
@@ -134,14 +140,13 @@ bool IsMoreKey(Key key) { return key == 'M' || key == 'm'; }
 
 }  // namespace
 
-AspectInterpretation InterpretAspect(const ProgramState& state, VirtualPc& pc, int transitingPoint, int aspect,
-                                     int natalPoint) {
+AspectInterpretation InterpretAspect(InterpretationTexts& texts, const std::string& directory, int transitingPoint,
+                                     int aspect, int natalPoint) {
   const std::string fileName(INTERPRETATION_FILES[transitingPoint]);
   AspectInterpretation text;
   text.key = InterpretationKey(transitingPoint, aspect, natalPoint);
   const std::string& key = text.key;
-  InterpretationLookup lookup =
-      LookUpInterpretation(pc.channels, INTERPRETATION_CHANNEL, fileName, state.reports.interpretationDirectory, key);
+  InterpretationLookup lookup = texts.LookUp(fileName, directory, key);
   using Outcome = InterpretationLookup::Outcome;
   switch (lookup.outcome) {
     case Outcome::Text:
@@ -165,7 +170,52 @@ AspectInterpretation InterpretAspect(const ProgramState& state, VirtualPc& pc, i
   return text;
 }
 
-void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
+TransitListOptions TransitListOptionsOf(const ProgramState& state) {
+  return {state.settingsTable[TRANSIT_JUPITER] != 0, state.reports.interpretationDirectory};
+}
+
+namespace {
+TransitListDay ListDay(const Chart& natal, const Chart& transit, const TransitListOptions& options,
+                       InterpretationTexts& texts) {
+  TransitListDay day;
+  day.transit = transit;
+  day.dateText = JulianDayToDateText(transit.julianDayNumber);
+  const int transitingPlanets = options.withJupiter ? JUPITER : MARS;
+  for (int t = SUN; t <= transitingPlanets; ++t) {
+    for (int n = 1; n <= BODY_COUNT; ++n) {
+      const double transiting = transit.longitude[static_cast<std::size_t>(t)];
+      const double natalLongitude = natal.longitude[static_cast<std::size_t>(n)];
+      const TransitAspect found =
+          ClassifyTransitAspect(std::fabs(transiting - natalLongitude), transiting - natalLongitude);
+      if (found.aspect == NO_ASPECT) continue;
+      TransitListAspect& a = day.aspects.emplace_back();
+      a.transiting = t;
+      a.natal = n;
+      a.aspect = found.aspect;
+      a.orb = found.orb;
+      a.orbText = FormatFixed("#.#", std::fabs(found.orb));
+      a.motion = AspectMotion(found.orb);
+      a.interpretation = InterpretAspect(texts, options.interpretationDirectory, t, found.aspect, n);
+    }
+  }
+  return day;
+}
+}  // namespace
+
+std::vector<TransitListDay> ListTransitDays(const BirthInstant& birth, const Chart& natal, const Chart& firstTransit,
+                                            int days, const TransitListOptions& options, InterpretationTexts& texts) {
+  std::vector<TransitListDay> list;
+  Chart transit = firstTransit;
+  for (int day = 1;; ++day) {
+    list.push_back(ListDay(natal, transit, options, texts));
+    if (day >= days) break;
+    // The next day by adding one, as the list steps its current day.
+    transit = ComputeChart(birth, transit.julianDayNumber + 1);
+  }
+  return list;
+}
+
+void ListTransitAspects(ProgramState& state, VirtualPc& pc, InterpretationTexts& texts) {
   ReportChannel out(state, pc);
   out.ClearScreen();
   out.SetColor(LIGHT_CYAN, BLUE);
@@ -173,9 +223,10 @@ void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
   const int printedTransitDays = static_cast<int>(std::nearbyint(state.settingsTable[PRINTED_TRANSIT_DAYS]));
   int daysLeft = printedTransitDays;
   int daysWithoutAspect = 0;
+  const BirthInstant birth = BirthInstantOf(state.birthData);
+  const TransitListOptions options = TransitListOptionsOf(state);
 
   for (;;) {
-    state.chartKind = CHART_TRANSIT;
     out.EndLine();
     out.ClearScreen();
     if (!out.OnScreen() && daysLeft == printedTransitDays) {
@@ -185,40 +236,34 @@ void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
       out.EndLine();
     }
     out.SetColor(WHITE, BLUE);
-    state.time.transitDateText = JulianDayToDateText(state.time.interestJulianDay);
+    const TransitListDay day = ListTransitDays(birth, state.natalChart, state.transitChart, 1, options, texts).front();
     if (out.OnScreen()) {
       out.EndLine();
     } else {
       out.Write("     ");
-      out.Write(state.time.transitDateText);
+      out.Write(day.dateText);
       out.EndLine();
     }
     out.EndLine();
 
-    const int transitingPlanets = state.settingsTable[TRANSIT_JUPITER] != 0 ? JUPITER : MARS;
-    bool aspectFound = false;
-    for (int t = SUN; t <= transitingPlanets; ++t) {
-      for (int n = 1; n <= BODY_COUNT; ++n) {
-        const double transiting = state.transitChart.longitude[static_cast<std::size_t>(t)];
-        const double natal = state.natalChart.longitude[static_cast<std::size_t>(n)];
-        const int aspect = TestAspect(state, pc, t, n, std::fabs(transiting - natal), transiting - natal);
-        if (aspect == NO_ASPECT) continue;
-        aspectFound = true;
-        ShowInterpretation(state, pc, t, aspect, n, lastKey);
-      }
+    for (const TransitListAspect& aspect : day.aspects) {
+      WriteAspectLine(out, aspect);
+      ShowInterpretation(pc, out, day, aspect, lastKey);
     }
+    // The aspect line's colours stay set after the last pair tested, unless its aspect was shown.
+    const int lastTransiting = options.withJupiter ? JUPITER : MARS;
+    if (day.aspects.empty() || day.aspects.back().transiting != lastTransiting || day.aspects.back().natal != BODY_COUNT)
+      out.SetColor(LIGHT_CYAN, BLUE);
 
     if (!IsMoreKey(lastKey)) break;
     // The transiting Sun alone meets an aspect to every natal point within a few months; a
     // search that finds nothing for a year has charts it cannot use, and gives up.
-    daysWithoutAspect = aspectFound ? 0 : daysWithoutAspect + 1;
+    daysWithoutAspect = day.aspects.empty() ? daysWithoutAspect + 1 : 0;
     if (out.OnScreen() && daysWithoutAspect >= MAX_DAYS_WITHOUT_ASPECT) {
-      ShowNoAspectFound(state, pc);
+      ShowNoAspectFound(pc, day.dateText);
       break;
     }
-    state.chartKind = CHART_TRANSIT;
-    ComputeChart(state, pc);
-    SaveTransitChart(state);
+    ComputeTransitChart(state, TransitStep::NextDay, pc);
     --daysLeft;
     if (!out.OnScreen() && daysLeft <= 0) break;
   }

@@ -121,7 +121,7 @@ TEST(TitleScreen, KeyWaitingShowsTextsOnlyAndReturnsToTextScreen) {
   if (!t.pc.graphics.Font16()) GTEST_SKIP() << "no 8 x 16 font installed";
   ProgramState state;
   t.pc.text.WriteAt(5, 5, "old", 0x07);
-  ShowTitleScreen(state, t.pc);
+  ShowTitleScreen(t.pc);
 
   EXPECT_EQ(t.fe.KeysLeft(), 0u);
   EXPECT_EQ(t.pc.mode, ScreenMode::Text);
@@ -180,7 +180,7 @@ GraphicsScreen TitleAfterPolls(int emptyPolls) {
   if (const PcFonts* fonts = SharedPcFonts()) pc.graphics.SetFonts(&fonts->font8, &fonts->font16);
   pc.random.Seed(12345);
   ProgramState state;
-  ShowTitleScreen(state, pc);
+  ShowTitleScreen(pc);
   EXPECT_EQ(fe.KeysLeft(), 0u);
   EXPECT_EQ(pc.mode, ScreenMode::Text);
   return pc.graphics;
