@@ -7,7 +7,7 @@
 #include "platform/ctrl_break.h"
 #include "platform/psf_font.h"
 #include "platform/virtual_pc.h"
-#include "platform/web_front_end.h"
+#include "platform/web/web_front_end.h"
 #include "program/startup.h"
 
 int main() {

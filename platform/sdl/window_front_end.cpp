@@ -1,6 +1,8 @@
 // The window front end: the PC screen in an SDL2 window. It fills the window in the 4:3 shape of
 // the PC's monitor (the 640 x 400 text screen stretched as the monitor showed it), each window
 // pixel taking the nearest screen pixel; or, scaled by whole numbers only, with square pixels.
+#include "platform/sdl/window_front_end.h"
+
 #include <SDL.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 #include <string>
 
 #include "platform/ctrl_break.h"
-#include "platform/front_ends.h"
 #include "platform/process.h"
 #include "platform/screen_image.h"
 #include "platform/virtual_pc.h"

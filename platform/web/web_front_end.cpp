@@ -1,7 +1,7 @@
 // The web front end. The program runs on the browser's main thread: its blocking waits sleep
 // through emscripten_sleep (ASYNCIFY), which hands the browser its turn to paint and to deliver
 // keys, and a busy program yields now and then from the break check.
-#include "platform/web_front_end.h"
+#include "platform/web/web_front_end.h"
 
 #include <emscripten.h>
 #include <sys/stat.h>
