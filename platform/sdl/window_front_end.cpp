@@ -187,7 +187,7 @@ bool WindowFrontEnd::Draw(VirtualPc&, IndexedImage image, bool whole) {
     areas.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
   }
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  if (full) SDL_FillRect(surface, nullptr, mapped[0]);
+  if (full) SDL_FillRect(surface, nullptr, mapped[BLACK]);
   for (SDL_Rect& a : areas) {
     // The window pixels that show the image area a.
     const int x0 = FirstShown(a.x, place.width, image.width), x1 = FirstShown(a.x + a.w, place.width, image.width);
@@ -388,7 +388,7 @@ void WindowFrontEnd::RunShell(VirtualPc& pc) {
     for (int column = 1; column <= TextScreen::COLUMNS; ++column) saved.push_back(pc.text.CellAt(row, column));
   for (int k = 0; k < 2; ++k) {
     const int column = (TextScreen::COLUMNS - static_cast<int>(lines[k].size())) / 2 + 1;
-    pc.text.WriteAt(rows[k], column, lines[k], MakeAttribute(15, 1));
+    pc.text.WriteAt(rows[k], column, lines[k], MakeAttribute(WHITE, BLUE));
   }
   inShell_ = true;
   for (;;) {

@@ -133,10 +133,10 @@ void WebFrontEnd::RunShell(VirtualPc& pc) {
   TextScreen& text = pc.text;
   pc.ShowTextScreen();
   text.ResetActiveArea();
-  text.SetColor(14, 0);
+  text.SetColor(YELLOW, BLACK);
   text.Clear();
-  text.WriteAt(11, 20, "There is no command shell in the browser.", MakeAttribute(14, 0));
-  text.WriteAt(13, 20, "Press a key to return to the menu.", MakeAttribute(7, 0));
+  text.WriteAt(11, 20, "There is no command shell in the browser.", MakeAttribute(YELLOW, BLACK));
+  text.WriteAt(13, 20, "Press a key to return to the menu.", MakeAttribute(LIGHT_GRAY, BLACK));
   if (WaitKey(pc) == KEY_CTRL_BREAK) RequestBreak();
 }
 
