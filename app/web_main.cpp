@@ -28,8 +28,6 @@ int main() {
     } catch (const CtrlBreak&) {
       // Ctrl-Break: end at once.
     }
-  } catch (const FontError& e) {
-    failure = e.message;
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {
