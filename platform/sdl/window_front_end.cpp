@@ -72,7 +72,7 @@ class WindowFrontEnd : public PresentingFrontEnd {
   bool Draw(VirtualPc& pc, IndexedImage image, bool whole) override;
   std::optional<Key> NextKey(VirtualPc&) override;
   void PollEvents(VirtualPc& pc) override { Pump(pc, 0); }
-  // A signal does not wake SDL's wait: the break flag is looked at after each.
+  // A signal does not wake SDL's wait; the waits of at most BREAK_WAIT_MS look at the break flag.
   void AwaitEvents(VirtualPc& pc, int timeoutMs) override { Pump(pc, timeoutMs); }
   bool BreakKeyWaiting() override { return std::find(keys_.begin(), keys_.end(), KEY_CTRL_BREAK) != keys_.end(); }
 
