@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "program/startup.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "test_pc.h"
 
 namespace miradone {
