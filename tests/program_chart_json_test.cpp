@@ -1,10 +1,12 @@
 // chart.json against the report and the wheels of the same run: for every sample person the JSON
 // parses, holds every field, and each value the report prints is the report's text; positions,
-// houses and Julian days agree with each other and with the calendar.
+// houses and Julian days agree with each other and with the calendar. And chart.json against the
+// golden files the writer before nlohmann::ordered_json wrote, value by value.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -12,11 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "persons/entry_form.h"
+#include "persons/form_checks.h"
 #include "program/chart_json.h"
 #include "program/menu.h"
+#include "reports/interpretation_file.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 #include "tests/sample_person_support.h"
+#include "wheels/aspect_list.h"
 
 namespace miradone {
 namespace {
@@ -152,8 +158,8 @@ void ExpectConsistentChart(const json& chart) {
   }
 }
 
-// The export's run for one sample person: the three wheels (their aspect counts kept), then the
-// report to report.txt; the JSON from the state after it.
+// The export's run for one sample person: the three wheels of the menu (the lists they draw
+// kept), then the report to report.txt; the JSON from the state after it.
 struct ExportRun {
   ExportRun(int record, const std::string& interpretations, const std::string& personsFile) {
     sample_test::LoadSamplePerson(state, test, record, sample_test::SAMPLE_DATE, personsFile);
@@ -161,20 +167,24 @@ struct ExportRun {
     for (int choice : {0, 1, 2}) {
       state.menuChoice = static_cast<int16_t>(choice);
       test.fe.AddKeys("\n\n");
-      DispatchChoice(state, test.pc);
-      wheelAspects.push_back(state.wheel.aspectCount);
+      DispatchChoice(state, test.pc, texts);
     }
+    const double orb = state.settingsTable[WHEEL_ASPECT_ORB];
+    wheelAspects = {{orb, ListWheelAspects(state.natalChart, orb)},
+                    {orb, ListWheelAspects(state.transitChart, orb)},
+                    {1.0, ListDualWheelAspects(state.natalChart, state.transitChart, 1.0)}};
     state.menuChoice = 4;
-    state.reports.reportTarget = "D";
+    state.reports.reportTarget = ReportTarget::Disk;
     state.reports.reportFileName = "report.txt";
     EXPECT_TRUE(test.pc.channels.Open(REPORT_CHANNEL, "report.txt", ChannelMode::Output));
-    PrintAllReports(state, test.pc);
+    PrintAllReports(state, test.pc, texts);
     test.pc.channels.Close(REPORT_CHANNEL);
-    text = ChartJson(state, test.pc);
+    text = ChartJson(state, texts);
   }
   ProgramState state;
   TestPc test;
-  std::vector<int> wheelAspects;
+  InterpretationTexts texts;
+  std::vector<std::pair<double, std::vector<WheelAspect>>> wheelAspects;  // natal, transit, dual
   std::string text;
 };
 
@@ -228,10 +238,20 @@ void ExpectJsonIsTheReport(int record, const std::string& interpretations,
                                                   run.state.birthData.interestYear);
   EXPECT_EQ(j.at("transit").at("julian_day_number").get<double>(), interest);
 
-  // The wheels' aspect lists: as many as each wheel drew.
+  // The wheels' aspect lists: the orbs and the triples each wheel of the menu drew.
   for (size_t w = 0; w < 3; ++w) {
     const char* wheel = w == 0 ? "natal" : w == 1 ? "transit" : "dual";
-    EXPECT_EQ(j.at("wheel_aspects")[wheel].at("aspects").size(), static_cast<size_t>(run.wheelAspects[w])) << wheel;
+    const json& listed = j.at("wheel_aspects")[wheel];
+    const auto& [orb, drawn] = run.wheelAspects[w];
+    EXPECT_EQ(listed.at("orb").get<double>(), orb) << wheel;
+    ASSERT_EQ(listed.at("aspects").size(), drawn.size()) << wheel;
+    for (size_t k = 0; k < drawn.size(); ++k) {
+      const json& triple = listed.at("aspects")[k];
+      EXPECT_EQ(Text(triple, "first"), BODY_NAMES[static_cast<size_t>(drawn[k].first)]) << wheel << " " << k;
+      EXPECT_EQ(Text(triple, "aspect") + " ", std::string(AspectName(drawn[k].aspect)).substr(0, Text(triple, "aspect").size() + 1))
+          << wheel << " " << k;
+      EXPECT_EQ(Text(triple, "second"), BODY_NAMES[static_cast<size_t>(drawn[k].second)]) << wheel << " " << k;
+    }
   }
 
   // The transit list, day by day and line by line.
@@ -292,6 +312,54 @@ TEST(ChartJson, NamesOutsideAsciiAreTheReportsUtf8) {
   ExpectJsonIsTheReport(1, sample_test::SampleDataDirectory(), dir.File("NAMES.FIL"));
   ExportRun run(1, sample_test::SampleDataDirectory(), dir.File("NAMES.FIL"));
   EXPECT_EQ(json::parse(run.text).at("birth_data").at("name"), "JOS\u00c9 N\u00da\u00d1EZ");
+}
+
+// chart.json of an export's record with the date of interest 24 DEC 2026, as the writer before
+// nlohmann::ordered_json wrote it: a polar record with a name beyond ASCII, and a record whose
+// time zone leaves most numbers no number, both with an empty SUN.TXT and a MERCURY.TXT without
+// the keys; a sample person with the delivered texts. Every member stands in its order and every value is equal
+// once parsed (a whole double may be written 2451545 or 2451545.0).
+TEST(ChartJson, ValuesAreThoseOfTheGoldenFiles) {
+  using ordered = nlohmann::ordered_json;
+  const struct {
+    const char* golden;
+    const char* record;
+    bool ownTexts;  // SUN.TXT empty and MERCURY.TXT without the keys, in the working directory
+  } cases[] = {
+      {"chart_polar_notices.json", "JOS\u00c9 N\u00da\u00d1EZ,21 JUN 1990,12.0,P,-1,-25.47,71.10", true},
+      {"chart_not_numbers.json", "BIG ZONE,21 JUN 1990,12.0,P,1e30,-25.47,50.10", true},
+      {"chart_sample_person_1.json", "ELENA VARGAS,14 JUL 1972,3.2,P,3,58.27,-34.36", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    ScratchDirectory dir;
+    if (c.ownTexts) {
+      testing_support::WriteFile("SUN.TXT", "");
+      testing_support::WriteFile("MERCURY.TXT", "Mercury Conjunct Nothing\r\nNo such pair.\r\n\r\n");
+    }
+    std::vector<std::string> fields;
+    std::stringstream record(c.record);
+    for (std::string field; std::getline(record, field, ',');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 7u);
+    const PersonRecord person{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]};
+    ProgramState state;
+    InitializeState(state);
+    const std::optional<BirthData> birth = BirthDataOfRecord(person, *CheckDateAnswer(sample_test::SAMPLE_DATE));
+    ASSERT_TRUE(birth.has_value());
+    state.birthData = *birth;
+    InterpretationTexts texts;
+    const std::string text = ChartJson(state, texts);
+
+    const std::string golden = std::string(MIRADONE_SOURCE_DIR) + "/tests/golden/" + c.golden;
+    if (std::getenv("MIRADONE_UPDATE_GOLDEN") != nullptr) {
+      testing_support::WriteFile(golden, text);
+      continue;
+    }
+    const ordered expected = ordered::parse(testing_support::ReadFile(golden));
+    const ordered written = ordered::parse(text);
+    // The patch from the golden file to the JSON written (empty when only the order differs).
+    EXPECT_TRUE(written == expected) << ordered::diff(expected, written).dump().substr(0, 2000);
+  }
 }
 
 }  // namespace
