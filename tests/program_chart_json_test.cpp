@@ -7,9 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,28 +26,11 @@ namespace miradone {
 namespace {
 
 using nlohmann::json;
+using testing_support::FindLine;
+using testing_support::ReportLines;
+using testing_support::ReportTransitList;
 using testing_support::ScratchDirectory;
-
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  std::vector<std::string> lines;
-  std::string text = content.str(), line;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
-size_t Find(const std::vector<std::string>& lines, const std::string& start, size_t from = 0) {
-  for (size_t i = from; i < lines.size(); ++i)
-    if (lines[i].rfind(start, 0) == 0) return i;
-  return lines.size();
-}
+using testing_support::TransitDay;
 
 std::string Text(const json& object, const char* member) { return object.at(member).get<std::string>(); }
 
@@ -64,41 +45,6 @@ double CalendarJulianDayNumber(int day, int month, int year) {
                                        std::chrono::day{static_cast<unsigned>(day)}};
   const sys_days epoch = year_month_day{std::chrono::year{2000}, January, std::chrono::day{1}};
   return 2451545.0 + (date - epoch).count();
-}
-
-struct TransitDay {
-  std::string date;
-  struct Aspect {
-    std::string line;
-    std::vector<std::string> text;
-  };
-  std::vector<Aspect> aspects;
-};
-
-// The report's transit list: dates, aspect lines (without their indentation and trailing blanks)
-// and the text lines under each.
-std::vector<TransitDay> ReportTransitList(const std::vector<std::string>& lines) {
-  static const std::regex DATE(R"(     (\d\d/\d\d/\d\d))");
-  static const std::regex ASPECT(
-      R"(     ([A-Z]+ (Conjunct|Sextile|Square|Trine|Opposite) [A-Z]+ \(\d\.\d degree (exact|applying|separating)\)) +)");
-  std::vector<TransitDay> days;
-  size_t i = Find(lines, std::string(19, ' ') + "TRANSITING PLANET ASPECTS TO NATAL PLANETS");
-  for (++i; i < lines.size(); ++i) {
-    std::smatch m;
-    if (std::regex_match(lines[i], m, DATE)) {
-      days.push_back({m[1], {}});
-    } else if (std::regex_match(lines[i], m, ASPECT)) {
-      if (days.empty()) return {};
-      TransitDay::Aspect aspect{m[1], {}};
-      while (i + 1 < lines.size() && !lines[i + 1].empty() && !std::regex_match(lines[i + 1], ASPECT)) {
-        aspect.text.push_back(lines[++i]);
-      }
-      days.back().aspects.push_back(aspect);
-    } else if (!lines[i].empty()) {
-      ADD_FAILURE() << "unexpected line in the transit list: " << lines[i];
-    }
-  }
-  return days;
 }
 
 // The ten position lines from `first` against the JSON bodies: the printed position, the label
@@ -193,7 +139,7 @@ void ExpectJsonIsTheReport(int record, const std::string& interpretations,
   SCOPED_TRACE("person " + std::to_string(record));
   ExportRun run(record, interpretations, personsFile);
   const json j = json::parse(run.text);  // throws on malformed JSON
-  const std::vector<std::string> lines = Lines("report.txt");
+  const std::vector<std::string> lines = ReportLines(testing_support::ReadFile("report.txt"));
   ASSERT_GT(lines.size(), 30u);
   EXPECT_EQ(j.at("format_version"), 1);
 
@@ -220,14 +166,14 @@ void ExpectJsonIsTheReport(int record, const std::string& interpretations,
 
   // Natal and transit positions, both at the dates the report names.
   EXPECT_EQ(j.at("natal").at("date"), birth.at("birth_date"));
-  ExpectPositions(lines, Find(lines, "Natal positions") + 2, j.at("natal"));
-  const size_t transitHeading = Find(lines, "Transit Positions (");
+  ExpectPositions(lines, FindLine(lines, "Natal positions") + 2, j.at("natal"));
+  const size_t transitHeading = FindLine(lines, "Transit Positions (");
   ASSERT_LT(transitHeading, lines.size());
   EXPECT_EQ(lines[transitHeading], "Transit Positions (" + Text(j.at("transit"), "date") + ")");
   ExpectPositions(lines, transitHeading + 2, j.at("transit"));
   const bool approximate =
       j.at("natal").at("houses_approximate").get<bool>() || j.at("transit").at("houses_approximate").get<bool>();
-  EXPECT_EQ(Find(lines, std::string(HIGH_LATITUDE_NOTE[0])) < lines.size(), approximate);
+  EXPECT_EQ(FindLine(lines, std::string(HIGH_LATITUDE_NOTE[0])) < lines.size(), approximate);
   ExpectConsistentChart(j.at("natal"));
   ExpectConsistentChart(j.at("transit"));
 
