@@ -17,6 +17,7 @@
 #include "persons/form_checks.h"
 #include "persons/persons_file.h"
 #include "platform/clock.h"
+#include "platform/ctrl_break.h"
 #include "platform/psf_font.h"
 #include "platform/screen_image.h"
 #include "platform/printer.h"
@@ -47,6 +48,22 @@ int Usage(const std::string& message) {
 int Failure(const std::string& message) {
   std::fprintf(stderr, "miradone export: %s\n", message.c_str());
   return 1;
+}
+
+// The records of the persons file as the persons list reads them; nothing when it cannot be read.
+std::optional<std::vector<PersonRecord>> ReadPersonsList(ProgramState& state, VirtualPc& pc) {
+  if (!OpenPersonsFile(state, pc)) return std::nullopt;
+  state.persons.personsFileError = 0;
+  try {
+    ReadPersonsRecords(state, pc);
+  } catch (const CtrlBreak&) {
+    state.persons.personsFileError = 1;  // the error screen waited for a key
+  }
+  pc.channels.Close(2);
+  pc.text.ResetActiveArea();
+  pc.text.Clear();
+  if (state.persons.personsFileError == 1) return std::nullopt;
+  return std::vector<PersonRecord>(state.persons.personsList.begin() + 1, state.persons.personsList.end());
 }
 
 // Writes the graphics screen as PNG and, when recorded, as SVG.
@@ -117,7 +134,7 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   InitializeState(state);
   state.persons.personsSampleFallback = true;  // as in the interactive program
 
-  const std::optional<std::vector<PersonRecord>> records = ReadPersonsList(state);
+  const std::optional<std::vector<PersonRecord>> records = ReadPersonsList(state, pc);
   if (!records) return Failure("cannot read the persons file " + state.persons.personsFileName + " in the current directory");
   const int count = static_cast<int>(records->size());
   if (*person > count)
@@ -154,7 +171,7 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   DrawChartWheel(pc, b, state.transitChart, {"TRANSITS", "  " + transitDate, wheelOrb});
   if (!SaveWheel(pc, record, out / "transit.png", out / "transit.svg", error)) return Failure(error);
   StartWheel(pc);
-  DrawDualWheel(pc, b, state.natalChart, state.transitChart, {b.personName, "Natal", "Transits", "for " + transitDate, true, 1.0});
+  DrawDualWheel(pc, state.natalChart, state.transitChart, {b.personName, "Natal", "Transits", "for " + transitDate, true, 1.0});
   if (!SaveWheel(pc, record, out / "dual.png", out / "dual.svg", error)) return Failure(error);
   pc.graphics.SetRecording(nullptr);
   pc.ShowTextScreen();

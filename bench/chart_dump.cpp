@@ -109,7 +109,7 @@ double AngleDifference(double a, double b) {
 }
 
 // The aspect as the transit list prints it: aspect number, the orb rounded to one decimal, and
-// whether it is exact, applying or separating (see TestAspect).
+// whether it is exact, applying or separating (see ClassifyTransitAspect).
 struct PrintedAspect {
   int aspect = -1;
   double orb = 0;

@@ -1,5 +1,9 @@
 #include "reports/interpretation_file.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,6 +213,51 @@ InterpretationLookup LookUpInterpretation(FileChannels& channels, int channel, c
   if (file->Empty()) {
     result.outcome = InterpretationLookup::Outcome::EmptyFile;
   } else if (auto text = file->Text(key)) {
+    result.outcome = InterpretationLookup::Outcome::Text;
+    result.text = std::move(*text);
+  } else {
+    result.outcome = InterpretationLookup::Outcome::NoKey;
+  }
+  return result;
+}
+
+// Interim: reads the file at every lookup.
+InterpretationLookup InterpretationTexts::LookUp(const std::string& fileName, const std::string& directory,
+                                                 std::string_view key) {
+  const DataFileLocation location = LocateDataFile(fileName, directory);
+  InterpretationLookup result;
+  if (!location.found) return result;
+  std::FILE* file = std::fopen(location.path.c_str(), "rb");
+  if (file == nullptr) {
+    result.outcome = InterpretationLookup::Outcome::Unreadable;
+    result.error = std::strerror(errno);
+    return result;
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+  std::fclose(file);
+  const std::size_t end = bytes.find('\x1a');
+  if (end != std::string::npos) bytes.resize(end);
+  const TextEncoding encoding = DetectEncoding(bytes);
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t j = i;
+    while (j < bytes.size() && bytes[j] != '\r' && bytes[j] != '\n' && j - i < 255) ++j;
+    lines.push_back(DecodeText(bytes.substr(i, j - i), encoding));
+    if (j < bytes.size() && bytes[j] == '\r') {
+      ++j;
+      if (j < bytes.size() && bytes[j] == '\n') ++j;
+    } else if (j < bytes.size() && bytes[j] == '\n') {
+      ++j;
+    }
+    i = j;
+  }
+  const InterpretationFile texts(std::move(lines));
+  if (texts.Empty()) {
+    result.outcome = InterpretationLookup::Outcome::EmptyFile;
+  } else if (auto text = texts.Text(key)) {
     result.outcome = InterpretationLookup::Outcome::Text;
     result.text = std::move(*text);
   } else {

@@ -55,6 +55,12 @@ struct InterpretationLookup {
 // change is seen by the lookups that follow it by more than that. A file changed too recently to
 // tell a later change by its times is not kept but read at every lookup, as are files that
 // cannot be read.
+// The interpretation files a caller has looked up in.
+class InterpretationTexts {
+ public:
+  InterpretationLookup LookUp(const std::string& fileName, const std::string& directory, std::string_view key);
+};
+
 InterpretationLookup LookUpInterpretation(FileChannels& channels, int channel, const std::string& fileName,
                                           const std::string& directory, std::string_view key);
 

@@ -15,11 +15,7 @@ namespace {
 using wheels_test::CellDiff;
 
 struct Frame : ::testing::Test {
-  void SetUp() override {
-    PrepareGlyphs(state, pc);
-    g.Clear();
-  }
-  ProgramState state;
+  void SetUp() override { g.Clear(); }
   TestPc test;
   VirtualPc& pc = test.pc;
   GraphicsScreen& g = pc.graphics;
@@ -39,7 +35,7 @@ int OnCircle(const GraphicsScreen& g, int r, int dy, int side) {
 }
 
 TEST_F(Frame, SingleFrameCirclesSpokesAndCentre) {
-  DrawSingleFrame(state, pc);
+  DrawSingleFrame(pc);
   struct Case { double r, angle; int color; };
   const Case cases[] = {
       {238, 0, 10},  {238, 180, 10}, {238, 270, 10}, {217, 90, 13}, {217, 0, 13}, {115, 0, 12},  {114, 90, 12},
@@ -62,7 +58,7 @@ TEST_F(Frame, SingleFrameCirclesSpokesAndCentre) {
 }
 
 TEST_F(Frame, DualFrameCirclesSpokesAndCentre) {
-  DrawDualFrame(state, pc);
+  DrawDualFrame(pc);
   struct Case { double r, angle; int color; };
   const Case cases[] = {
       {238, 0, 10},  {217, 180, 13}, {139, 90, 15}, {139, 270, 15}, {40, 90, 9}, {39, 270, 9},
@@ -83,24 +79,25 @@ TEST_F(Frame, HouseNumbersInTheirRing) {
   struct Case { int x, y, digit; };
   const Case single[] = {{194, 267, 1}, {284, 356, 3}, {346, 356, 4}, {436, 205, 7}, {346, 112, 9},
                          {280, 112, 1}, {288, 112, 0}, {220, 146, 1}, {228, 146, 1}, {188, 205, 1}, {196, 205, 2}};
-  DrawHouseNumbers(state, pc, SINGLE_HOUSE_NUMBER_POSITIONS);
+  DrawHouseNumbers(pc, SINGLE_HOUSE_NUMBER_POSITIONS);
   for (const Case& c : single) EXPECT_EQ(CellDiff(g, c.x, c.y, DIGIT_GLYPHS + c.digit), "");
   g.Clear();
   const Case dual[] = {{268, 248, 1}, {303, 284, 3}, {364, 221, 7}, {299, 186, 1}, {307, 186, 0}, {262, 221, 1},
                        {270, 221, 2}, {328, 284, 4}};
-  DrawHouseNumbers(state, pc, DUAL_HOUSE_NUMBER_POSITIONS);
+  DrawHouseNumbers(pc, DUAL_HOUSE_NUMBER_POSITIONS);
   for (const Case& c : dual) EXPECT_EQ(CellDiff(g, c.x, c.y, DIGIT_GLYPHS + c.digit), "");
 }
 
 TEST(FrameWidths, HouseWidthsFollowTheCuspsAcrossZeroAries) {
-  ProgramState state;
+  Chart chart;
   const double cusps[13] = {0, 280, 310, 335, 355, 25, 55, 100, 130, 155, 175, 205, 235};
-  for (int k = 1; k <= 12; ++k) state.currentChart.cusp[k] = cusps[k];
-  ComputeHouseWidths(state);
+  for (int k = 1; k <= 12; ++k) chart.cusp[k] = cusps[k];
+  chart.cusp[13] = 99;  // never computed, never read
+  const WheelGeometry geometry = ComputeWheelGeometry(chart);
   const double widths[13] = {0, 30, 25, 20, 30, 30, 45, 30, 25, 20, 30, 30, 45};
   for (int k = 1; k <= 12; ++k) {
-    EXPECT_EQ(state.wheel.wheelCusp[k], cusps[k]);
-    EXPECT_NEAR(state.wheel.houseWidth[k], widths[k], 1e-9) << k;
+    EXPECT_EQ(geometry.cusp[k], cusps[k]);
+    EXPECT_NEAR(geometry.houseWidth[k], widths[k], 1e-9) << k;
   }
 }
 
@@ -110,8 +107,9 @@ TEST_F(Frame, CuspLabelsPutEveryItemAtItsCorner) {
   struct Label { int degree, minute; };
   const Label labels[13] = {{}, {0, 0},  {29, 59}, {7, 5},  {3, 30}, {10, 0}, {15, 45},
                                 {0, 0},  {29, 59}, {7, 5},  {3, 30}, {10, 0}, {15, 45}};
-  for (int k = 1; k <= 12; ++k) state.wheel.wheelCusp[k] = 30 * (k - 1) + labels[k].degree + labels[k].minute / 60.0;
-  DrawCuspLabels(state, pc);
+  WheelGeometry geometry;
+  for (int k = 1; k <= 12; ++k) geometry.cusp[k] = 30 * (k - 1) + labels[k].degree + labels[k].minute / 60.0;
+  DrawCuspLabels(pc, geometry);
 
   struct Corner { int x, y; };
   struct Layout { Corner tens, units, degreeMark, sign, minuteTens, minuteUnits, minuteMark; bool zeroTens; };

@@ -156,19 +156,16 @@ TEST(WheelsGlyphs, TensAndUnitsOfWholeNumbers) {
 
 // Glyphs on the screen.
 struct GlyphScreen : ::testing::Test {
-  void SetUp() override { PrepareGlyphs(state, pc); pc.graphics.Clear(); }
-  ProgramState state;
+  void SetUp() override { pc.graphics.Clear(); }
   TestPc test;
   VirtualPc& pc = test.pc;
   GraphicsScreen& g = pc.graphics;
 };
 
-TEST_F(GlyphScreen, PreparationFillsEveryImageAndWritesItsMessage) {
-  ProgramState fresh;
+TEST_F(GlyphScreen, PreparationWritesItsMessage) {
   TestPc other;
   other.pc.graphics.SetColor(14);
-  PrepareGlyphs(fresh, other.pc);
-  for (int k = 1; k <= GLYPH_COUNT; ++k) EXPECT_EQ(fresh.wheel.glyphImages[k], GLYPH_DATA[k]) << k;
+  PrepareGlyphs(other.pc);
   if (SharedPcFonts() == nullptr) GTEST_SKIP() << "console fonts not installed";
   // "I am preparing the astrological glyphs": 38 cells from row 19, column 21, in yellow.
   GraphicsScreen expected;
@@ -182,22 +179,22 @@ TEST_F(GlyphScreen, GlyphShowsItsPixelsAndTwoPutsRestoreTheScreen) {
   g.Circle(100, 100, 6, 9);
   g.Line(90, 104, 120, 104, 3);
   const std::vector<uint8_t> before = g.Pixels();
-  PutGlyph(pc, state.wheel.glyphImages[SIGN_GLYPHS + 4], 97.5, 99.4);  // rounds to (98, 99)
+  PutGlyph(pc, GLYPH_DATA[SIGN_GLYPHS + 4], 97.5, 99.4);  // rounds to (98, 99)
   EXPECT_EQ(g.PenX(), 98);
   EXPECT_EQ(g.PenY(), 99);
   EXPECT_NE(g.Pixels(), before);
-  PutGlyph(pc, state.wheel.glyphImages[SIGN_GLYPHS + 4], 98, 99);
+  PutGlyph(pc, GLYPH_DATA[SIGN_GLYPHS + 4], 98, 99);
   EXPECT_EQ(g.Pixels(), before);
 
   g.Clear();
-  PutGlyph(pc, state.wheel.glyphImages[POINT_GLYPHS + SUN], 200, 50);
+  PutGlyph(pc, GLYPH_DATA[POINT_GLYPHS + SUN], 200, 50);
   EXPECT_EQ(wheels_test::CellDiff(g, 200, 50, POINT_GLYPHS + SUN), "");
 }
 
 TEST_F(GlyphScreen, GlyphMixesWithWhatLiesBeneath) {
   // Aries row 1 (mask 0C6) sets pixel 1 of that row; light cyan over light green leaves blue.
   g.PSet(51, 41, 10);
-  PutGlyph(pc, state.wheel.glyphImages[SIGN_GLYPHS + 1], 50, 40);
+  PutGlyph(pc, GLYPH_DATA[SIGN_GLYPHS + 1], 50, 40);
   EXPECT_EQ(g.Pixel(51, 41), 1);
   EXPECT_EQ(g.Pixel(50, 40), 0);  // top-left pixel of a cell is never set
 }
@@ -205,7 +202,7 @@ TEST_F(GlyphScreen, GlyphMixesWithWhatLiesBeneath) {
 TEST_F(GlyphScreen, PenRoutinesDrawTheirDigitAndStepThePen) {
   struct Case {
     const char* name;
-    void (*put)(const ProgramState&, VirtualPc&, int);
+    void (*put)(VirtualPc&, int);
     int value;
     int image;  // 0: nothing drawn
     int step;
@@ -227,7 +224,7 @@ TEST_F(GlyphScreen, PenRoutinesDrawTheirDigitAndStepThePen) {
     SCOPED_TRACE(c.name);
     g.Clear();
     MovePen(pc, 300, 200);
-    c.put(state, pc, c.value);
+    c.put(pc, c.value);
     EXPECT_EQ(g.PenX(), 300 + c.step);
     EXPECT_EQ(g.PenY(), 200);
     if (c.image == 0) {
@@ -241,7 +238,7 @@ TEST_F(GlyphScreen, PenRoutinesDrawTheirDigitAndStepThePen) {
 
 TEST_F(GlyphScreen, PointRoutinesDrawSmallAndDimDigitsAndLeaveThePenAtThePoint) {
   struct Case {
-    void (*put)(ProgramState&, VirtualPc&, int, double, double);
+    void (*put)(VirtualPc&, int, double, double);
     int value;
     int image;
   };
@@ -253,7 +250,7 @@ TEST_F(GlyphScreen, PointRoutinesDrawSmallAndDimDigitsAndLeaveThePenAtThePoint) 
   for (const Case& c : cases) {
     g.Clear();
     MovePen(pc, 10, 10);
-    c.put(state, pc, c.value, 400.4, 300.6);
+    c.put(pc, c.value, 400.4, 300.6);
     EXPECT_EQ(wheels_test::CellDiff(g, 400, 301, c.image), "");
     EXPECT_EQ(g.PenX(), 400);
     EXPECT_EQ(g.PenY(), 301);

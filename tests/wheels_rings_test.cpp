@@ -1,4 +1,5 @@
-// Bodies on the rings: the slot each body takes, and a body's glyph and label along its ray.
+// Bodies on the rings: the houses and retrograde marks a ring takes from its chart, the slot each
+// body takes, and a body's glyph and label along its ray.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,19 +36,19 @@ struct Placement {
 
 // Cusp index k at `cusps[k]`; body i (point i) as given.
 Placement Assign(const std::array<double, 13>& cusps, const std::array<Body, 11>& bodies, const RingLayout& ring) {
-  ProgramState state;
-  for (int k = 1; k <= 12; ++k) state.currentChart.cusp[k] = cusps[k];
-  ComputeHouseWidths(state);
-  std::array<RingEntry, 11> entries{};
+  Chart chart;
+  for (int k = 1; k <= 12; ++k) chart.cusp[k] = cusps[k];
+  const WheelGeometry geometry = ComputeWheelGeometry(chart);
+  RingEntries entries{};
   for (int i = 1; i <= 10; ++i) {
     const Body& b = bodies[i];
     const int c = CuspIndexOfHouse(b.house);
-    double longitude = b.longitude >= 0 ? b.longitude : state.wheel.wheelCusp[c] + b.fraction * state.wheel.houseWidth[c];
+    double longitude = b.longitude >= 0 ? b.longitude : geometry.cusp[c] + b.fraction * geometry.houseWidth[c];
     if (longitude >= 360) longitude -= 360;
     entries[i] = {longitude, i, b.house};
   }
   std::array<SlotAssignment, 10> out{};
-  const int n = AssignSlots(entries, state, ring, out);
+  const int n = AssignSlots(entries, geometry, ring, out);
   Placement p;
   p.handled.assign(out.begin(), out.begin() + n);
   return p;
@@ -192,11 +193,7 @@ TEST(RingSlots, ArbitraryChartsStayInsideTheSlotTable) {
 }
 
 struct BodyDrawing : ::testing::Test {
-  void SetUp() override {
-    PrepareGlyphs(state, pc);
-    g.Clear();
-    state.currentChart.retrogradeMarks = std::string(15, ' ');
-  }
+  void SetUp() override { g.Clear(); }
   ProgramState state;
   TestPc test;
   VirtualPc& pc = test.pc;
@@ -213,8 +210,7 @@ TEST_F(BodyDrawing, LeftHalfReadsDegreeSignMinuteFromTheGlyphInward) {
                         {151, 278, DIM_DIGIT_GLYPHS + 3}, {161, 275, DIM_DIGIT_GLYPHS + 0}};
   for (bool retrograde : {false, true}) {
     g.Clear();
-    state.currentChart.retrogradeMarks[MERCURY - 1] = retrograde ? 'R' : ' ';
-    DrawBodyOnRing(state, pc, {45.5, MERCURY, 1}, 1, 193, 212, 10);
+    DrawBodyOnRing(pc, {45.5, MERCURY, 1, retrograde}, 1, 193, 212, 10);
     int lit = 0;
     for (const Item& i : items) {
       EXPECT_EQ(CellDiff(g, i.x, i.y, i.image), "");
@@ -233,28 +229,76 @@ TEST_F(BodyDrawing, LeftHalfReadsDegreeSignMinuteFromTheGlyphInward) {
 // (5.30) share the natal 12th house (339.75 across 0 to 12.08): slots 0 and 3 of the inner ring.
 TEST_F(BodyDrawing, RingsOfTheFixedChart) {
   wheels_test::LoadFixedCharts(state);
-  PrepareGlyphs(state, pc);
-  ComputeHouseWidths(state);
-  state.wheel.wheelMode = 0;
-  PlaceRing(state, pc);
+  const Chart natal = state.natalChart, transit = state.transitChart;
+  const WheelGeometry geometry = ComputeWheelGeometry(natal);
+  PlaceRing(pc, OUTER_RING, ChartRingEntries(natal), geometry);
   EXPECT_EQ(CellDiff(g, 108, 254, POINT_GLYPHS + MARS), "");
 
   g.Clear();
-  state.wheel.wheelMode = 1;
-  state.wheel.ringSelector = 0;
-  PlaceRing(state, pc);
-  EXPECT_EQ(state.currentChart.HouseSlot(SATURN), "12TH HOUSE");
-  EXPECT_EQ(state.currentChart.HouseSlot(MOON), "12TH HOUSE");
-  EXPECT_EQ(state.currentChart.HouseSlot(URANUS), " 1ST HOUSE");
-  EXPECT_EQ(state.currentChart.longitude, state.natalChart.longitude);
+  const RingEntries inner = InnerRingEntries(transit, natal);
+  EXPECT_EQ(inner[SATURN].house, 12);
+  EXPECT_EQ(inner[MOON].house, 12);
+  EXPECT_EQ(inner[URANUS].house, 1);
+  PlaceRing(pc, INNER_RING, inner, geometry);
   EXPECT_EQ(CellDiff(g, 199, 175, POINT_GLYPHS + MOON), "");    // 152 degrees at radius 136
   EXPECT_EQ(CellDiff(g, 186, 210, POINT_GLYPHS + SATURN), "");  // 152 + 3 * 5.3 degrees
+  EXPECT_EQ(state.natalChart, natal);
+  EXPECT_EQ(state.transitChart, transit);
+}
+
+// A ring's entries: the body's own longitude and retrograde flag; the house its chart gives it on
+// the outer ring, the house of the outer chart's cusps on the inner ring.
+TEST(RingEntriesOfCharts, HousesFromTheChartOrFromTheOuterCusps) {
+  Chart outer, inner;
+  for (int k = 1; k <= 12; ++k) outer.cusp[k] = 30.0 * (k - 1);  // house h from 90 + 30 (h - 1)
+  for (int k = 1; k <= 12; ++k) inner.cusp[k] = 30.0 * (k - 1) + 15;
+  for (int p = 1; p <= BODY_COUNT; ++p) {
+    outer.longitude[p] = 3.0 * p;
+    outer.house[p] = 13 - p;  // not what the cusps say: the chart's own number is taken
+    inner.longitude[p] = 36.0 * p - 20;
+    inner.house[p] = 1;
+  }
+  outer.retrograde[MARS] = true;
+  inner.retrograde[SATURN] = true;
+  inner.house[URANUS] = 0;  // no house in its own chart: the inner ring does not read it
+  outer.house[NEPTUNE] = 0;
+
+  const RingEntries o = ChartRingEntries(outer);
+  const RingEntries i = InnerRingEntries(inner, outer);
+  // Inner longitudes 16, 52, 88 .. 340 in the outer cusps at 0, 30 .. 330 (house 10 from 0, house 1
+  // from 90); the inner chart's own cusps and houses are not read.
+  const int innerHouse[11] = {0, 10, 11, 12, 2, 3, 4, 5, 6, 8, 9};
+  for (int p = 1; p <= BODY_COUNT; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(o[p].pointNumber, p);
+    EXPECT_EQ(o[p].longitude, outer.longitude[p]);
+    EXPECT_EQ(o[p].house, p == NEPTUNE ? 0 : 13 - p);
+    EXPECT_EQ(o[p].retrograde, p == MARS);
+    EXPECT_EQ(i[p].pointNumber, p);
+    EXPECT_EQ(i[p].longitude, inner.longitude[p]);
+    EXPECT_EQ(i[p].house, innerHouse[p]);
+    EXPECT_EQ(i[p].retrograde, p == SATURN);
+  }
+}
+
+// A body with house 0 stands in no house: it is neither placed nor drawn.
+TEST_F(BodyDrawing, BodyWithoutAHouseIsNotDrawn) {
+  wheels_test::LoadFixedCharts(state);
+  Chart natal = state.natalChart;
+  const WheelGeometry geometry = ComputeWheelGeometry(natal);
+  natal.house[MARS] = 0;
+  RingEntries entries = ChartRingEntries(natal);
+  std::array<SlotAssignment, 10> slots{};
+  const int count = AssignSlots(entries, geometry, OUTER_RING, slots);
+  EXPECT_EQ(count, 9);
+  for (int k = 0; k < count; ++k) EXPECT_NE(slots[k].pointNumber, MARS);
+  PlaceRing(pc, OUTER_RING, ChartRingEntries(natal), geometry);
+  EXPECT_NE(CellDiff(g, 108, 254, POINT_GLYPHS + MARS), "");  // where the fixed chart's Mars stands
 }
 
 TEST_F(BodyDrawing, RightHalfReadsDegreeSignMinuteTowardTheGlyphWithTheMarkInnermost) {
   // Outer ring, house 7, slot 2: 4 + 2 * 3 = 10 degrees at radius 207; retrograde 5 Leo 07.
-  state.currentChart.retrogradeMarks[MERCURY - 1] = 'R';
-  DrawBodyOnRing(state, pc, {120 + 5 + 7 / 60.0, MERCURY, 7}, 7, 10, 207, 10);
+  DrawBodyOnRing(pc, {120 + 5 + 7 / 60.0, MERCURY, 7, true}, 7, 10, 207, 10);
   struct Item { int x, y, image; };
   const Item items[] = {{523, 203, POINT_GLYPHS + MERCURY}, {513, 205, DIM_DIGIT_GLYPHS + 7},
                         {503, 207, DIM_DIGIT_GLYPHS + 0},   {493, 208, SIGN_GLYPHS + 5},

@@ -1,5 +1,6 @@
-// The chart screens: headers, name prompt, dual wheel texts, the key that ends a screen, and the
-// whole natal and dual wheels of a fixed chart against golden images.
+// The chart screens: headers, name prompt, dual wheel texts, the key that ends a screen, the
+// whole natal and dual wheels of a fixed chart against golden images, and the drawing functions
+// the export calls giving the screens' pixels.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,13 +25,8 @@ struct Screens : ::testing::Test {
     wheels_test::LoadFixedCharts(state);
   }
   void Show(int choice, std::string_view keys = "x") {
-    wheels_test::PrepareChoice(state, choice);
     test.fe.AddKeys(keys);
-    if (choice == 2) {
-      ShowDualWheel(state, pc);
-    } else {
-      ShowChartWheel(state, pc);
-    }
+    wheels_test::ShowMenuWheel(state, pc, choice);
   }
   ProgramState state;
   TestPc test;
@@ -47,8 +43,7 @@ TEST_F(Screens, NatalHeaderInTheMiddleOfTheWheel) {
   EXPECT_EQ(TextDiff(g, 32, 34, "17H  42M  09S ", 10), "");
   EXPECT_EQ(TextDiff(g, 34, 35, "122W25,47N36", 13), "");
   EXPECT_EQ(TextDiff(g, 36, 32, "Tropical  Placidus", 11), "");
-  EXPECT_EQ(state.wheel.wheelMode, 0);
-  EXPECT_EQ(state.wheel.glyphsReady, 1);
+  EXPECT_TRUE(state.wheel.glyphsReady);
   EXPECT_EQ(pc.mode, ScreenMode::Text);
   EXPECT_EQ(test.fe.KeysLeft(), 0u);
   EXPECT_EQ(state.birthData.personName, "Jane Example");
@@ -56,10 +51,10 @@ TEST_F(Screens, NatalHeaderInTheMiddleOfTheWheel) {
 
 TEST_F(Screens, ApproximateHousesAreNotedOnTheWheels) {
   for (int choice : {0, 2}) {
-    state.natalChart.cuspsUndefined = false;
+    state.natalChart.housesApproximate = false;
     Show(choice);
     EXPECT_NE(TextDiff(g, 60, 7, APPROXIMATE_HOUSES_NOTE, 12), "") << choice;
-    state.natalChart.cuspsUndefined = true;
+    state.natalChart.housesApproximate = true;
     Show(choice);
     EXPECT_EQ(TextDiff(g, 60, 7, APPROXIMATE_HOUSES_NOTE, 12), "") << choice;
   }
@@ -74,7 +69,6 @@ TEST_F(Screens, TheApproximateHousesNoteCoversNothingElseDrawn) {
   for (int p = 1; p <= BODY_COUNT; ++p) {
     crowded.natalChart.longitude[p] = 100;
     crowded.transitChart.longitude[p] = 100;
-    crowded.wheel.wheelTransitLongitude[p] = 100;
   }
   for (const ProgramState* charts : {&fixed, &crowded}) {
     for (int choice : {0, 1, 2}) {
@@ -82,8 +76,8 @@ TEST_F(Screens, TheApproximateHousesNoteCoversNothingElseDrawn) {
       std::vector<uint8_t> screens[2];
       for (const bool approximate : {false, true}) {
         state = *charts;
-        state.natalChart.cuspsUndefined = approximate;
-        state.transitChart.cuspsUndefined = approximate;
+        state.natalChart.housesApproximate = approximate;
+        state.transitChart.housesApproximate = approximate;
         Show(choice);
         screens[approximate] = g.Pixels();
       }
@@ -125,8 +119,8 @@ TEST_F(Screens, TransitHeaderShowsTransitsAndTheTransitDate) {
 TEST_F(Screens, EasternPlaceAndSouthernLatitudeBelowTen) {
   state.birthData.geoLongitudeSide = "EAST";
   state.birthData.geoLatitudeSide = "SOUTH";
-  state.houses.absLongitude = 87.39;
-  state.houses.absLatitude = 9.5;
+  state.birthData.geoLongitude = -87.39f;  // the place's numbers are shown without their signs
+  state.birthData.geoLatitude = -9.5f;
   state.birthData.timeZone = -5.5f;
   state.birthData.birthTime = 12.3f;
   state.birthData.birthAmPm = "P.M.";
@@ -150,9 +144,10 @@ TEST_F(Screens, NameCentredOnColumn41) {
   }
   // 26 characters from column 28: the ends lie under the red double circle drawn afterwards.
   state.birthData.personName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const int waits = test.fe.Waits();
   Show(0);
   EXPECT_EQ(TextDiff(g, 25, 29, "BCDEFGHIJKLMNOPQRSTUVWXY", 11), "");
-  EXPECT_EQ(state.wheel.wheelName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_EQ(test.fe.Waits(), waits + 1) << "no name prompt for 26 characters";
 }
 
 TEST_F(Screens, NamePromptForAMissingOrLongName) {
@@ -171,10 +166,13 @@ TEST_F(Screens, NamePromptForAMissingOrLongName) {
     ProgramState s;
     wheels_test::LoadFixedCharts(s);
     s.birthData.personName = c.personName;
-    wheels_test::PrepareChoice(s, 0);
     local.fe.AddKeys(c.keys);
-    ShowChartWheel(s, local.pc);
-    EXPECT_EQ(s.wheel.wheelName, c.shown);
+    wheels_test::ShowMenuWheel(s, local.pc, 0);
+    // The wheel is the one drawn with the answer for the name.
+    TestPc drawn;
+    DrawChartWheel(drawn.pc, s.birthData, s.natalChart,
+                   {c.shown, s.birthData.birthDateText, s.settingsTable[WHEEL_ASPECT_ORB]});
+    EXPECT_EQ(local.pc.graphics.Pixels(), drawn.pc.graphics.Pixels());
     EXPECT_EQ(local.fe.KeysLeft(), 0u);
     EXPECT_EQ(local.fe.Waits(), c.waits);
     EXPECT_EQ(s.birthData.personName, c.personName);
@@ -186,16 +184,15 @@ TEST_F(Screens, NamePromptForAMissingOrLongName) {
 
 TEST_F(Screens, PromptTextAndAnswerLine) {
   state.birthData.personName = "";
-  wheels_test::PrepareChoice(state, 0);
   test.fe.AddKeys("Zo");
   // The headless front end breaks off when the keys run out: the prompt is then on the screen.
-  EXPECT_THROW(ShowChartWheel(state, pc), CtrlBreak);
+  EXPECT_THROW(wheels_test::ShowMenuWheel(state, pc, 0), CtrlBreak);
   EXPECT_EQ(TextDiff(g, 25, 10, "Enter person's NAME using 26 letters or less", 14), "");
   EXPECT_EQ(TextDiff(g, 27, 1, "? Zo", 12), "");
 
   // A comma refuses the answer, as the standard line reader does.
   TestPc again("a,b\nZo");
-  EXPECT_THROW(ShowChartWheel(state, again.pc), CtrlBreak);
+  EXPECT_THROW(wheels_test::ShowMenuWheel(state, again.pc, 0), CtrlBreak);
   EXPECT_EQ(TextDiff(again.pc.graphics, 27, 1, "? a,b", 12), "");
   EXPECT_EQ(TextDiff(again.pc.graphics, 28, 1, "Redo from start", 12), "");
   EXPECT_EQ(TextDiff(again.pc.graphics, 29, 1, "? Zo", 12), "");
@@ -204,8 +201,8 @@ TEST_F(Screens, PromptTextAndAnswerLine) {
 TEST_F(Screens, TransitWheelShowsTransitsAlsoAfterATypedName) {
   state.birthData.personName = "";
   Show(1, "Someone\nx");
-  EXPECT_EQ(state.wheel.wheelName, "TRANSITS");
   EXPECT_EQ(TextDiff(g, 25, 37, "TRANSITS", 11), "");
+  EXPECT_EQ(test.fe.KeysLeft(), 0u);
 }
 
 TEST_F(Screens, AnyKeyEndsTheScreen) {
@@ -216,12 +213,19 @@ TEST_F(Screens, AnyKeyEndsTheScreen) {
   }
 }
 
-TEST_F(Screens, GlyphsArePreparedOnlyOnce) {
-  Show(0);
-  ASSERT_EQ(state.wheel.glyphsReady, 1);
-  state.wheel.glyphImages[POINT_GLYPHS + SUN] = GlyphImage{};  // a second preparation would restore it
-  Show(2);
-  EXPECT_EQ(state.wheel.glyphImages[POINT_GLYPHS + SUN], GlyphImage{});
+// The glyph message comes on the first wheel a run shows; a wheel left at its name prompt does
+// not count.
+TEST_F(Screens, GlyphsAreReadyAfterTheFirstWheel) {
+  for (int choice : {0, 1, 2}) {
+    ProgramState s = state;
+    TestPc local("x");
+    wheels_test::ShowMenuWheel(s, local.pc, choice);
+    EXPECT_TRUE(s.wheel.glyphsReady) << choice;
+  }
+  state.birthData.personName = "";
+  TestPc broken("Zo");
+  EXPECT_THROW(wheels_test::ShowMenuWheel(state, broken.pc, 0), CtrlBreak);
+  EXPECT_FALSE(state.wheel.glyphsReady);
 }
 
 TEST_F(Screens, DualWheelTexts) {
@@ -232,8 +236,14 @@ TEST_F(Screens, DualWheelTexts) {
   EXPECT_EQ(TextDiff(g, 59, 52, "Jane Example", 15), "");
   EXPECT_EQ(TextDiff(g, 1, 1, "T. ASPECTS TO N.", 13), "");
   EXPECT_NE(TextDiff(g, 36, 32, "Tropical  Placidus", 11), "");  // no birth-data header
-  EXPECT_EQ(state.wheel.ringSelector, 0);
-  EXPECT_EQ(state.currentChart.retrogradeMarks, state.wheel.innerRingRetrogradeMarks);
+}
+
+TEST_F(Screens, DualWheelLabelsAndTitleFromItsOptions) {
+  DrawDualWheel(pc, state.natalChart, state.transitChart, {"Someone", "Person A", "Person B", "", false, 1.0});
+  EXPECT_EQ(TextDiff(g, 1, 20, "Outer = Person A", 15), "");
+  EXPECT_EQ(TextDiff(g, 1, 50, "Inner = Person B", 15), "");
+  EXPECT_NE(TextDiff(g, 1, 1, "T. ASPECTS TO N.", 13), "");
+  EXPECT_TRUE(wheels_test::Dark(g, 0, 0, 8 * 16, 8));
 }
 
 TEST_F(Screens, DualWheelNameRunsToTheScreenEdge) {
@@ -280,6 +290,24 @@ TEST_F(Screens, NatalWheelMatchesItsGoldenImage) {
 TEST_F(Screens, DualWheelMatchesItsGoldenImage) {
   Show(2);
   ExpectGolden(g, "wheels_dual");
+}
+
+// The export draws the wheels without the screens around them: the same pixels on a fresh PC.
+TEST_F(Screens, DrawingFunctionsGiveTheScreensPixels) {
+  const double orb = state.settingsTable[WHEEL_ASPECT_ORB];
+  for (int choice : {0, 1, 2}) {
+    SCOPED_TRACE(choice);
+    Show(choice);
+    TestPc fresh;
+    if (choice == 0) DrawChartWheel(fresh.pc, state.birthData, state.natalChart, {"Jane Example", "14 FEB 1961", orb});
+    if (choice == 1) DrawChartWheel(fresh.pc, state.birthData, state.transitChart, {"TRANSITS", "  01/01/00", orb});
+    if (choice == 2) {
+      DrawDualWheel(fresh.pc, state.natalChart, state.transitChart,
+                    {"Jane Example", "Natal", "Transits", "for 01/01/00", true, 1.0});
+    }
+    EXPECT_EQ(fresh.pc.graphics.Pixels(), g.Pixels());
+    EXPECT_EQ(fresh.pc.mode, ScreenMode::Text) << "the screen mode is left as it was";
+  }
 }
 
 }  // namespace

@@ -1,24 +1,79 @@
 // Helpers of the wheel tests: reading glyph cells back from the graphics screen, the golden wheel
-// images, and the fixed chart pair of the shared helpers.
+// images, and the fixed chart pair the golden images show.
 #pragma once
 
 #include <png.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "compute/civil_time.h"
+#include "compute/placement.h"
+#include "ground/program_state.h"
 #include "platform/graphics_screen.h"
 #include "platform/psf_font.h"
-#include "tests/test_support.h"
+#include "wheels/chart_screens.h"
 #include "wheels/glyphs.h"
 
 namespace miradone::wheels_test {
 
-using test_support::LoadFixedCharts;
-using test_support::PrepareChoice;
+// A chart given by its numbers: cusps, longitudes, the retrograde bodies and the sidereal time;
+// each body in the house HouseOf finds among the cusps, as the chart computation places it.
+inline Chart FixedChart(const std::array<double, CUSP_COUNT + 1>& cusp, const std::array<double, BODY_COUNT + 1>& longitude,
+                        std::initializer_list<int> retrograde, double hours, double minutes, double seconds) {
+  Chart chart;
+  chart.cusp = cusp;
+  chart.longitude = longitude;
+  for (int p : retrograde) chart.retrograde[static_cast<std::size_t>(p)] = true;
+  for (int p = 1; p <= BODY_COUNT; ++p) {
+    chart.house[static_cast<std::size_t>(p)] = HouseOf(chart.longitude[static_cast<std::size_t>(p)], chart.cusp);
+  }
+  chart.siderealHours = hours, chart.siderealMinutes = minutes, chart.siderealSeconds = seconds;
+  return chart;
+}
+
+// "Jane Example", born 14 FEB 1961 at 9:05 A.M., zone 8, 122.25 WEST 47.36 NORTH: her natal chart,
+// the transit chart of the date of interest 01/01/00 (Julian day 2451545) and the settings.
+inline void LoadFixedCharts(ProgramState& state) {
+  InitializeState(state);
+  BirthData& b = state.birthData;
+  b.personName = "Jane Example";
+  b.birthDateText = "14 FEB 1961";
+  b.birthTime = 9.05f;
+  b.birthAmPm = "A.M.";
+  b.timeZone = 8;
+  b.geoLongitude = 122.25f;
+  b.geoLongitudeSide = "WEST";
+  b.geoLatitude = 47.36f;
+  b.geoLatitudeSide = "NORTH";
+  state.natalChart =
+      FixedChart({0, 283.45, 310.20, 339.75, 12.08, 41.50, 68.90, 103.45, 130.20, 159.75, 192.08, 221.50, 248.90, 0},
+                 {0, 295.62, 312.10, 270.33, 15.75, 144.20, 340.05, 251.40, 268.90, 207.15, 88.47}, {MERCURY, JUPITER},
+                 17, 42, 9);
+  state.transitChart =
+      FixedChart({0, 120.40, 148.10, 172.95, 197.30, 228.05, 259.60, 300.40, 328.10, 352.95, 17.30, 48.05, 79.60, 0},
+                 {0, 100.52, 85.07, 130.90, 200.01, 299.95, 5.30, 12.75, 275.44, 210.80, 342.18}, {SATURN, URANUS}, 8,
+                 5, 51);
+  state.time.interestJulianDay = 2451545;
+}
+
+// The wheels as the main menu shows them: 0 the natal wheel, 1 the transit wheel, 2 the dual wheel.
+inline void ShowMenuWheel(ProgramState& state, VirtualPc& pc, int choice) {
+  const BirthData& b = state.birthData;
+  const double orb = state.settingsTable[WHEEL_ASPECT_ORB];
+  const std::string date = JulianDayToDateText(state.time.interestJulianDay);
+  if (choice == 0) ShowChartWheel(state, pc, state.natalChart, {b.personName, b.birthDateText, orb});
+  if (choice == 1) ShowChartWheel(state, pc, state.transitChart, {b.personName, "  " + date, orb}, "TRANSITS");
+  if (choice == 2) {
+    ShowDualWheel(state, pc, state.natalChart, state.transitChart,
+                  {b.personName, "Natal", "Transits", "for " + date, true, 1.0});
+  }
+}
 
 // Empty when the 9 x 9 cell at (x, y) shows exactly image `number` (1..66) on black, else a
 // description of the first difference.
