@@ -21,7 +21,7 @@
 #include "platform/psf_font.h"
 #include "platform/screen_image.h"
 #include "platform/printer.h"
-#include "platform/scripted_front_end.h"
+#include "platform/headless/scripted_front_end.h"
 #include "platform/svg_image.h"
 #include "platform/virtual_pc.h"
 #include "reports/interpretation_file.h"

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/front_ends.h"
+#include "platform/sdl/window_front_end.h"
+#include "platform/terminal/terminal_front_end.h"
 
 namespace miradone {
 

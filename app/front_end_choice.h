@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/front_end.h"
-#include "platform/front_ends.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "platform/sdl/window_front_end.h"
 
 namespace miradone {
 

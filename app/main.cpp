@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/export.h"
@@ -54,6 +55,11 @@ constexpr const char* USAGE =
     "Unicode block symbols, as the terminal allows; MIRADONE_GRAPHICS=kitty|iterm2|sixel|symbols\n"
     "chooses one.\n";
 
+// A command line that cannot be run; what() says why.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 int Fail(const std::string& message, int code = 2) {
   std::fprintf(stderr, "miradone: %s\n", message.c_str());
   return code;
@@ -69,7 +75,7 @@ int main(int argc, char** argv) {
       PcFonts fonts = LoadPcFonts();
       return RunExport(argc - 1, argv + 1, fonts);
     } catch (const FontError& e) {
-      return Fail(e.message, 1);
+      return Fail(e.what(), 1);
     } catch (const CtrlBreak&) {
       // A signal: the unfinished report was removed while unwinding.
       std::fprintf(stderr, "miradone export: interrupted\n");
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const char* option) -> std::string {
-      if (i + 1 >= argc) throw std::string(option) + " needs a value";
+      if (i + 1 >= argc) throw UsageError(std::string(option) + " needs a value");
       return argv[++i];
     };
     try {
@@ -111,8 +117,8 @@ int main(int argc, char** argv) {
       } else {
         return Fail("unknown option " + arg + " (see miradone --help)");
       }
-    } catch (const std::string& message) {
-      return Fail(message);
+    } catch (const UsageError& e) {
+      return Fail(e.what());
     }
   }
   if ((haveKeys || haveScreens) && mode != FrontEndMode::Headless) return Fail("--keys and --screens go with --headless");
@@ -123,7 +129,7 @@ int main(int argc, char** argv) {
   try {
     fonts = std::make_unique<PcFonts>(LoadPcFonts());
   } catch (const FontError& e) {
-    return Fail(e.message, 1);
+    return Fail(e.what(), 1);
   }
 
   // SIGINT, SIGTERM and SIGHUP end the program as Ctrl-Break does, wherever it is busy.

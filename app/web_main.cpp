@@ -7,7 +7,7 @@
 #include "platform/ctrl_break.h"
 #include "platform/psf_font.h"
 #include "platform/virtual_pc.h"
-#include "platform/web_front_end.h"
+#include "platform/web/web_front_end.h"
 #include "program/startup.h"
 
 int main() {
@@ -28,8 +28,6 @@ int main() {
     } catch (const CtrlBreak&) {
       // Ctrl-Break: end at once.
     }
-  } catch (const FontError& e) {
-    failure = e.message;
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {

@@ -32,10 +32,10 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& data, const std::string
   if (data.size() < 2 || data[0] != 0x1F || data[1] != 0x8B) return data;
 #ifdef __EMSCRIPTEN__
   // The web build has no zlib: its fonts are decompressed when it is built.
-  throw FontError{"The font " + name + " is compressed"};
+  throw FontError("The font " + name + " is compressed");
 #else
   z_stream z{};
-  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) throw FontError{"Cannot decompress the font " + name};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) throw FontError("Cannot decompress the font " + name);
   std::vector<uint8_t> out;
   uint8_t buffer[16384];
   z.next_in = const_cast<Bytef*>(data.data());
@@ -47,12 +47,12 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& data, const std::string
     rc = inflate(&z, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) {
       inflateEnd(&z);
-      throw FontError{"The font " + name + " is damaged (gzip data)"};
+      throw FontError("The font " + name + " is damaged (gzip data)");
     }
     out.insert(out.end(), buffer, buffer + (sizeof buffer - z.avail_out));
     if (out.size() > MAX_FONT_BYTES) {
       inflateEnd(&z);
-      throw FontError{"The font " + name + " is too large"};
+      throw FontError("The font " + name + " is too large");
     }
   } while (rc != Z_STREAM_END && z.avail_in > 0);
   inflateEnd(&z);
@@ -82,7 +82,7 @@ char32_t StandIn(char32_t u) {
 PsfFont PsfFont::Load(const std::string& path) {
 #ifdef __EMSCRIPTEN__
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw FontError{"The console font " + path + " is missing"};
+  if (!in) throw FontError("The console font " + path + " is missing");
   std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (data.size() > MAX_FONT_BYTES) data.resize(MAX_FONT_BYTES);
   return Parse(data, path);
@@ -92,7 +92,7 @@ PsfFont PsfFont::Load(const std::string& path) {
     std::string package = PackageFor(path);
     std::string message = "The console font " + path + " is missing";
     if (!package.empty()) message += "; install the Debian package " + package + " (apt-get install " + package + ")";
-    throw FontError{message};
+    throw FontError(message);
   }
   std::vector<uint8_t> data;
   uint8_t buffer[16384];
@@ -102,7 +102,7 @@ PsfFont PsfFont::Load(const std::string& path) {
     if (data.size() > MAX_FONT_BYTES) break;
   }
   gzclose(gz);
-  if (n < 0) throw FontError{"Cannot read the console font " + path};
+  if (n < 0) throw FontError("Cannot read the console font " + path);
   return Parse(data, path);
 #endif
 }
@@ -127,7 +127,7 @@ PsfFont PsfFont::Parse(const std::vector<uint8_t>& raw, const std::string& name)
     uint32_t height = Le32(d, 24), width = Le32(d, 28);
     if (width == 0 || width > 32 || height == 0 || height > 64 || length == 0 || length > 65536 ||
         charSize != height * ((width + 7) / 8) || headerSize < 32)
-      throw FontError{"The font " + name + " has an unusable PSF2 header"};
+      throw FontError("The font " + name + " has an unusable PSF2 header");
     font.width_ = static_cast<int>(width);
     font.height_ = static_cast<int>(height);
     count = static_cast<int>(length);
@@ -135,11 +135,11 @@ PsfFont PsfFont::Parse(const std::vector<uint8_t>& raw, const std::string& name)
     glyphOffset = headerSize;
     bytesPerGlyph = charSize;
   } else {
-    throw FontError{"The file " + name + " is not a PSF console font"};
+    throw FontError("The file " + name + " is not a PSF console font");
   }
-  if (font.height_ == 0 || font.height_ > 64) throw FontError{"The font " + name + " has an unusable glyph height"};
+  if (font.height_ == 0 || font.height_ > 64) throw FontError("The font " + name + " has an unusable glyph height");
   tableOffset = glyphOffset + static_cast<size_t>(count) * bytesPerGlyph;
-  if (tableOffset > d.size()) throw FontError{"The font " + name + " is cut short"};
+  if (tableOffset > d.size()) throw FontError("The font " + name + " is cut short");
   font.glyphCount_ = count;
 
   // Unicode -> glyph index.

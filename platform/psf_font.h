@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ class PsfFont {
   std::array<bool, 256> present_{};
 };
 
-struct FontError {
-  std::string message;
+// A font that cannot be used; what() names the file (and the package of a missing standard font).
+struct FontError : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // The two fonts of the PC's screens.

@@ -30,7 +30,8 @@ bool ScreenBlinks(const VirtualPc& pc);
 // pictures; advances counter.
 std::string NextScreenshotName(int& counter, const std::string& directory = "");
 
-// Writes a paletted PNG in the standard 16 colours; false with a reason in `error`.
+// Writes a paletted PNG in the standard 16 colours; false with a reason in `error`. In the web
+// page the web host defines it: the browser encodes the picture and offers it as a download.
 bool WritePng(const std::string& path, const IndexedImage& image, std::string& error);
 
 // Saves the current screen as the next screenshot (NextScreenshotName in `directory`) and returns

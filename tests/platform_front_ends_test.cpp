@@ -17,7 +17,8 @@
 #include <thread>
 
 #include "platform/ctrl_break.h"
-#include "platform/front_ends.h"
+#include "platform/sdl/window_front_end.h"
+#include "platform/terminal/terminal_front_end.h"
 #include "test_pc.h"
 
 namespace miradone {

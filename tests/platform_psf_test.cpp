@@ -97,13 +97,13 @@ TEST(PsfFont, DamagedOrMissingFontsAreClearErrors) {
     PsfFont::Load("/nonexistent/default8x16.psf.gz");
     FAIL();
   } catch (const FontError& e) {
-    EXPECT_NE(e.message.find("console-data"), std::string::npos) << e.message;
+    EXPECT_NE(std::string(e.what()).find("console-data"), std::string::npos) << e.what();
   }
   try {
     PsfFont::Load("/nonexistent/Uni2-VGA8.psf.gz");
     FAIL();
   } catch (const FontError& e) {
-    EXPECT_NE(e.message.find("console-setup-linux"), std::string::npos) << e.message;
+    EXPECT_NE(std::string(e.what()).find("console-setup-linux"), std::string::npos) << e.what();
   }
 }
 

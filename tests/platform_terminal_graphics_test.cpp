@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/graphics_screen.h"
-#include "platform/terminal_graphics.h"
+#include "platform/terminal/terminal_graphics.h"
 
 namespace miradone {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "chart/chart.h"
 #include "program/startup.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "test_pc.h"
 
 namespace miradone {

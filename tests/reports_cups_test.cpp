@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/lp_printer.h"
 #include "platform/process.h"
 #include "test_pc.h"

@@ -1,4 +1,4 @@
-// The page's side of the web front end (platform/web_front_end.cpp): the canvas, the keyboard,
+// The page's side of the web front end (platform/web/web_front_end.cpp): the canvas, the keyboard,
 // the stored files, downloads and printing.
 var MiradoneWeb = (function () {
   var BREAK = 0x1FF, SAVE_SCREEN = -2, CHARACTER = 0x200000;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/test_pc.h"
 #include "platform/text_screen.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted_front_end.h"
+#include "platform/headless/scripted_front_end.h"
 
 namespace miradone {
 

@@ -1,6 +1,8 @@
 // The window front end: the PC screen in an SDL2 window. It fills the window in the 4:3 shape of
 // the PC's monitor (the 640 x 400 text screen stretched as the monitor showed it), each window
 // pixel taking the nearest screen pixel; or, scaled by whole numbers only, with square pixels.
+#include "platform/sdl/window_front_end.h"
+
 #include <SDL.h>
 #include <unistd.h>
 
@@ -12,7 +14,7 @@
 #include <string>
 
 #include "platform/ctrl_break.h"
-#include "platform/front_ends.h"
+#include "platform/presenting_front_end.h"
 #include "platform/process.h"
 #include "platform/screen_image.h"
 #include "platform/virtual_pc.h"
@@ -20,11 +22,6 @@
 namespace miradone {
 
 namespace {
-
-constexpr Uint32 BLINK_MS = 267;  // half period of the PC's blink
-constexpr Uint32 FRAME_MS = 40;
-// The longest sleep between looks at the break flag (a signal does not wake SDL's wait).
-constexpr int BREAK_WAIT_MS = 50;
 
 bool IsBreakEvent(const SDL_Event& event) {
   if (event.type == SDL_QUIT) return true;
@@ -60,34 +57,34 @@ int FirstShown(int source, int shownSize, int sourceSize) {
   return static_cast<int>((static_cast<long long>(source) * shownSize + sourceSize - 1) / sourceSize);
 }
 
-class WindowFrontEnd : public FrontEnd {
+class WindowFrontEnd : public PresentingFrontEnd {
  public:
   static std::unique_ptr<FrontEnd> Create(std::string& error, WindowScaling scaling);
   ~WindowFrontEnd() override;
-  Key WaitKey(VirtualPc& pc) override;
-  std::optional<Key> PollKey(VirtualPc& pc) override;
-  void Delay(VirtualPc& pc, int milliseconds) override;
   void Bell(VirtualPc&) override;
   void RunShell(VirtualPc& pc) override;
   void ShowTitleText(std::string_view text) override {
     SDL_SetWindowTitle(window_, ("Miradone - " + std::string(text)).c_str());
   }
 
+ protected:
+  double NowMs() const override { return SDL_GetTicks(); }
+  bool Draw(VirtualPc& pc, IndexedImage image, bool whole) override;
+  std::optional<Key> NextKey(VirtualPc&) override;
+  void PollEvents(VirtualPc& pc) override { Pump(pc, 0); }
+  // A signal does not wake SDL's wait; the waits of at most BREAK_WAIT_MS look at the break flag.
+  void AwaitEvents(VirtualPc& pc, int timeoutMs) override { Pump(pc, timeoutMs); }
+  bool BreakKeyWaiting() override { return std::find(keys_.begin(), keys_.end(), KEY_CTRL_BREAK) != keys_.end(); }
+
  private:
   explicit WindowFrontEnd(WindowScaling scaling) : scaling_(scaling) {}
   bool Start(std::string& error);
-  void Present(VirtualPc& pc, bool now);
   void Handle(const SDL_Event& event, VirtualPc& pc);
   void Pump(VirtualPc& pc, int timeoutMs);
   // The break poll while the program is busy: Ctrl-Break requests the break, the other events
   // wait for the next Pump.
   static void PollWhileBusy(void* self);
   void SaveScreenshot(VirtualPc& pc);
-  void ThrowOnBreak() {
-    CheckBreak();
-    for (Key k : keys_)
-      if (k == KEY_CTRL_BREAK) throw CtrlBreak{};
-  }
 
   WindowScaling scaling_;
   SDL_Window* window_ = nullptr;
@@ -97,13 +94,8 @@ class WindowFrontEnd : public FrontEnd {
   int shownHeight_ = 0;
   std::deque<Key> keys_;
   std::deque<SDL_Event> deferred_;  // events fetched while busy
-  bool dirty_ = true;
-  bool drawnBlink_ = true;
-  uint64_t drawnText_ = ~0ull, drawnGraphics_ = ~0ull;
-  ScreenMode drawnMode_ = ScreenMode::Text;
   int shots_ = 0;
   bool inShell_ = false;
-  Uint32 lastPresent_ = 0;
 };
 
 std::unique_ptr<FrontEnd> WindowFrontEnd::Create(std::string& error, WindowScaling scaling) {
@@ -157,25 +149,16 @@ WindowFrontEnd::~WindowFrontEnd() {
   SDL_Quit();
 }
 
-void WindowFrontEnd::Present(VirtualPc& pc, bool now) {
-  Uint32 ticks = SDL_GetTicks();
-  // Animations redraw at most 25 times a second; a wait for a key always shows the screen.
-  if (!now && ticks - lastPresent_ < FRAME_MS) return;
-  bool blink = (ticks / BLINK_MS) % 2 == 0;
-  bool changed = dirty_ || pc.mode != drawnMode_ ||
-                 (pc.mode == ScreenMode::Text ? pc.text.Version() != drawnText_ : pc.graphics.Version() != drawnGraphics_) ||
-                 (blink != drawnBlink_ && ScreenBlinks(pc));
-  if (!changed) return;
+bool WindowFrontEnd::Draw(VirtualPc&, IndexedImage image, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
-  IndexedImage image = RenderCurrentScreen(pc, blink, true);
+  if (surface == nullptr) return false;
   const Placement place = PlaceImage(scaling_, surface->w, surface->h, image.width, image.height);
   const int left = place.left, top = place.top;
   // The image column each window column shows.
   std::vector<int> sourceColumn(static_cast<size_t>(place.width));
   for (int d = 0; d < place.width; ++d)
     sourceColumn[static_cast<size_t>(d)] = static_cast<int>(static_cast<long long>(d) * image.width / place.width);
-  bool full = dirty_ || surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
+  bool full = whole || surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
               shown_.size() != image.pixels.size() || shownHeight_ != image.height;
   Uint32 mapped[16];
   for (int i = 0; i < 16; ++i)
@@ -204,7 +187,7 @@ void WindowFrontEnd::Present(VirtualPc& pc, bool now) {
     areas.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
   }
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  if (full) SDL_FillRect(surface, nullptr, mapped[0]);
+  if (full) SDL_FillRect(surface, nullptr, mapped[BLACK]);
   for (SDL_Rect& a : areas) {
     // The window pixels that show the image area a.
     const int x0 = FirstShown(a.x, place.width, image.width), x1 = FirstShown(a.x + a.w, place.width, image.width);
@@ -239,12 +222,7 @@ void WindowFrontEnd::Present(VirtualPc& pc, bool now) {
   surface_ = surface;
   surfaceWidth_ = surface->w;
   surfaceHeight_ = surface->h;
-  lastPresent_ = ticks;
-  dirty_ = false;
-  drawnBlink_ = blink;
-  drawnMode_ = pc.mode;
-  drawnText_ = pc.text.Version();
-  drawnGraphics_ = pc.graphics.Version();
+  return true;
 }
 
 void WindowFrontEnd::SaveScreenshot(VirtualPc& pc) {
@@ -261,7 +239,7 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
   }
   switch (event.type) {
     case SDL_WINDOWEVENT:
-      dirty_ = true;
+      RedrawAll();
       return;
     case SDL_TEXTINPUT: {
       if (inShell_) return;
@@ -279,7 +257,7 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
       if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        dirty_ = true;
+        RedrawAll();
         return;
       }
       if (sym == SDLK_PRINTSCREEN || sym == SDLK_F12) {
@@ -354,47 +332,18 @@ void WindowFrontEnd::PollWhileBusy(void* self) {
       if (event.type != SDL_QUIT) NoteBreakKey();
       RequestBreak();
     } else if (event.type == SDL_WINDOWEVENT) {
-      fe->dirty_ = true;
+      fe->RedrawAll();
     } else if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT) {
       fe->deferred_.push_back(event);
     }
   }
 }
 
-Key WindowFrontEnd::WaitKey(VirtualPc& pc) {
-  for (;;) {
-    Present(pc, true);
-    if (BreakRequested()) return KEY_CTRL_BREAK;
-    if (!keys_.empty()) {
-      Key k = keys_.front();
-      keys_.pop_front();
-      return k;
-    }
-    int timeout = 1000;
-    if (ScreenBlinks(pc)) timeout = static_cast<int>(BLINK_MS - SDL_GetTicks() % BLINK_MS) + 1;
-    Pump(pc, std::min(timeout, BREAK_WAIT_MS));
-  }
-}
-
-std::optional<Key> WindowFrontEnd::PollKey(VirtualPc& pc) {
-  Pump(pc, 0);
-  Present(pc, false);
+std::optional<Key> WindowFrontEnd::NextKey(VirtualPc&) {
   if (keys_.empty()) return std::nullopt;
   Key k = keys_.front();
   keys_.pop_front();
   return k;
-}
-
-void WindowFrontEnd::Delay(VirtualPc& pc, int milliseconds) {
-  Uint32 end = SDL_GetTicks() + static_cast<Uint32>(std::max(0, milliseconds));
-  Present(pc, false);
-  for (;;) {
-    ThrowOnBreak();
-    Sint64 left = static_cast<Sint64>(end) - static_cast<Sint64>(SDL_GetTicks());
-    if (left <= 0) return;
-    Pump(pc, static_cast<int>(std::min<Sint64>(left, BREAK_WAIT_MS)));
-    if (dirty_) Present(pc, true);
-  }
 }
 
 void WindowFrontEnd::Bell(VirtualPc&) {
@@ -439,7 +388,7 @@ void WindowFrontEnd::RunShell(VirtualPc& pc) {
     for (int column = 1; column <= TextScreen::COLUMNS; ++column) saved.push_back(pc.text.CellAt(row, column));
   for (int k = 0; k < 2; ++k) {
     const int column = (TextScreen::COLUMNS - static_cast<int>(lines[k].size())) / 2 + 1;
-    pc.text.WriteAt(rows[k], column, lines[k], MakeAttribute(15, 1));
+    pc.text.WriteAt(rows[k], column, lines[k], MakeAttribute(WHITE, BLUE));
   }
   inShell_ = true;
   for (;;) {
@@ -458,7 +407,7 @@ void WindowFrontEnd::RunShell(VirtualPc& pc) {
   for (int row : rows)
     for (int column = 1; column <= TextScreen::COLUMNS; ++column) pc.text.CellAt(row, column) = saved[cell++];
   SDL_SetWindowTitle(window_, "Miradone");
-  dirty_ = true;
+  RedrawAll();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/scripted_front_end.h"
+#include "platform/headless/scripted_front_end.h"
 
 #include <cctype>
 #include <string>

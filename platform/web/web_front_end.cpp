@@ -1,14 +1,13 @@
 // The web front end. The program runs on the browser's main thread: its blocking waits sleep
 // through emscripten_sleep (ASYNCIFY), which hands the browser its turn to paint and to deliver
 // keys, and a busy program yields now and then from the break check.
-#include "platform/web_front_end.h"
+#include "platform/web/web_front_end.h"
 
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 
 #include "platform/ctrl_break.h"
 #include "platform/lp_printer.h"
+#include "platform/presenting_front_end.h"
 #include "platform/screen_image.h"
 #include "platform/text_screen.h"
 #include "platform/virtual_pc.h"
@@ -24,9 +24,6 @@ namespace miradone {
 
 namespace {
 
-constexpr double BLINK_MS = 267;  // half period of the PC's blink
-constexpr double FRAME_MS = 40;
-constexpr int BREAK_WAIT_MS = 50;
 // How long a busy program runs between turns of the browser.
 constexpr double BUSY_YIELD_MS = 100;
 // The page's code for a request to save the screen (PrintScreen or the page's button); F12
@@ -50,59 +47,53 @@ std::vector<uint8_t> ToRgba(const IndexedImage& image) {
   return rgba;
 }
 
-class WebFrontEnd : public FrontEnd {
+class WebFrontEnd : public PresentingFrontEnd {
  public:
   WebFrontEnd() { SetBreakPollHook(&WebFrontEnd::PollWhileBusy, this); }
   ~WebFrontEnd() override { SetBreakPollHook(nullptr, nullptr); }
-  Key WaitKey(VirtualPc& pc) override;
-  std::optional<Key> PollKey(VirtualPc& pc) override;
-  void Delay(VirtualPc& pc, int milliseconds) override;
+  // The page offers the files the program wrote since the last wait as downloads.
+  Key WaitKey(VirtualPc& pc) override {
+    EM_ASM(MiradoneWeb.noteFiles());
+    return PresentingFrontEnd::WaitKey(pc);
+  }
+  std::optional<Key> PollKey(VirtualPc& pc) override {
+    std::optional<Key> key = PresentingFrontEnd::PollKey(pc);
+    if (!key && Now() - lastYield_ >= FRAME_MS) Sleep(0);  // a polling loop lets the page paint
+    return key;
+  }
   void Bell(VirtualPc&) override { EM_ASM(MiradoneWeb.bell()); }
   void RunShell(VirtualPc& pc) override;
   void ShowTitleText(std::string_view text) override { SetTitle("Miradone - " + std::string(text)); }
 
+ protected:
+  double NowMs() const override { return Now(); }
+  bool Draw(VirtualPc& pc, IndexedImage image, bool) override;
+  // The page queues the keys itself, while the browser has its turn.
+  std::optional<Key> NextKey(VirtualPc& pc) override;
+  void AwaitEvents(VirtualPc&, int timeoutMs) override { Sleep(timeoutMs); }
+  // The page drops the other keys with it.
+  bool BreakKeyWaiting() override { return EM_ASM_INT(return MiradoneWeb.takeBreak()); }
+  void ShowWaiting(bool waiting) override { EM_ASM(MiradoneWeb.waiting(!!$0), waiting); }
+
  private:
   static void SetTitle(const std::string& title) { EM_ASM(document.title = UTF8ToString($0), title.c_str()); }
   void SaveScreenshot(VirtualPc& pc);
-  void Present(VirtualPc& pc, bool now);
-  // The next key from the page, handling the page's requests on the way; nothing when none waits.
-  std::optional<Key> NextKey(VirtualPc& pc);
   void Sleep(int milliseconds) {
     emscripten_sleep(static_cast<unsigned>(std::max(0, milliseconds)));
     lastYield_ = Now();
   }
   static void PollWhileBusy(void* self);
-  void ThrowOnBreak() {
-    if (EM_ASM_INT(return MiradoneWeb.takeBreak())) RequestBreak();
-    CheckBreak();
-  }
 
-  bool drawnBlink_ = true;
-  uint64_t drawnText_ = ~0ull, drawnGraphics_ = ~0ull;
-  ScreenMode drawnMode_ = ScreenMode::Text;
-  double lastPresent_ = -1e9, lastYield_ = 0;
+  double lastYield_ = 0;
   int shots_ = 0;
 };
 
-void WebFrontEnd::Present(VirtualPc& pc, bool now) {
-  double ticks = Now();
-  // Animations redraw at most 25 times a second; a wait for a key always shows the screen.
-  if (!now && ticks - lastPresent_ < FRAME_MS) return;
-  bool blink = static_cast<long long>(ticks / BLINK_MS) % 2 == 0;
-  bool changed = pc.mode != drawnMode_ ||
-                 (pc.mode == ScreenMode::Text ? pc.text.Version() != drawnText_ : pc.graphics.Version() != drawnGraphics_) ||
-                 (blink != drawnBlink_ && ScreenBlinks(pc));
-  if (!changed) return;
-  IndexedImage image = RenderCurrentScreen(pc, blink, true);
+bool WebFrontEnd::Draw(VirtualPc& pc, IndexedImage image, bool) {
   std::vector<uint8_t> rgba = ToRgba(image);
   // The text screen also goes to the page as text, for screen readers and copying.
   const std::string text = pc.mode == ScreenMode::Text ? pc.text.ToUtf8() : std::string();
   EM_ASM(MiradoneWeb.present($0, $1, $2, UTF8ToString($3)), rgba.data(), image.width, image.height, text.c_str());
-  lastPresent_ = ticks;
-  drawnBlink_ = blink;
-  drawnMode_ = pc.mode;
-  drawnText_ = pc.text.Version();
-  drawnGraphics_ = pc.graphics.Version();
+  return true;
 }
 
 std::optional<Key> WebFrontEnd::NextKey(VirtualPc& pc) {
@@ -138,49 +129,14 @@ void WebFrontEnd::PollWhileBusy(void* self) {
   if (EM_ASM_INT(return MiradoneWeb.takeBreak())) RequestBreak();
 }
 
-Key WebFrontEnd::WaitKey(VirtualPc& pc) {
-  EM_ASM(MiradoneWeb.noteFiles());
-  for (;;) {
-    Present(pc, true);
-    if (BreakRequested()) return KEY_CTRL_BREAK;
-    if (std::optional<Key> k = NextKey(pc)) {
-      EM_ASM(MiradoneWeb.waiting(false));
-      return *k;
-    }
-    EM_ASM(MiradoneWeb.waiting(true));
-    int timeout = BREAK_WAIT_MS;
-    if (ScreenBlinks(pc)) timeout = std::min(timeout, static_cast<int>(BLINK_MS - std::fmod(Now(), BLINK_MS)) + 1);
-    Sleep(timeout);
-  }
-}
-
-std::optional<Key> WebFrontEnd::PollKey(VirtualPc& pc) {
-  Present(pc, false);
-  std::optional<Key> k = NextKey(pc);
-  if (!k && Now() - lastYield_ >= FRAME_MS) Sleep(0);  // a polling loop lets the page paint
-  return k;
-}
-
-void WebFrontEnd::Delay(VirtualPc& pc, int milliseconds) {
-  double end = Now() + std::max(0, milliseconds);
-  Present(pc, false);
-  for (;;) {
-    ThrowOnBreak();
-    double left = end - Now();
-    if (left <= 0) break;
-    Sleep(static_cast<int>(std::min<double>(left, BREAK_WAIT_MS)));
-  }
-  ThrowOnBreak();
-}
-
 void WebFrontEnd::RunShell(VirtualPc& pc) {
   TextScreen& text = pc.text;
   pc.ShowTextScreen();
   text.ResetActiveArea();
-  text.SetColor(14, 0);
+  text.SetColor(YELLOW, BLACK);
   text.Clear();
-  text.WriteAt(11, 20, "There is no command shell in the browser.", MakeAttribute(14, 0));
-  text.WriteAt(13, 20, "Press a key to return to the menu.", MakeAttribute(7, 0));
+  text.WriteAt(11, 20, "There is no command shell in the browser.", MakeAttribute(YELLOW, BLACK));
+  text.WriteAt(13, 20, "Press a key to return to the menu.", MakeAttribute(LIGHT_GRAY, BLACK));
   if (WaitKey(pc) == KEY_CTRL_BREAK) RequestBreak();
 }
 

@@ -1,5 +1,7 @@
 // The terminal front end: the text screen drawn with ncursesw, the graphics screen through
-// platform/terminal_graphics.h.
+// platform/terminal/terminal_graphics.h.
+#include "platform/terminal/terminal_front_end.h"
+
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
@@ -20,11 +22,10 @@
 #include <vector>
 
 #include "platform/ctrl_break.h"
-#include "platform/front_ends.h"
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/screen_image.h"
-#include "platform/terminal_graphics.h"
+#include "platform/terminal/terminal_graphics.h"
 #include "platform/virtual_pc.h"
 
 namespace {

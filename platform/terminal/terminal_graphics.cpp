@@ -1,4 +1,4 @@
-#include "platform/terminal_graphics.h"
+#include "platform/terminal/terminal_graphics.h"
 
 #include <poll.h>
 #include <unistd.h>

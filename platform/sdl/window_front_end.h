@@ -1,4 +1,4 @@
-// The interactive front ends: a window (SDL2) and a terminal (ncursesw).
+// The window front end: the PC screen in an SDL2 window.
 #pragma once
 
 #include <memory>
@@ -8,11 +8,11 @@
 
 namespace miradone {
 
-// Each returns nothing with `error` saying why when the front end cannot start. Destroying the
-// front end restores the terminal / closes the window.
 // The window fills its space in the PC monitor's 4:3 shape, or scales by whole numbers only.
 enum class WindowScaling { Fill, Integer };
+
+// Returns nothing with `error` saying why when no window can be opened. Destroying the front end
+// closes the window.
 std::unique_ptr<FrontEnd> MakeWindowFrontEnd(std::string& error, WindowScaling scaling = WindowScaling::Fill);
-std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(std::string& error);
 
 }  // namespace miradone
