@@ -1,4 +1,4 @@
-// Body longitudes and cusps of ComputeChart against the committed reference table of charts from
+// Body longitudes and cusps of ComputeChart from a birth instant against the committed reference table of charts from
 // 1800 to 2100 computed by an independent ephemeris (tests/data/reference_charts.txt), each held
 // to the largest difference the engine shows over many random charts of those years.
 #include <gtest/gtest.h>
@@ -9,13 +9,17 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "compute/civil_time.h"
 
 namespace miradone {
 namespace {
 
 struct ReferenceChart {
   std::string place;
-  BirthData birth;
+  BirthInstant instant;
+  double julianDayNumber = 0;
+  int year = 0;
+  bool east = false;
   double latitude = 0;  // decimal degrees, north positive
   double longitude[BODY_COUNT + 1] = {};
   double house[13] = {};  // houses 1..12; NaN where the reference has no Placidus cusp
@@ -32,23 +36,19 @@ std::vector<ReferenceChart> ReadReferenceCharts() {
     }
     ReferenceChart c;
     c.place = token;
-    BirthData& b = c.birth;
-    int day, month, year;
+    int day, month;
     std::string time, amPm, longitude, longitudeSide, latitude, latitudeSide;
     float zone;
-    in >> day >> month >> year >> time >> amPm >> zone >> longitude >> longitudeSide >> latitude >> latitudeSide;
-    b.personName = c.place;
-    b.birthDay = static_cast<int16_t>(day);
-    b.birthMonth = static_cast<int16_t>(month);
-    b.birthYear = static_cast<int16_t>(year);
+    in >> day >> month >> c.year >> time >> amPm >> zone >> longitude >> longitudeSide >> latitude >> latitudeSide;
+    c.julianDayNumber = CalendarJulianDay(day, month, c.year);
+    c.east = longitudeSide == "EAST";
+    BirthInstant& b = c.instant;
     b.birthTime = std::stof(time);
-    b.birthAmPm = amPm;
+    b.pm = amPm == "P.M.";
     b.timeZone = zone;
     b.geoLongitude = (longitudeSide == "WEST" ? 1 : -1) * std::stof(longitude);
-    b.geoLongitudeSide = longitudeSide;
     b.geoLatitude = (latitudeSide == "SOUTH" ? -1 : 1) * std::stof(latitude);
-    b.geoLatitudeSide = latitudeSide;
-    b.houseSystemLetter = "P";
+    b.south = latitudeSide == "SOUTH";
     const double dm = std::stod(latitude);
     c.latitude = (latitudeSide == "SOUTH" ? -1 : 1) * (std::floor(dm) + (dm - std::floor(dm)) * 100 / 60);
     for (int k = 1; k <= BODY_COUNT; ++k) in >> c.longitude[k];
@@ -88,10 +88,10 @@ TEST(ReferenceChartsTest, TableSpansTheYearsHemispheresAndPolarLatitudes) {
   ASSERT_EQ(charts.size(), REFERENCE_CHART_COUNT);
   int first = 9999, last = 0, north = 0, south = 0, east = 0, west = 0, polar = 0;
   for (const ReferenceChart& c : charts) {
-    first = std::min<int>(first, c.birth.birthYear);
-    last = std::max<int>(last, c.birth.birthYear);
+    first = std::min(first, c.year);
+    last = std::max(last, c.year);
     (c.latitude >= 0 ? north : south)++;
-    (c.birth.geoLongitudeSide == "EAST" ? east : west)++;
+    (c.east ? east : west)++;
     if (std::fabs(c.latitude) > POLAR_CIRCLE) ++polar;
   }
   EXPECT_LE(first, 1801);
@@ -101,43 +101,35 @@ TEST(ReferenceChartsTest, TableSpansTheYearsHemispheresAndPolarLatitudes) {
 }
 
 TEST(ReferenceChartsTest, BodiesWithinTheirBounds) {
-  ProgramState state;
-  InitializeState(state);
-  state.chartKind = CHART_NATAL;
   const std::vector<ReferenceChart> charts = ReadReferenceCharts();
   ASSERT_EQ(charts.size(), REFERENCE_CHART_COUNT);
   for (const ReferenceChart& c : charts) {
-    state.birthData = c.birth;
-    ComputeChart(state);
+    const Chart chart = ComputeChart(c.instant, c.julianDayNumber);
     for (int k = 1; k <= BODY_COUNT; ++k) {
-      const double bound = k == PLUTO && c.birth.birthYear < 1900 ? PLUTO_BOUND_BEFORE_1900 : BODY_BOUND[k];
-      EXPECT_LE(std::fabs(ArcMinutes(state.currentChart.longitude[k], c.longitude[k])), bound)
-          << c.place << " " << c.birth.birthYear << " " << BODY_NAMES[k];
+      const double bound = k == PLUTO && c.year < 1900 ? PLUTO_BOUND_BEFORE_1900 : BODY_BOUND[k];
+      EXPECT_LE(std::fabs(ArcMinutes(chart.longitude[k], c.longitude[k])), bound)
+          << c.place << " " << c.year << " " << BODY_NAMES[k];
     }
   }
 }
 
 TEST(ReferenceChartsTest, CuspsWithinTheirBounds) {
-  ProgramState state;
-  InitializeState(state);
-  state.chartKind = CHART_NATAL;
   const std::vector<ReferenceChart> charts = ReadReferenceCharts();
   ASSERT_EQ(charts.size(), REFERENCE_CHART_COUNT);
   for (const ReferenceChart& c : charts) {
-    state.birthData = c.birth;
-    ComputeChart(state);
+    const Chart chart = ComputeChart(c.instant, c.julianDayNumber);
     const double* bound = std::fabs(c.latitude) <= 60 ? CUSP_BOUND : HIGH_LATITUDE_CUSP_BOUND;
     for (int index = 1; index <= 12; ++index) {
-      const int house = (index + 8) % 12 + 1;  // cusp 1 is house 10
+      const int house = HouseOfCusp(index);
       if (std::isnan(c.house[house])) continue;
-      double d = ArcMinutes(state.currentChart.cusp[index], c.house[house]);
+      double d = ArcMinutes(chart.cusp[index], c.house[house]);
       // Beyond the polar circles the arc-tangent of the Ascendant can give the point opposite:
       // the axis of houses 1 and 7 is held, not its direction.
       if (std::fabs(c.latitude) > POLAR_CIRCLE && (house == 1 || house == 7) && std::fabs(d) > 90 * 60) {
         d = d > 0 ? d - 180 * 60 : d + 180 * 60;
       }
       EXPECT_LE(std::fabs(d), bound[house])
-          << c.place << " " << c.birth.birthYear << " house " << house;
+          << c.place << " " << c.year << " house " << house;
     }
   }
 }

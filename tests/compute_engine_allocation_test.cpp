@@ -24,15 +24,11 @@ namespace miradone {
 namespace {
 
 TEST(EngineAllocationTest, ComputeBodyPositionsAllocatesNothing) {
-  ProgramState state;
+  Chart chart;
   for (double jdn : {2451545.0, 2299161.0, 1721424.0, 5373484.0}) {
-    state.time.julianDayNumber = jdn;
-    state.time.dayFraction = 0.75;
-    state.time.centuriesSince1900 = CenturiesSince1900(jdn, 0.75);
     const long before = allocations.load();
-    ComputeBodyPositions(state);
+    ComputeBodyPositions(jdn, 0.75, CenturiesSince1900(jdn, 0.75), chart);
     EXPECT_EQ(allocations.load() - before, 0) << jdn;
-    EXPECT_EQ(state.currentChart.retrogradeMarks.size(), 15u);
   }
 }
 

@@ -1,17 +1,27 @@
 // Body positions driver: the ten longitudes at the instant and a day later, and the retrograde marks.
 #include <gtest/gtest.h>
 
-#include "chart/chart.h"
+#include <vector>
+
 #include "compute/civil_time.h"
 #include "compute/engine/planets.h"
 
 namespace miradone {
 namespace {
 
-void SetInstant(ProgramState& state, double julianDayNumber, double dayFraction) {
-  state.time.julianDayNumber = julianDayNumber;
-  state.time.dayFraction = dayFraction;
-  state.time.centuriesSince1900 = CenturiesSince1900(julianDayNumber, dayFraction);
+Chart PositionsAt(double julianDayNumber, double dayFraction) {
+  Chart chart;
+  ComputeBodyPositions(julianDayNumber, dayFraction, CenturiesSince1900(julianDayNumber, dayFraction), chart);
+  return chart;
+}
+
+// The bodies marked retrograde.
+std::vector<int> Retrograde(const Chart& chart) {
+  std::vector<int> marked;
+  for (int k = 1; k <= BODY_COUNT; ++k) {
+    if (chart.retrograde[static_cast<std::size_t>(k)]) marked.push_back(k);
+  }
+  return marked;
 }
 
 struct BodyCase {
@@ -29,68 +39,54 @@ constexpr BodyCase J2000_POSITIONS[] = {
 };
 
 TEST(BodyPositionsTest, WorkedExampleFirstOfJanuary2000) {
-  ProgramState state;
-  SetInstant(state, 2451545, 0.5);
-  ComputeBodyPositions(state);
+  const Chart chart = PositionsAt(2451545, 0.5);
   for (const BodyCase& c : J2000_POSITIONS) {
-    EXPECT_NEAR(state.currentChart.longitude[c.point], c.longitude, c.tolerance) << BODY_NAMES[c.point];
+    EXPECT_NEAR(chart.longitude[c.point], c.longitude, c.tolerance) << BODY_NAMES[c.point];
   }
-  EXPECT_NEAR(state.currentChart.longitudeNextDay[SATURN], 40.38, 0.005);
-  EXPECT_EQ(state.currentChart.retrogradeMarks, "     R         ");
+  EXPECT_NEAR(chart.longitudeNextDay[SATURN], 40.38, 0.005);
+  EXPECT_EQ(Retrograde(chart), std::vector<int>{SATURN});
 }
 
 TEST(BodyPositionsTest, SameResultThroughTheCivilTime) {
-  ProgramState state;
-  state.birthData.birthDay = 1;
-  state.birthData.birthMonth = 1;
-  state.birthData.birthYear = 2000;
-  state.birthData.birthTime = 12.00f;
-  state.birthData.birthAmPm = "P.M.";
-  state.birthData.timeZone = 0;
-  state.chartKind = CHART_NATAL;
-  ComputeJulianDay(state);
-  ComputeBodyPositions(state);
+  const BirthInstant noon{12.00f, true, 0};
+  const double jdn = CalendarJulianDay(1, 1, 2000);
+  const Chart chart = PositionsAt(jdn, DayFraction(noon));
   for (const BodyCase& c : J2000_POSITIONS) {
-    EXPECT_NEAR(state.currentChart.longitude[c.point], c.longitude, c.tolerance) << BODY_NAMES[c.point];
+    EXPECT_NEAR(chart.longitude[c.point], c.longitude, c.tolerance) << BODY_NAMES[c.point];
   }
 }
 
+// Everything the engine writes is written afresh: a chart that held another instant's values
+// comes out as a fresh one.
 TEST(BodyPositionsTest, RepeatedCallGivesIdenticalOutputs) {
-  ProgramState state;
-  SetInstant(state, 2448137, 0.8125);
-  ComputeBodyPositions(state);
-  const ChartSet first = state.currentChart;
-  ComputeBodyPositions(state);
-  EXPECT_EQ(state.currentChart, first);
+  const Chart first = PositionsAt(2448137, 0.8125);
+  Chart reused = PositionsAt(2451545, 0.5);
+  ComputeBodyPositions(2448137, 0.8125, CenturiesSince1900(2448137, 0.8125), reused);
+  EXPECT_EQ(reused.longitude, first.longitude);
+  EXPECT_EQ(reused.longitudeNextDay, first.longitudeNextDay);
+  EXPECT_EQ(reused.retrograde, first.retrograde);
+  EXPECT_EQ(PositionsAt(2448137, 0.8125), first);
 }
 
 // Over four centuries of instants: every longitude reduced, marks only on the planets, and each
 // planet but the Sun and Moon marked at some time.
 TEST(BodyPositionsTest, LongitudesReducedAndMarksOnlyOnPlanets) {
-  ProgramState state;
   std::array<int, BODY_COUNT + 1> marked{};
   for (double jdn = 2378497; jdn < 2524594; jdn += 37) {
-    SetInstant(state, jdn, 0.3);
-    ComputeBodyPositions(state);
-    const ChartSet& chart = state.currentChart;
-    ASSERT_EQ(chart.retrogradeMarks.size(), 15u);
+    const Chart chart = PositionsAt(jdn, 0.3);
     for (int k = 1; k <= BODY_COUNT; ++k) {
       ASSERT_GE(chart.longitude[k], 0) << k << " " << jdn;
       ASSERT_LT(chart.longitude[k], 360) << k << " " << jdn;
       ASSERT_GE(chart.longitudeNextDay[k], 0) << k << " " << jdn;
       ASSERT_LT(chart.longitudeNextDay[k], 360) << k << " " << jdn;
     }
-    for (int i = 0; i < 15; ++i) {
-      const char mark = chart.retrogradeMarks[i];
-      const int point = i + 1;
+    for (int point = 0; point <= BODY_COUNT; ++point) {
+      const bool mark = chart.retrograde[static_cast<std::size_t>(point)];
       if (point >= MERCURY && point <= PLUTO) {
-        ASSERT_TRUE(mark == ' ' || mark == 'R');
-        if (mark == 'R') {
-          ++marked[point];
-          EXPECT_TRUE(IsRetrograde(chart.longitude[point], chart.longitudeNextDay[point]));
-        }
+        EXPECT_EQ(mark, IsRetrograde(chart.longitude[point], chart.longitudeNextDay[point])) << point << " " << jdn;
+        if (mark) ++marked[point];
       } else {
-        ASSERT_EQ(mark, ' ') << point << " " << jdn;
+        ASSERT_FALSE(mark) << point << " " << jdn;
       }
     }
   }

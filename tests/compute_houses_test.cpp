@@ -14,29 +14,31 @@ namespace {
 struct Place {
   int16_t day, month, year;
   float time;
-  const char* amPm;
+  bool pm;
   float zone, longitude, latitude;
 };
 
-ProgramState ChartFor(const Place& p) {
-  ProgramState state;
-  InitializeState(state);
-  BirthData& b = state.birthData;
-  b.birthDay = p.day;
-  b.birthMonth = p.month;
-  b.birthYear = p.year;
-  b.birthTime = p.time;
-  b.birthAmPm = p.amPm;
-  b.timeZone = p.zone;
-  b.geoLongitude = p.longitude;
-  b.geoLongitudeSide = p.longitude >= 0 ? "WEST" : "EAST";
-  b.geoLatitude = p.latitude;
-  b.geoLatitudeSide = p.latitude >= 0 ? "NORTH" : "SOUTH";
-  state.chartKind = CHART_NATAL;
-  ComputeJulianDay(state);
-  ComputeAngles(state);
-  ComputeHouseCusps(state);
-  return state;
+// The angles and the cusps of the instant at the place, as a chart computes them; the latitude's
+// side is south for a negative latitude unless given.
+struct Houses {
+  Angles angles;
+  HouseCusps houses;
+};
+Houses HousesFor(const Place& p, bool south) {
+  const BirthInstant instant{p.time, p.pm, p.zone, p.longitude, p.latitude, south};
+  const double f = DayFraction(instant);
+  const Angles angles = ComputeAngles(instant, CenturiesSince1900(CalendarJulianDay(p.day, p.month, p.year), f), f);
+  return {angles, ComputeHouseCusps(angles)};
+}
+Houses HousesFor(const Place& p) { return HousesFor(p, p.latitude < 0); }
+
+// The sidereal time of the angles as a chart shows it.
+std::string SiderealText(const Angles& angles) {
+  Chart chart;
+  chart.siderealHours = angles.siderealHours;
+  chart.siderealMinutes = angles.siderealMinutes;
+  chart.siderealSeconds = angles.siderealSeconds;
+  return SiderealTimeText(chart);
 }
 
 // Difference of two longitudes folded into -180..180.
@@ -82,13 +84,13 @@ struct CuspCase {
 };
 
 const CuspCase CUSP_CASES[] = {
-    {"greenwich meridian 51.30 north", {1, 1, 2000, 12.00f, "P.M.", 0, 0.00f, 51.30f}, 280.4603,
+    {"greenwich meridian 51.30 north", {1, 1, 2000, 12.00f, true, 0, 0.00f, 51.30f}, 280.4603,
      "18H  41M  50S ", 279.6139, 24.2966, 299.0557, 327.6909, 61.1679, 82.0341},
-    {"equator", {1, 1, 2000, 12.00f, "P.M.", 0, 0.00f, 0.00f}, 280.4603, "18H  41M  50S ", 279.6139,
+    {"equator", {1, 1, 2000, 12.00f, true, 0, 0.00f, 0.00f}, 280.4603, "18H  41M  50S ", 279.6139,
      11.3775, 308.0434, NOT_GIVEN, NOT_GIVEN, NOT_GIVEN},
-    {"74 west 40.43 north", {2, 9, 1990, 2.45f, "P.M.", 5, 74.00f, 40.43f}, NOT_GIVEN, "13H  35M  46S ",
+    {"74 west 40.43 north", {2, 9, 1990, 2.45f, true, 5, 74.00f, 40.43f}, NOT_GIVEN, "13H  35M  46S ",
      205.8253, 271.8779, NOT_GIVEN, NOT_GIVEN, NOT_GIVEN, NOT_GIVEN},
-    {"74 west 33.52 south", {2, 9, 1990, 2.45f, "P.M.", 5, 74.00f, -33.52f}, NOT_GIVEN, "01H  35M  46S ",
+    {"74 west 33.52 south", {2, 9, 1990, 2.45f, true, 5, 74.00f, -33.52f}, NOT_GIVEN, "01H  35M  46S ",
      205.8253, 304.9723, NOT_GIVEN, NOT_GIVEN, NOT_GIVEN, NOT_GIVEN},
 };
 
@@ -97,48 +99,48 @@ constexpr double FOUR_DECIMALS = 0.00005;
 TEST(HouseCuspsTest, WorkedExamples) {
   for (const CuspCase& c : CUSP_CASES) {
     SCOPED_TRACE(c.name);
-    const ProgramState state = ChartFor(c.place);
-    const ChartSet& chart = state.currentChart;
+    const Houses h = HousesFor(c.place);
+    const HouseCusps& cusps = h.houses;
     if (c.ramc != NOT_GIVEN) {
-      EXPECT_NEAR(RadToDeg(state.houses.ramc), c.ramc, FOUR_DECIMALS);
+      EXPECT_NEAR(RadToDeg(h.angles.ramc), c.ramc, FOUR_DECIMALS);
     }
-    EXPECT_EQ(chart.siderealTimeText, c.siderealTimeText);
-    EXPECT_NEAR(state.houses.midheaven, c.midheaven, FOUR_DECIMALS);
-    EXPECT_NEAR(state.houses.ascendant, c.ascendant, FOUR_DECIMALS);
-    EXPECT_NEAR(chart.cusp[1], c.midheaven, FOUR_DECIMALS);
-    EXPECT_NEAR(chart.cusp[4], c.ascendant, FOUR_DECIMALS);
+    EXPECT_EQ(SiderealText(h.angles), c.siderealTimeText);
+    EXPECT_NEAR(h.angles.midheaven, c.midheaven, FOUR_DECIMALS);
+    EXPECT_NEAR(h.angles.ascendant, c.ascendant, FOUR_DECIMALS);
+    EXPECT_NEAR(cusps.cusp[1], c.midheaven, FOUR_DECIMALS);
+    EXPECT_NEAR(cusps.cusp[4], c.ascendant, FOUR_DECIMALS);
     if (c.house11 != NOT_GIVEN) {
-      EXPECT_NEAR(chart.cusp[2], c.house11, FOUR_DECIMALS);
+      EXPECT_NEAR(cusps.cusp[2], c.house11, FOUR_DECIMALS);
     }
     if (c.house12 != NOT_GIVEN) {
-      EXPECT_NEAR(chart.cusp[3], c.house12, FOUR_DECIMALS);
+      EXPECT_NEAR(cusps.cusp[3], c.house12, FOUR_DECIMALS);
     }
     if (c.house2 != NOT_GIVEN) {
-      EXPECT_NEAR(chart.cusp[5], c.house2, FOUR_DECIMALS);
+      EXPECT_NEAR(cusps.cusp[5], c.house2, FOUR_DECIMALS);
     }
     if (c.house3 != NOT_GIVEN) {
-      EXPECT_NEAR(chart.cusp[6], c.house3, FOUR_DECIMALS);
+      EXPECT_NEAR(cusps.cusp[6], c.house3, FOUR_DECIMALS);
     }
-    EXPECT_FALSE(chart.cuspsUndefined);
+    EXPECT_FALSE(cusps.approximate);
   }
 }
 
 TEST(HouseCuspsTest, CuspOrderOppositionAndRange) {
   for (const CuspCase& c : CUSP_CASES) {
     SCOPED_TRACE(c.name);
-    const ProgramState state = ChartFor(c.place);
-    const ChartSet& chart = state.currentChart;
-    EXPECT_EQ(chart.cusp[1], state.houses.midheaven);
-    EXPECT_EQ(chart.cusp[4], state.houses.ascendant);
-    EXPECT_EQ(chart.cusp[13], 0);
+    const Houses h = HousesFor(c.place);
+    const HouseCusps& cusps = h.houses;
+    EXPECT_EQ(cusps.cusp[1], h.angles.midheaven);
+    EXPECT_EQ(cusps.cusp[4], h.angles.ascendant);
+    EXPECT_EQ(cusps.cusp[13], 0);
     for (int k = 1; k <= 12; ++k) {
-      EXPECT_GE(chart.cusp[k], 0) << k;
-      EXPECT_LT(chart.cusp[k], 360) << k;
+      EXPECT_GE(cusps.cusp[k], 0) << k;
+      EXPECT_LT(cusps.cusp[k], 360) << k;
     }
-    for (int k = 1; k <= 6; ++k) EXPECT_NEAR(std::fabs(AngleDifference(chart.cusp[k + 6], chart.cusp[k])), 180, 1e-9) << k;
+    for (int k = 1; k <= 6; ++k) EXPECT_NEAR(std::fabs(AngleDifference(cusps.cusp[k + 6], cusps.cusp[k])), 180, 1e-9) << k;
     // From the Midheaven on, each cusp follows the previous one within less than a half turn.
     for (int k = 1; k <= 12; ++k) {
-      const double step = Normalize360(chart.cusp[k == 12 ? 1 : k + 1] - chart.cusp[k]);
+      const double step = Normalize360(cusps.cusp[k == 12 ? 1 : k + 1] - cusps.cusp[k]);
       EXPECT_GT(step, 0) << k;
       EXPECT_LT(step, 180) << k;
     }
@@ -146,23 +148,23 @@ TEST(HouseCuspsTest, CuspOrderOppositionAndRange) {
 }
 
 TEST(HouseCuspsTest, SouthernVariantKeepsMidheavenAndShiftsDisplayedTimeByTwelveHours) {
-  const ProgramState north = ChartFor(CUSP_CASES[2].place);
-  const ProgramState south = ChartFor(CUSP_CASES[3].place);
-  EXPECT_EQ(north.houses.ramc, south.houses.ramc);
-  EXPECT_EQ(north.houses.midheaven, south.houses.midheaven);
-  EXPECT_EQ(south.houses.siderealHours, Normalize360(north.houses.siderealHours * 15 + 180) / 15);
-  EXPECT_EQ(north.houses.siderealMinutes, south.houses.siderealMinutes);
-  EXPECT_EQ(north.houses.siderealSeconds, south.houses.siderealSeconds);
-  EXPECT_LT(south.houses.houseLatitude, 0);
+  const Houses north = HousesFor(CUSP_CASES[2].place);
+  const Houses south = HousesFor(CUSP_CASES[3].place);
+  EXPECT_EQ(north.angles.ramc, south.angles.ramc);
+  EXPECT_EQ(north.angles.midheaven, south.angles.midheaven);
+  EXPECT_EQ(south.angles.siderealHours, Normalize360(north.angles.siderealHours * 15 + 180) / 15);
+  EXPECT_EQ(north.angles.siderealMinutes, south.angles.siderealMinutes);
+  EXPECT_EQ(north.angles.siderealSeconds, south.angles.siderealSeconds);
+  EXPECT_LT(south.angles.houseLatitude, 0);
 }
 
 TEST(HouseCuspsTest, GreenwichSiderealTimeAtTheEpoch2000) {
   // Mean sidereal time at Greenwich, 1 January 2000 12h UT: 18h 41m 50.548s.
-  const ProgramState state = ChartFor(CUSP_CASES[0].place);
-  const double seconds = state.houses.siderealHours * 3600 + state.houses.siderealMinutes * 60 + state.houses.siderealSeconds;
+  const Houses h = HousesFor(CUSP_CASES[0].place);
+  const double seconds = h.angles.siderealHours * 3600 + h.angles.siderealMinutes * 60 + h.angles.siderealSeconds;
   EXPECT_NEAR(seconds, 18 * 3600 + 41 * 60 + 50.548, 1.0);
-  EXPECT_NEAR(RadToDeg(state.houses.ramc), (18 + 41 / 60.0 + 50.548 / 3600) * 15, 0.001);
-  EXPECT_NEAR(RadToDeg(state.houses.epsilon), 23.4522944 - 0.0130125, 1e-12);
+  EXPECT_NEAR(RadToDeg(h.angles.ramc), (18 + 41 / 60.0 + 50.548 / 3600) * 15, 0.001);
+  EXPECT_NEAR(RadToDeg(h.angles.epsilon), 23.4522944 - 0.0130125, 1e-12);
 }
 
 TEST(HouseCuspsTest, SinglePrecisionConstants) {
@@ -174,50 +176,42 @@ TEST(HouseCuspsTest, SinglePrecisionConstants) {
 
 struct LatitudeCase {
   float latitude;
-  const char* side;
+  bool south;
   double houseLatitudeDegrees;  // before the zero replacement
 };
 
-TEST(HouseCuspsTest, HouseLatitudeFromTheSideTextWithMinutesUnrounded) {
+TEST(HouseCuspsTest, HouseLatitudeFromTheSideWithMinutesUnrounded) {
   const LatitudeCase cases[] = {
-      {51.30f, "NORTH", DmToDecimal(51.30f)},
-      {-33.52f, "SOUTH", -DmToDecimal(33.52f)},
-      {-33.00f, "SOUTH", -33},
-      {40.43f, "SOUTH", -DmToDecimal(40.43f)},  // the iteration follows the side text
-      {12.309f, "NORTH", 12 + 30.9 / 60},       // 30.9 minutes, not rounded to 31
+      {51.30f, false, DmToDecimal(51.30f)},
+      {-33.52f, true, -DmToDecimal(33.52f)},
+      {-33.00f, true, -33},
+      {40.43f, true, -DmToDecimal(40.43f)},  // the iteration follows the side
+      {12.309f, false, 12 + 30.9 / 60},      // 30.9 minutes, not rounded to 31
   };
   for (const LatitudeCase& c : cases) {
     SCOPED_TRACE(c.latitude);
-    ProgramState state = ChartFor({1, 1, 2000, 12.00f, "P.M.", 0, 0.00f, c.latitude});
-    state.birthData.geoLatitudeSide = c.side;
-    ComputeAngles(state);
-    EXPECT_NEAR(state.houses.houseLatitude, c.houseLatitudeDegrees * PI / 180, 1e-7);
+    const Houses h = HousesFor({1, 1, 2000, 12.00f, true, 0, 0.00f, c.latitude}, c.south);
+    EXPECT_NEAR(h.angles.houseLatitude, c.houseLatitudeDegrees * PI / 180, 1e-7);
   }
 }
 
 TEST(HouseCuspsTest, ZeroLatitudeIsReplacedForTheIteration) {
-  const ProgramState state = ChartFor(CUSP_CASES[1].place);
-  EXPECT_EQ(state.houses.houseLatitude, ZERO_HOUSE_LATITUDE);
-  for (int k = 1; k <= 12; ++k) EXPECT_TRUE(std::isfinite(state.currentChart.cusp[k])) << k;
+  const Houses h = HousesFor(CUSP_CASES[1].place);
+  EXPECT_EQ(h.angles.houseLatitude, ZERO_HOUSE_LATITUDE);
+  for (int k = 1; k <= 12; ++k) EXPECT_TRUE(std::isfinite(h.houses.cusp[k])) << k;
 }
 
 TEST(HouseCuspsTest, WholeDegreesSouthGiveTheSameLatitudeToAscendantAndIteration) {
-  const ProgramState state = ChartFor({2, 9, 1990, 2.45f, "P.M.", 5, 74.00f, -33.00f});
-  EXPECT_NEAR(state.houses.houseLatitude, -33 * PI / 180, 1e-12);
-  EXPECT_NEAR(state.houses.ascendant, ReferenceAscendant(state.houses.ramc, state.houses.epsilon, -33), 1e-6);
-}
-
-TEST(HouseCuspsTest, AbsolutePlaceForTheWheelHeaders) {
-  const ProgramState state = ChartFor({2, 9, 1990, 2.45f, "P.M.", 5, -122.07f, -33.52f});
-  EXPECT_EQ(state.houses.absLongitude, static_cast<double>(122.07f));
-  EXPECT_EQ(state.houses.absLatitude, static_cast<double>(33.52f));
+  const Houses h = HousesFor({2, 9, 1990, 2.45f, true, 5, 74.00f, -33.00f});
+  EXPECT_NEAR(h.angles.houseLatitude, -33 * PI / 180, 1e-12);
+  EXPECT_NEAR(h.angles.ascendant, ReferenceAscendant(h.angles.ramc, h.angles.epsilon, -33), 1e-6);
 }
 
 TEST(HouseCuspsTest, EastLongitudeIsAdded) {
-  const ProgramState west = ChartFor({1, 1, 2000, 12.00f, "P.M.", 0, 15.30f, 51.30f});
-  const ProgramState east = ChartFor({1, 1, 2000, 12.00f, "P.M.", 0, -15.30f, 51.30f});
-  EXPECT_NEAR(RadToDeg(west.houses.ramc), 280.4603 - 15.5, FOUR_DECIMALS);
-  EXPECT_NEAR(RadToDeg(east.houses.ramc), 280.4603 + 15.5, FOUR_DECIMALS);
+  const Houses west = HousesFor({1, 1, 2000, 12.00f, true, 0, 15.30f, 51.30f});
+  const Houses east = HousesFor({1, 1, 2000, 12.00f, true, 0, -15.30f, 51.30f});
+  EXPECT_NEAR(RadToDeg(west.angles.ramc), 280.4603 - 15.5, FOUR_DECIMALS);
+  EXPECT_NEAR(RadToDeg(east.angles.ramc), 280.4603 + 15.5, FOUR_DECIMALS);
 }
 
 // Across the day and at the latitudes where the ten fixed-point steps have converged, the angles and
@@ -227,22 +221,22 @@ TEST(HouseCuspsTest, AgreesWithReferenceFormulasBelowThePolarCircles) {
   const float latitudes[] = {-50.00f, -45.30f, -20.00f, 0.00f, 0.01f, 20.00f, 45.30f, 50.00f};
   for (float latitude : latitudes) {
     for (int hour = 1; hour <= 12; ++hour) {
-      for (const char* amPm : {"A.M.", "P.M."}) {
-        const ProgramState state = ChartFor({21, 6, 1985, static_cast<float>(hour), amPm, 0, 10.00f, latitude});
-        const ChartSet& chart = state.currentChart;
-        SCOPED_TRACE(std::to_string(latitude) + " " + std::to_string(hour) + amPm);
-        ASSERT_FALSE(chart.cuspsUndefined);
-        const double phi = state.houses.houseLatitude;
+      for (const bool pm : {false, true}) {
+        const Houses h = HousesFor({21, 6, 1985, static_cast<float>(hour), pm, 0, 10.00f, latitude});
+        const HouseCusps& cusps = h.houses;
+        SCOPED_TRACE(std::to_string(latitude) + " " + std::to_string(hour) + (pm ? "P.M." : "A.M."));
+        ASSERT_FALSE(cusps.approximate);
+        const double phi = h.angles.houseLatitude;
         const double expected[13] = {0,
-                                     ReferenceMidheaven(state.houses.ramc, state.houses.epsilon),
-                                     ReferencePlacidus(state.houses.ramc, state.houses.epsilon, phi, 1.0 / 3, true),
-                                     ReferencePlacidus(state.houses.ramc, state.houses.epsilon, phi, 2.0 / 3, true),
-                                     ReferenceAscendant(state.houses.ramc, state.houses.epsilon, DmToDecimal(std::fabs(latitude)) *
+                                     ReferenceMidheaven(h.angles.ramc, h.angles.epsilon),
+                                     ReferencePlacidus(h.angles.ramc, h.angles.epsilon, phi, 1.0 / 3, true),
+                                     ReferencePlacidus(h.angles.ramc, h.angles.epsilon, phi, 2.0 / 3, true),
+                                     ReferenceAscendant(h.angles.ramc, h.angles.epsilon, DmToDecimal(std::fabs(latitude)) *
                                                                                        (latitude < 0 ? -1 : 1)),
-                                     ReferencePlacidus(state.houses.ramc, state.houses.epsilon, phi, 2.0 / 3, false),
-                                     ReferencePlacidus(state.houses.ramc, state.houses.epsilon, phi, 1.0 / 3, false)};
+                                     ReferencePlacidus(h.angles.ramc, h.angles.epsilon, phi, 2.0 / 3, false),
+                                     ReferencePlacidus(h.angles.ramc, h.angles.epsilon, phi, 1.0 / 3, false)};
         for (int k = 1; k <= 6; ++k) {
-          EXPECT_LT(std::fabs(AngleDifference(chart.cusp[k], expected[k])), 0.1 / 60) << "cusp " << k;
+          EXPECT_LT(std::fabs(AngleDifference(cusps.cusp[k], expected[k])), 0.1 / 60) << "cusp " << k;
         }
       }
     }
@@ -256,67 +250,71 @@ TEST(HouseCuspsTest, HighLatitudesAreFlaggedAndStayFinite) {
   for (float latitude : latitudes) {
     int flagged = 0;
     for (int hour = 1; hour <= 12; ++hour) {
-      const ProgramState state = ChartFor({1, 1, 2000, static_cast<float>(hour), "P.M.", 0, 0.00f, latitude});
-      const ChartSet& chart = state.currentChart;
-      if (chart.cuspsUndefined) ++flagged;
+      const Houses h = HousesFor({1, 1, 2000, static_cast<float>(hour), true, 0, 0.00f, latitude});
+      const HouseCusps& cusps = h.houses;
+      if (cusps.approximate) ++flagged;
       for (int k = 1; k <= 12; ++k) {
-        EXPECT_TRUE(std::isfinite(chart.cusp[k])) << latitude << " cusp " << k;
-        EXPECT_GE(chart.cusp[k], 0);
-        EXPECT_LE(chart.cusp[k], 360);
+        EXPECT_TRUE(std::isfinite(cusps.cusp[k])) << latitude << " cusp " << k;
+        EXPECT_GE(cusps.cusp[k], 0);
+        EXPECT_LE(cusps.cusp[k], 360);
       }
-      EXPECT_EQ(chart.siderealTimeText.size(), 14u);
+      EXPECT_EQ(SiderealText(h.angles).size(), 14u);
     }
     EXPECT_GT(flagged, 0) << latitude;
   }
 }
 
-TEST(HouseCuspsTest, FlagIsClearedByTheNextComputation) {
-  ProgramState state = ChartFor({1, 1, 2000, 12.00f, "P.M.", 0, 0.00f, 70.00f});
-  ASSERT_TRUE(state.currentChart.cuspsUndefined);
-  state.birthData.geoLatitude = 51.30f;
-  ComputeAngles(state);
-  ComputeHouseCusps(state);
-  EXPECT_FALSE(state.currentChart.cuspsUndefined);
-  EXPECT_NEAR(state.currentChart.cusp[2], 299.0557, FOUR_DECIMALS);
+// The flag belongs to the one computation: the same instant at a lower latitude is exact again.
+TEST(HouseCuspsTest, FlagBelongsToItsComputation) {
+  ASSERT_TRUE(HousesFor({1, 1, 2000, 12.00f, true, 0, 0.00f, 70.00f}).houses.approximate);
+  const Houses h = HousesFor({1, 1, 2000, 12.00f, true, 0, 0.00f, 51.30f});
+  EXPECT_FALSE(h.houses.approximate);
+  EXPECT_NEAR(h.houses.cusp[2], 299.0557, FOUR_DECIMALS);
 }
 
 TEST(HouseCuspsTest, NotFlaggedUpToTheComplementOfTheObliquity) {
   for (float latitude : {66.00f, 66.30f, -66.30f}) {
     for (int hour = 1; hour <= 12; ++hour) {
-      for (const char* amPm : {"A.M.", "P.M."}) {
-        const ProgramState state = ChartFor({1, 1, 2000, static_cast<float>(hour), amPm, 0, 0.00f, latitude});
-        EXPECT_FALSE(state.currentChart.cuspsUndefined) << latitude << " " << hour << amPm;
+      for (const bool pm : {false, true}) {
+        const Houses h = HousesFor({1, 1, 2000, static_cast<float>(hour), pm, 0, 0.00f, latitude});
+        EXPECT_FALSE(h.houses.approximate) << latitude << " " << hour << (pm ? " P.M." : " A.M.");
       }
     }
   }
 }
 
+Angles AnglesAt(double ramcDegrees, double latitudeDegrees) {
+  Angles angles;
+  angles.ramc = DegToRad(ramcDegrees);
+  angles.epsilon = DegToRad(23.44);
+  angles.houseLatitude = DegToRad(latitudeDegrees);
+  return angles;
+}
+
 TEST(PlacidusCuspTest, ClampedSemiArcs) {
-  ProgramState state;
-  state.houses.ramc = DegToRad(295.5);
-  state.houses.epsilon = DegToRad(23.44);
-  state.houses.houseLatitude = DegToRad(80);
-  const double midheaven = ReferenceMidheaven(state.houses.ramc, state.houses.epsilon);
+  const Angles a = AnglesAt(295.5, 80);
+  const double midheaven = ReferenceMidheaven(a.ramc, a.epsilon);
   // House 11 starts at a point that never rises: its diurnal semi-arc is taken as 0, so the
   // cusp falls onto the Midheaven; house 2 starts at a point that never sets: its nocturnal
   // semi-arc is 0 and the cusp falls onto the lower meridian.
-  const double house11 = PlacidusCusp(state, state.houses.ramc + DegToRad(30), CuspSide::DIURNAL, 3);
-  EXPECT_TRUE(state.currentChart.cuspsUndefined);
-  const double house2 = PlacidusCusp(state, state.houses.ramc + DegToRad(120), CuspSide::NOCTURNAL, 1.5);
+  bool approximate = false;
+  const double house11 = PlacidusCusp(a, a.ramc + DegToRad(30), CuspSide::DIURNAL, 3, approximate);
+  EXPECT_TRUE(approximate);
+  approximate = false;
+  const double house2 = PlacidusCusp(a, a.ramc + DegToRad(120), CuspSide::NOCTURNAL, 1.5, approximate);
+  EXPECT_TRUE(approximate);
   EXPECT_NEAR(house11, midheaven, 1e-6);
   EXPECT_NEAR(house2, Normalize360(midheaven + 180), 1e-6);
 }
 
 TEST(PlacidusCuspTest, TenStepsAtModerateLatitude) {
-  ProgramState state;
-  state.houses.ramc = DegToRad(100);
-  state.houses.epsilon = DegToRad(23.44);
-  state.houses.houseLatitude = DegToRad(45);
-  const double house11 = PlacidusCusp(state, state.houses.ramc + DegToRad(30), CuspSide::DIURNAL, 3);
-  const double house3 = PlacidusCusp(state, state.houses.ramc + DegToRad(150), CuspSide::NOCTURNAL, 3);
-  EXPECT_NEAR(house11, ReferencePlacidus(state.houses.ramc, state.houses.epsilon, state.houses.houseLatitude, 1.0 / 3, true), 1e-6);
-  EXPECT_NEAR(house3, ReferencePlacidus(state.houses.ramc, state.houses.epsilon, state.houses.houseLatitude, 1.0 / 3, false), 1e-6);
-  EXPECT_FALSE(state.currentChart.cuspsUndefined);
+  const Angles a = AnglesAt(100, 45);
+  bool approximate = false;
+  const double house11 = PlacidusCusp(a, a.ramc + DegToRad(30), CuspSide::DIURNAL, 3, approximate);
+  const double house3 = PlacidusCusp(a, a.ramc + DegToRad(150), CuspSide::NOCTURNAL, 3, approximate);
+  EXPECT_NEAR(house11, ReferencePlacidus(a.ramc, a.epsilon, a.houseLatitude, 1.0 / 3, true), 1e-6);
+  EXPECT_NEAR(house3, ReferencePlacidus(a.ramc, a.epsilon, a.houseLatitude, 1.0 / 3, false), 1e-6);
+  EXPECT_FALSE(approximate);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Sign and house placement of the bodies.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "compute/angles.h"
@@ -59,132 +60,69 @@ TEST(SplitLongitudeTest, ValuesOutsideOneTurnAreFoldedFirst) {
   }
 }
 
-// Cusps in the stored order (index 1 = house 10) rising by 30 degrees from the Midheaven.
-ProgramState StateWithEvenCusps(double midheaven) {
-  ProgramState state;
-  InitializeState(state);
-  for (int k = 1; k <= 12; ++k) state.currentChart.cusp[k] = Normalize360(midheaven + 30 * (k - 1));
-  return state;
+using Cusps = std::array<double, CUSP_COUNT + 1>;
+
+// Cusps in the stored order (index 1 = house 10) rising by 30 degrees from the Midheaven; cusp
+// `changed` (when not 0) moved to `value`.
+Cusps EvenCusps(double midheaven, int changed = 0, double value = 0) {
+  Cusps cusp{};
+  for (int k = 1; k <= 12; ++k) cusp[k] = Normalize360(midheaven + 30 * (k - 1));
+  if (changed != 0) cusp[changed] = value;
+  return cusp;
 }
 
-std::string Slot(const ProgramState& state, int body) { return std::string(state.currentChart.HouseSlot(body)); }
-
-struct PlacementCase {
+struct HouseCase {
   double longitude;
-  const char* slot;
+  int house;
+};
+struct CuspsCase {
+  const char* name;
+  Cusps cusp;
+  std::vector<HouseCase> cases;
 };
 
-void ExpectPlacements(ProgramState& state, const std::vector<PlacementCase>& cases) {
-  ASSERT_LE(cases.size(), static_cast<std::size_t>(BODY_COUNT));
-  for (std::size_t j = 0; j < cases.size(); ++j) state.currentChart.longitude[j + 1] = cases[j].longitude;
-  PlaceBodiesInHouses(state);
-  for (std::size_t j = 0; j < cases.size(); ++j) {
-    EXPECT_EQ(Slot(state, static_cast<int>(j + 1)), cases[j].slot) << cases[j].longitude;
+// A longitude on a cusp is in the house that begins there; a house whose cusp is larger than the
+// next runs across 0 degrees.
+TEST(HouseOfTest, HousesOfLongitudes) {
+  const double nan = std::nan("");
+  Cusps equal{};
+  for (int k = 1; k <= 12; ++k) equal[k] = 100;
+  const CuspsCase groups[] = {
+      {"6th house through 0 Aries (cusp 9 at 350, 10 at 20)",
+       EvenCusps(110),
+       {{355, 6}, {0, 6}, {19.99, 6}, {20, 7}, {349.99, 5}, {350, 6}, {110, 10}, {109.99, 9}, {200, 1},
+        {359.999999, 6}}},
+      {"9th house through 0 Aries (cusp 12 at 345, 1 at 15)",
+       EvenCusps(15),
+       {{345, 9}, {359.5, 9}, {0, 9}, {14.99, 9}, {15, 10}, {44.99, 10}, {45, 11}, {105, 1}, {344.99, 8}}},
+      {"every house in cusp order",
+       EvenCusps(0),
+       {{15, 10}, {45, 11}, {75, 12}, {105, 1}, {135, 2}, {165, 3}, {195, 4}, {225, 5}, {255, 6}, {285, 7},
+        {315, 8}, {345, 9}}},
+      {"on the Ascendant of uneven houses", EvenCusps(279.6139, 4, 24.2966), {{24.2966, 1}, {24.2965, 12}}},
+      // Cusps out of order (set by hand): a longitude inside several half-open houses is in the
+      // last cusp index's house.
+      {"overlapping houses (cusp 3 at 20)", EvenCusps(0, 3, 20), {{25, 12}, {10, 11}, {200, 4}, {35, 12}}},
+      {"all cusps equal: every house empty", equal, {{50, 0}, {100, 0}}},
+      {"a longitude that is not a number", EvenCusps(0), {{nan, 0}}},
+      {"a cusp that is not a number", EvenCusps(0, 1, nan), {{15, 0}, {45, 11}}},
+  };
+  for (const CuspsCase& g : groups) {
+    SCOPED_TRACE(g.name);
+    for (const HouseCase& c : g.cases) EXPECT_EQ(HouseOf(c.longitude, g.cusp), c.house) << c.longitude;
   }
 }
 
-TEST(PlaceBodiesInHousesTest, SixthHouseThroughZeroAries) {
-  ProgramState state = StateWithEvenCusps(110);  // index 9 (house 6) at 350, index 10 (house 7) at 20
-  ASSERT_EQ(state.currentChart.cusp[9], 350);
-  ASSERT_EQ(state.currentChart.cusp[10], 20);
-  ExpectPlacements(state, {{355, " 6TH HOUSE"},
-                           {0, " 6TH HOUSE"},
-                           {19.99, " 6TH HOUSE"},
-                           {20, " 7TH HOUSE"},
-                           {349.99, " 5TH HOUSE"},
-                           {350, " 6TH HOUSE"},
-                           {110, "10TH HOUSE"},
-                           {109.99, " 9TH HOUSE"},
-                           {200, " 1ST HOUSE"},
-                           {359.999999, " 6TH HOUSE"}});
-}
-
-TEST(PlaceBodiesInHousesTest, NinthHouseThroughZeroAries) {
-  ProgramState state = StateWithEvenCusps(15);  // index 12 (house 9) at 345, index 1 (house 10) at 15
-  ASSERT_GT(state.currentChart.cusp[12], state.currentChart.cusp[1]);
-  ExpectPlacements(state, {{345, " 9TH HOUSE"},
-                           {359.5, " 9TH HOUSE"},
-                           {0, " 9TH HOUSE"},
-                           {14.99, " 9TH HOUSE"},
-                           {15, "10TH HOUSE"},
-                           {44.99, "10TH HOUSE"},
-                           {45, "11TH HOUSE"},
-                           {105, " 1ST HOUSE"},
-                           {344.99, " 8TH HOUSE"}});
-}
-
-TEST(PlaceBodiesInHousesTest, EveryHouseLabelInCuspOrder) {
-  ProgramState state = StateWithEvenCusps(0);
-  std::vector<PlacementCase> cases;
-  const char* labels[] = {"10TH HOUSE", "11TH HOUSE", "12TH HOUSE", " 1ST HOUSE", " 2ND HOUSE",
-                          " 3RD HOUSE", " 4TH HOUSE", " 5TH HOUSE", " 6TH HOUSE", " 7TH HOUSE"};
-  for (int k = 0; k < 10; ++k) cases.push_back({30.0 * k + 15, labels[k]});
-  ExpectPlacements(state, cases);
-}
-
-TEST(PlaceBodiesInHousesTest, BodyOnTheAscendantIsInTheFirstHouse) {
-  ProgramState state = StateWithEvenCusps(279.6139);
-  state.currentChart.cusp[4] = 24.2966;  // uneven houses: the Ascendant of a real chart
-  ExpectPlacements(state, {{24.2966, " 1ST HOUSE"}, {24.2965, "12TH HOUSE"}});
-}
-
-TEST(PlaceBodiesInHousesTest, OnlySlotsOneToTenChange) {
-  ProgramState state = StateWithEvenCusps(0);
-  const std::string before = state.currentChart.housePlacement;
-  ASSERT_EQ(before.size(), HOUSE_PLACEMENT_LENGTH);
-  for (int j = 1; j <= BODY_COUNT; ++j) state.currentChart.longitude[j] = 36.0 * j - 1;
-  PlaceBodiesInHouses(state);
-  const std::string& after = state.currentChart.housePlacement;
-  ASSERT_EQ(after.size(), HOUSE_PLACEMENT_LENGTH);
-  EXPECT_EQ(after.substr(100), before.substr(100));
-  EXPECT_EQ(after.substr(100), std::string(30, ' ') + "---- --------- -----");
-  for (int j = 1; j <= BODY_COUNT; ++j) EXPECT_EQ(Slot(state, j).substr(4), " HOUSE") << j;
-}
-
-// Cusps that do not run around the circle in order (set by hand): a body inside several
-// half-open houses gets the label of the last matching cusp index.
-TEST(PlaceBodiesInHousesTest, OverlappingHousesGiveTheLastCuspIndex) {
-  ProgramState state = StateWithEvenCusps(0);
-  state.currentChart.cusp[3] = 20;  // house 10 0..30, house 11 30..20 through 0, house 12 20..90
-  ExpectPlacements(state, {{25, "12TH HOUSE"}, {10, "11TH HOUSE"}, {200, " 4TH HOUSE"}, {35, "12TH HOUSE"}});
-}
-
-TEST(PlaceBodiesInHousesTest, BodyInNoHouseKeepsItsLabel) {
-  ProgramState state;
-  InitializeState(state);
-  // All cusps equal: every house is empty.
-  for (int k = 1; k <= 12; ++k) state.currentChart.cusp[k] = 100;
-  state.currentChart.housePlacement.replace(0, 4, " 5TH");
-  state.currentChart.longitude[1] = 50;
-  PlaceBodiesInHouses(state);
-  EXPECT_EQ(Slot(state, 1), " 5TH HOUSE");
-  EXPECT_EQ(Slot(state, 2).substr(0, 4), "    ");  // still the blank start-up label
-}
-
 // The cusps of a high-latitude chart (semi-arcs held at their limits) need not run in order, but
-// every body still lies in at least one half-open house, so no slot keeps an older label.
-TEST(PlaceBodiesInHousesTest, HighLatitudeCuspsStillLabelEveryBody) {
-  ProgramState state;
-  InitializeState(state);
-  state.birthData.birthDay = 1;
-  state.birthData.birthMonth = 1;
-  state.birthData.birthYear = 2000;
-  state.birthData.birthAmPm = "P.M.";
-  state.birthData.geoLatitudeSide = "NORTH";
+// every longitude still lies in at least one half-open house.
+TEST(HouseOfTest, HighLatitudeCuspsStillHoldEveryLongitude) {
   for (float latitude : {67.00f, 75.00f, 89.59f}) {
     for (int hour = 1; hour <= 12; ++hour) {
-      state.birthData.birthTime = static_cast<float>(hour);
-      state.birthData.geoLatitude = latitude;
-      ComputeJulianDay(state);
-      ComputeAngles(state);
-      ComputeHouseCusps(state);
-      for (double start = 0; start < 360; start += 360.0 / 97) {
-        for (int j = 1; j <= BODY_COUNT; ++j) state.currentChart.longitude[j] = Normalize360(start + 0.37 * j);
-        for (int j = 1; j <= BODY_COUNT; ++j) state.currentChart.housePlacement.replace(10 * (j - 1), 4, "XXXX");
-        PlaceBodiesInHouses(state);
-        for (int j = 1; j <= BODY_COUNT; ++j) {
-          ASSERT_NE(Slot(state, j).substr(0, 4), "XXXX") << latitude << " " << hour << " " << start;
-        }
+      const BirthInstant instant{static_cast<float>(hour), true, 0, 0, latitude, false};
+      const double f = DayFraction(instant);
+      const HouseCusps houses = ComputeHouseCusps(ComputeAngles(instant, CenturiesSince1900(2451545, f), f));
+      for (double longitude = 0; longitude < 360; longitude += 0.37) {
+        ASSERT_NE(HouseOf(longitude, houses.cusp), 0) << latitude << " " << hour << " " << longitude;
       }
     }
   }

@@ -1,4 +1,4 @@
-// Program-wide state: the fixed-width name tables and the start-up texts.
+// Program-wide state: the fixed-width name tables and the start-up state.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +47,11 @@ TEST(NameTablesTest, HouseOrdinalsFollowTheCuspOrder) {
   const char* ordinals[] = {"", "10TH", "11TH", "12TH", " 1ST", " 2ND", " 3RD", " 4TH",
                             " 5TH", " 6TH", " 7TH", " 8TH", " 9TH", "    "};
   for (int k = 1; k <= 13; ++k) EXPECT_EQ(HouseOrdinal(k), ordinals[k]) << k;
+  // The cusp index and house number conversions agree with the ordinals, both ways.
+  for (int k = 1; k <= 12; ++k) {
+    EXPECT_EQ(std::stoi(std::string(HouseOrdinal(k))), HouseOfCusp(k)) << k;
+    EXPECT_EQ(CuspOfHouse(HouseOfCusp(k)), k) << k;
+  }
 }
 
 TEST(NameTablesTest, SignsAspectsMonthsAndBodies) {
@@ -63,23 +68,19 @@ TEST(NameTablesTest, SignsAspectsMonthsAndBodies) {
   for (int k = 1; k <= BODY_COUNT; ++k) EXPECT_EQ(BODY_NAMES[k], bodies[k]) << k;
 }
 
-TEST(ProgramStateTest, InitializeStateFillsTheStartUpTexts) {
+TEST(ProgramStateTest, InitializeStateFillsTheSettings) {
   ProgramState state;
-  EXPECT_TRUE(state.currentChart.housePlacement.empty());
+  EXPECT_EQ(state.settingsTable[WHEEL_ASPECT_ORB], 0);
   InitializeState(state);
-  const std::string& placement = state.currentChart.housePlacement;
-  EXPECT_EQ(placement, std::string(130, ' ') + "---- --------- -----");
-  EXPECT_EQ(placement.size(), HOUSE_PLACEMENT_LENGTH);
-  for (int slot = 11; slot <= 13; ++slot) EXPECT_EQ(state.currentChart.HouseSlot(slot), "          ") << slot;
-  EXPECT_EQ(state.currentChart.HouseSlot(14), "---- -----");
-  EXPECT_EQ(state.currentChart.HouseSlot(15), "---- -----");
-  EXPECT_EQ(state.currentChart.retrogradeMarks, std::string(10, ' '));
   EXPECT_EQ(state.settingsTable[WHEEL_ASPECT_ORB], 8);
   EXPECT_EQ(state.settingsTable[DEFAULT_PERSON_RECORD], 1);
   EXPECT_EQ(state.settingsTable[PRINTED_TRANSIT_DAYS], 7);
   EXPECT_EQ(state.settingsTable[TRANSIT_JUPITER], 1);
-  EXPECT_EQ(state.currentChart.cusp[13], 0);
+  EXPECT_EQ(state.natalChart, Chart{});
+  EXPECT_EQ(state.transitChart, Chart{});
   EXPECT_EQ(state.time.interestJulianDay, 0);
+  EXPECT_EQ(state.reports.reportTarget, ReportTarget::Screen);
+  EXPECT_FALSE(state.wheel.glyphsReady);
 }
 
 TEST(ProgramStateTest, Constants) {

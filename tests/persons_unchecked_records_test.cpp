@@ -10,6 +10,7 @@
 #include "program/menu.h"
 #include "chart/chart.h"
 #include "persons/entry_form.h"
+#include "reports/interpretation_file.h"
 #include "persons_test_support.h"
 
 namespace miradone {
@@ -61,17 +62,14 @@ TEST_F(UncheckedRecords, OutOfRangeNumbersGoThroughChartsReportAndWheels) {
     WritePersons(RecordLine(c.record));
     TestPc t(KEYS);
     ProgramState state = FreshState();
+    InterpretationTexts texts;
     ASSERT_NO_THROW({
       EnterBirthData(state, t.pc);
-      state.chartKind = CHART_NATAL;
-      ComputeChart(state, t.pc);
-      SaveNatalChart(state);
-      state.chartKind = CHART_TRANSIT;
-      ComputeChart(state, t.pc);
-      SaveTransitChart(state);
+      ComputeNatalChart(state, t.pc);
+      ComputeTransitChart(state, TransitStep::FromInterestDate, t.pc);
       for (int item = 0; item < 4; ++item) {
         ShowMainMenu(state, t.pc);
-        DispatchChoice(state, t.pc);
+        DispatchChoice(state, t.pc, texts);
       }
     });
     EXPECT_EQ(t.fe.KeysLeft(), 0u);

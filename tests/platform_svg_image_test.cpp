@@ -16,6 +16,7 @@
 #include "platform/svg_image.h"
 #include "test_pc.h"
 #include "program/menu.h"
+#include "reports/interpretation_file.h"
 #include "tests/sample_person_support.h"
 
 namespace miradone {
@@ -171,6 +172,7 @@ TEST_F(SvgImage, EveryWheelOfTheSamplePersonsMatchesTheScreen) {
   for (int record = 1; record <= sample_test::SAMPLE_PERSONS; ++record) {
     ProgramState state;
     TestPc test;
+    InterpretationTexts texts;
     sample_test::LoadSamplePerson(state, test, record);
     GraphicsRecording recording;
     test.pc.graphics.SetRecording(&recording);
@@ -178,7 +180,7 @@ TEST_F(SvgImage, EveryWheelOfTheSamplePersonsMatchesTheScreen) {
       SCOPED_TRACE("person " + std::to_string(record) + ", wheel " + std::to_string(choice));
       state.menuChoice = static_cast<int16_t>(choice);
       test.fe.AddKeys("\n\n");
-      DispatchChoice(state, test.pc);
+      DispatchChoice(state, test.pc, texts);
       const std::vector<uint8_t>& shown = test.pc.graphics.Pixels();
 
       GraphicsScreen replay;

@@ -1,49 +1,36 @@
 // chart.json against the report and the wheels of the same run: for every sample person the JSON
 // parses, holds every field, and each value the report prints is the report's text; positions,
-// houses and Julian days agree with each other and with the calendar.
+// houses and Julian days agree with each other and with the calendar. And chart.json against the
+// golden files the writer before nlohmann::ordered_json wrote, value by value.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "persons/entry_form.h"
+#include "persons/form_checks.h"
 #include "program/chart_json.h"
 #include "program/menu.h"
+#include "reports/interpretation_file.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 #include "tests/sample_person_support.h"
+#include "wheels/aspect_list.h"
 
 namespace miradone {
 namespace {
 
 using nlohmann::json;
+using testing_support::FindLine;
+using testing_support::ReportLines;
+using testing_support::ReportTransitList;
 using testing_support::ScratchDirectory;
-
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  std::vector<std::string> lines;
-  std::string text = content.str(), line;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
-size_t Find(const std::vector<std::string>& lines, const std::string& start, size_t from = 0) {
-  for (size_t i = from; i < lines.size(); ++i)
-    if (lines[i].rfind(start, 0) == 0) return i;
-  return lines.size();
-}
+using testing_support::TransitDay;
 
 std::string Text(const json& object, const char* member) { return object.at(member).get<std::string>(); }
 
@@ -58,41 +45,6 @@ double CalendarJulianDayNumber(int day, int month, int year) {
                                        std::chrono::day{static_cast<unsigned>(day)}};
   const sys_days epoch = year_month_day{std::chrono::year{2000}, January, std::chrono::day{1}};
   return 2451545.0 + (date - epoch).count();
-}
-
-struct TransitDay {
-  std::string date;
-  struct Aspect {
-    std::string line;
-    std::vector<std::string> text;
-  };
-  std::vector<Aspect> aspects;
-};
-
-// The report's transit list: dates, aspect lines (without their indentation and trailing blanks)
-// and the text lines under each.
-std::vector<TransitDay> ReportTransitList(const std::vector<std::string>& lines) {
-  static const std::regex DATE(R"(     (\d\d/\d\d/\d\d))");
-  static const std::regex ASPECT(
-      R"(     ([A-Z]+ (Conjunct|Sextile|Square|Trine|Opposite) [A-Z]+ \(\d\.\d degree (exact|applying|separating)\)) +)");
-  std::vector<TransitDay> days;
-  size_t i = Find(lines, std::string(19, ' ') + "TRANSITING PLANET ASPECTS TO NATAL PLANETS");
-  for (++i; i < lines.size(); ++i) {
-    std::smatch m;
-    if (std::regex_match(lines[i], m, DATE)) {
-      days.push_back({m[1], {}});
-    } else if (std::regex_match(lines[i], m, ASPECT)) {
-      if (days.empty()) return {};
-      TransitDay::Aspect aspect{m[1], {}};
-      while (i + 1 < lines.size() && !lines[i + 1].empty() && !std::regex_match(lines[i + 1], ASPECT)) {
-        aspect.text.push_back(lines[++i]);
-      }
-      days.back().aspects.push_back(aspect);
-    } else if (!lines[i].empty()) {
-      ADD_FAILURE() << "unexpected line in the transit list: " << lines[i];
-    }
-  }
-  return days;
 }
 
 // The ten position lines from `first` against the JSON bodies: the printed position, the label
@@ -152,8 +104,8 @@ void ExpectConsistentChart(const json& chart) {
   }
 }
 
-// The export's run for one sample person: the three wheels (their aspect counts kept), then the
-// report to report.txt; the JSON from the state after it.
+// The export's run for one sample person: the three wheels of the menu (the lists they draw
+// kept), then the report to report.txt; the JSON from the state after it.
 struct ExportRun {
   ExportRun(int record, const std::string& interpretations, const std::string& personsFile) {
     sample_test::LoadSamplePerson(state, test, record, sample_test::SAMPLE_DATE, personsFile);
@@ -161,20 +113,24 @@ struct ExportRun {
     for (int choice : {0, 1, 2}) {
       state.menuChoice = static_cast<int16_t>(choice);
       test.fe.AddKeys("\n\n");
-      DispatchChoice(state, test.pc);
-      wheelAspects.push_back(state.wheel.aspectCount);
+      DispatchChoice(state, test.pc, texts);
     }
+    const double orb = state.settingsTable[WHEEL_ASPECT_ORB];
+    wheelAspects = {{orb, ListWheelAspects(state.natalChart, orb)},
+                    {orb, ListWheelAspects(state.transitChart, orb)},
+                    {1.0, ListDualWheelAspects(state.natalChart, state.transitChart, 1.0)}};
     state.menuChoice = 4;
-    state.reports.reportTarget = "D";
+    state.reports.reportTarget = ReportTarget::Disk;
     state.reports.reportFileName = "report.txt";
     EXPECT_TRUE(test.pc.channels.Open(REPORT_CHANNEL, "report.txt", ChannelMode::Output));
-    PrintAllReports(state, test.pc);
+    PrintAllReports(state, test.pc, texts);
     test.pc.channels.Close(REPORT_CHANNEL);
-    text = ChartJson(state, test.pc);
+    text = ChartJson(state, texts);
   }
   ProgramState state;
   TestPc test;
-  std::vector<int> wheelAspects;
+  InterpretationTexts texts;
+  std::vector<std::pair<double, std::vector<WheelAspect>>> wheelAspects;  // natal, transit, dual
   std::string text;
 };
 
@@ -183,7 +139,7 @@ void ExpectJsonIsTheReport(int record, const std::string& interpretations,
   SCOPED_TRACE("person " + std::to_string(record));
   ExportRun run(record, interpretations, personsFile);
   const json j = json::parse(run.text);  // throws on malformed JSON
-  const std::vector<std::string> lines = Lines("report.txt");
+  const std::vector<std::string> lines = ReportLines(testing_support::ReadFile("report.txt"));
   ASSERT_GT(lines.size(), 30u);
   EXPECT_EQ(j.at("format_version"), 1);
 
@@ -210,14 +166,14 @@ void ExpectJsonIsTheReport(int record, const std::string& interpretations,
 
   // Natal and transit positions, both at the dates the report names.
   EXPECT_EQ(j.at("natal").at("date"), birth.at("birth_date"));
-  ExpectPositions(lines, Find(lines, "Natal positions") + 2, j.at("natal"));
-  const size_t transitHeading = Find(lines, "Transit Positions (");
+  ExpectPositions(lines, FindLine(lines, "Natal positions") + 2, j.at("natal"));
+  const size_t transitHeading = FindLine(lines, "Transit Positions (");
   ASSERT_LT(transitHeading, lines.size());
   EXPECT_EQ(lines[transitHeading], "Transit Positions (" + Text(j.at("transit"), "date") + ")");
   ExpectPositions(lines, transitHeading + 2, j.at("transit"));
   const bool approximate =
       j.at("natal").at("houses_approximate").get<bool>() || j.at("transit").at("houses_approximate").get<bool>();
-  EXPECT_EQ(Find(lines, std::string(HIGH_LATITUDE_NOTE[0])) < lines.size(), approximate);
+  EXPECT_EQ(FindLine(lines, std::string(HIGH_LATITUDE_NOTE[0])) < lines.size(), approximate);
   ExpectConsistentChart(j.at("natal"));
   ExpectConsistentChart(j.at("transit"));
 
@@ -228,10 +184,20 @@ void ExpectJsonIsTheReport(int record, const std::string& interpretations,
                                                   run.state.birthData.interestYear);
   EXPECT_EQ(j.at("transit").at("julian_day_number").get<double>(), interest);
 
-  // The wheels' aspect lists: as many as each wheel drew.
+  // The wheels' aspect lists: the orbs and the triples each wheel of the menu drew.
   for (size_t w = 0; w < 3; ++w) {
     const char* wheel = w == 0 ? "natal" : w == 1 ? "transit" : "dual";
-    EXPECT_EQ(j.at("wheel_aspects")[wheel].at("aspects").size(), static_cast<size_t>(run.wheelAspects[w])) << wheel;
+    const json& listed = j.at("wheel_aspects")[wheel];
+    const auto& [orb, drawn] = run.wheelAspects[w];
+    EXPECT_EQ(listed.at("orb").get<double>(), orb) << wheel;
+    ASSERT_EQ(listed.at("aspects").size(), drawn.size()) << wheel;
+    for (size_t k = 0; k < drawn.size(); ++k) {
+      const json& triple = listed.at("aspects")[k];
+      EXPECT_EQ(Text(triple, "first"), BODY_NAMES[static_cast<size_t>(drawn[k].first)]) << wheel << " " << k;
+      EXPECT_EQ(Text(triple, "aspect") + " ", std::string(AspectName(drawn[k].aspect)).substr(0, Text(triple, "aspect").size() + 1))
+          << wheel << " " << k;
+      EXPECT_EQ(Text(triple, "second"), BODY_NAMES[static_cast<size_t>(drawn[k].second)]) << wheel << " " << k;
+    }
   }
 
   // The transit list, day by day and line by line.
@@ -292,6 +258,54 @@ TEST(ChartJson, NamesOutsideAsciiAreTheReportsUtf8) {
   ExpectJsonIsTheReport(1, sample_test::SampleDataDirectory(), dir.File("NAMES.FIL"));
   ExportRun run(1, sample_test::SampleDataDirectory(), dir.File("NAMES.FIL"));
   EXPECT_EQ(json::parse(run.text).at("birth_data").at("name"), "JOS\u00c9 N\u00da\u00d1EZ");
+}
+
+// chart.json of an export's record with the date of interest 24 DEC 2026, as the writer before
+// nlohmann::ordered_json wrote it: a polar record with a name beyond ASCII, and a record whose
+// time zone leaves most numbers no number, both with an empty SUN.TXT and a MERCURY.TXT without
+// the keys; a sample person with the delivered texts. Every member stands in its order and every value is equal
+// once parsed (a whole double may be written 2451545 or 2451545.0).
+TEST(ChartJson, ValuesAreThoseOfTheGoldenFiles) {
+  using ordered = nlohmann::ordered_json;
+  const struct {
+    const char* golden;
+    const char* record;
+    bool ownTexts;  // SUN.TXT empty and MERCURY.TXT without the keys, in the working directory
+  } cases[] = {
+      {"chart_polar_notices.json", "JOS\u00c9 N\u00da\u00d1EZ,21 JUN 1990,12.0,P,-1,-25.47,71.10", true},
+      {"chart_not_numbers.json", "BIG ZONE,21 JUN 1990,12.0,P,1e30,-25.47,50.10", true},
+      {"chart_sample_person_1.json", "ELENA VARGAS,14 JUL 1972,3.2,P,3,58.27,-34.36", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    ScratchDirectory dir;
+    if (c.ownTexts) {
+      testing_support::WriteFile("SUN.TXT", "");
+      testing_support::WriteFile("MERCURY.TXT", "Mercury Conjunct Nothing\r\nNo such pair.\r\n\r\n");
+    }
+    std::vector<std::string> fields;
+    std::stringstream record(c.record);
+    for (std::string field; std::getline(record, field, ',');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 7u);
+    const PersonRecord person{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]};
+    ProgramState state;
+    InitializeState(state);
+    const std::optional<BirthData> birth = BirthDataOfRecord(person, *CheckDateAnswer(sample_test::SAMPLE_DATE));
+    ASSERT_TRUE(birth.has_value());
+    state.birthData = *birth;
+    InterpretationTexts texts;
+    const std::string text = ChartJson(state, texts);
+
+    const std::string golden = std::string(MIRADONE_SOURCE_DIR) + "/tests/golden/" + c.golden;
+    if (std::getenv("MIRADONE_UPDATE_GOLDEN") != nullptr) {
+      testing_support::WriteFile(golden, text);
+      continue;
+    }
+    const ordered expected = ordered::parse(testing_support::ReadFile(golden));
+    const ordered written = ordered::parse(text);
+    // The patch from the golden file to the JSON written (empty when only the order differs).
+    EXPECT_TRUE(written == expected) << ordered::diff(expected, written).dump().substr(0, 2000);
+  }
 }
 
 }  // namespace

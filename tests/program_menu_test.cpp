@@ -1,28 +1,36 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "program/menu.h"
+#include "reports/interpretation_file.h"
 #include "test_pc.h"
+#include "wheels/chart_screens.h"
 
 namespace miradone {
 namespace {
 
-// Keeps a copy of the text screen, cells and attributes, at every wait for a key.
+// Keeps a copy of the text screen, cells and attributes, at every wait for a key, and of the
+// graphics screen's pixels at a wait while it is shown.
 class CapturingFrontEnd : public HeadlessFrontEnd {
  public:
   using HeadlessFrontEnd::HeadlessFrontEnd;
   Key WaitKey(VirtualPc& pc) override {
     shots.push_back(pc.text);
+    if (pc.mode == ScreenMode::Graphics) graphics.push_back(pc.graphics.Pixels());
     return HeadlessFrontEnd::WaitKey(pc);
   }
   std::vector<TextScreen> shots;
+  std::vector<std::vector<uint8_t>> graphics;
 };
 
 struct MenuPc {
-  explicit MenuPc(std::string_view keys) : fe(keys), pc(fe, clock, printer) {}
+  explicit MenuPc(std::string_view keys) : fe(keys), pc(fe, clock, printer) {
+    if (const PcFonts* fonts = SharedPcFonts()) pc.graphics.SetFonts(&fonts->font8, &fonts->font16);
+  }
   CapturingFrontEnd fe;
   FixedClock clock;
   RecordingPrinter printer;
@@ -150,9 +158,10 @@ TEST(MainMenu, ClosesEveryFileChannel) {
 TEST(MainMenu, ValuesOutsideTheItemsRingTheBell) {
   for (int choice : {-1, 10, 42}) {
     MenuPc t("");
+    InterpretationTexts texts;
     ProgramState state;
     state.menuChoice = static_cast<int16_t>(choice);
-    EXPECT_EQ(DispatchChoice(state, t.pc), MenuOutcome::ShowMenuAgain);
+    EXPECT_EQ(DispatchChoice(state, t.pc, texts), MenuOutcome::ShowMenuAgain);
     EXPECT_EQ(t.fe.Bells(), 1) << choice;
   }
 }
@@ -173,10 +182,11 @@ TEST(MainMenu, LoopRunsTheShellThenEndsOrStartsOver) {
   };
   for (const Case& c : cases) {
     MenuPc t(c.keys);
+    InterpretationTexts texts;
     ProgramState state;
     state.menuChoice = 7;
     state.persons.personsFileError = 1;
-    EXPECT_EQ(RunMenuLoop(state, t.pc), c.outcome) << c.keys;
+    EXPECT_EQ(RunMenuLoop(state, t.pc, texts), c.outcome) << c.keys;
     EXPECT_EQ(t.fe.ShellRuns(), c.shellRuns) << c.keys;
     EXPECT_EQ(static_cast<int>(t.fe.shots.size()), c.menus) << c.keys;
     EXPECT_EQ(state.persons.personsFileError, 0);
@@ -186,80 +196,65 @@ TEST(MainMenu, LoopRunsTheShellThenEndsOrStartsOver) {
 
 TEST(MainMenu, ExitLeavesYellowOnBlackTextScreen) {
   MenuPc t("");
+  InterpretationTexts texts;
   ProgramState state;
   state.menuChoice = 9;
   t.pc.ShowGraphicsScreen();
-  EXPECT_EQ(DispatchChoice(state, t.pc), MenuOutcome::EndProgram);
+  EXPECT_EQ(DispatchChoice(state, t.pc, texts), MenuOutcome::EndProgram);
   EXPECT_EQ(t.pc.mode, ScreenMode::Text);
   EXPECT_EQ(t.pc.text.CurrentAttribute(), 0x0E);
 }
 
-// A chart set whose every field tells which set it came from.
-ChartSet MarkedChart(double base, char mark) {
-  ChartSet c;
+// A chart whose every number tells which chart it is.
+Chart MarkedChart(double base, int retrograde) {
+  Chart c;
   for (int k = 1; k <= BODY_COUNT; ++k) {
     c.longitude[k] = base + 30 * k;
     c.longitudeNextDay[k] = base + 30 * k + 1;
   }
   for (int k = 1; k <= 12; ++k) c.cusp[k] = base + 30 * (k - 1);
-  c.retrogradeMarks = std::string(RETROGRADE_MARKS_LENGTH, ' ');
-  c.retrogradeMarks[2] = mark;
-  c.housePlacement = std::string(130, ' ') + "---- --------- -----";
-  for (int k = 1; k <= BODY_COUNT; ++k) c.housePlacement.replace((k - 1) * 10, 10, k % 2 ? " 1ST HOUSE" : " 7TH HOUSE");
-  c.siderealTimeText = std::string("0") + mark + "H  12M  00S ";
+  for (int k = 1; k <= BODY_COUNT; ++k) c.house[k] = k % 2 ? 1 : 7;
+  c.retrograde[retrograde] = true;
+  c.siderealHours = base / 5;
+  c.siderealMinutes = 12;
   return c;
 }
 
-// Items 0 to 2 load the chart set they show into currentChart; longitudeNextDay is never loaded.
-TEST(MainMenu, WheelItemsLoadTheirChartSet) {
-  struct Case {
+// Items 0 to 2 show their chart with the options of the item: the wheel on the screen at its
+// key is the one drawn from that chart with those options.
+TEST(MainMenu, WheelItemsShowTheirChartWithTheirOptions) {
+  ProgramState state;
+  state.natalChart = MarkedChart(5, MERCURY);
+  state.transitChart = MarkedChart(10, VENUS);
+  state.birthData.birthDateText = "07 MAR 1961";
+  state.birthData.personName = "TEST";
+  state.birthData.geoLongitude = -122.07f;
+  state.birthData.geoLatitude = -37.5f;
+  state.settingsTable[WHEEL_ASPECT_ORB] = 8;
+  state.time.interestJulianDay = 2451545;  // 01/01/00
+  state.wheel.glyphsReady = true;
+  const BirthData& b = state.birthData;
+  const struct {
     int choice;
-    bool natal;
-    int chartKind;
+    std::function<void(VirtualPc&)> draw;
+  } cases[] = {
+      {0, [&](VirtualPc& pc) { DrawChartWheel(pc, b, state.natalChart, {"TEST", "07 MAR 1961", 8}); }},
+      {1, [&](VirtualPc& pc) { DrawChartWheel(pc, b, state.transitChart, {"TRANSITS", "  01/01/00", 8}); }},
+      {2, [&](VirtualPc& pc) {
+         DrawDualWheel(pc, state.natalChart, state.transitChart, {"TEST", "Natal", "Transits", "for 01/01/00", true, 1});
+       }},
   };
-  const Case cases[] = {{0, true, CHART_NATAL}, {1, false, CHART_TRANSIT}, {2, true, -1}};
-  for (const Case& c : cases) {
-    MenuPc t("xxxx");  // keys for the wheel screens
-    ProgramState state;
-    state.natalChart = MarkedChart(5, 'N');
-    state.transitChart = MarkedChart(10, 'T');
-    state.currentChart = MarkedChart(15, 'C');
-    for (int k = 1; k <= BODY_COUNT; ++k) state.wheel.wheelTransitLongitude[k] = state.transitChart.longitude[k];
-    state.wheel.innerRingRetrogradeMarks = state.transitChart.retrogradeMarks;
-    state.birthData.birthDateText = "07 MAR 1961";
-    state.birthData.personName = "TEST";
-    state.birthData.geoLongitude = -122.07f;
-    state.birthData.geoLatitude = -37.5f;
-    state.chartKind = c.chartKind == CHART_NATAL ? CHART_TRANSIT : CHART_NATAL;
-    state.menuChoice = static_cast<int16_t>(c.choice);
-    state.settingsTable[WHEEL_ASPECT_ORB] = 8;
-
-    EXPECT_EQ(DispatchChoice(state, t.pc), MenuOutcome::ShowMenuAgain);
-
-    const ChartSet& want = c.natal ? state.natalChart : state.transitChart;
-    const ChartSet& got = state.currentChart;
-    EXPECT_EQ(got.longitude, want.longitude) << "item " << c.choice;
-    EXPECT_EQ(got.cusp, want.cusp) << "item " << c.choice;
-    if (c.choice == 2) {
-      // The dual wheel's inner ring leaves the transiting bodies' marks (and houses) behind.
-      EXPECT_EQ(got.retrogradeMarks, state.wheel.innerRingRetrogradeMarks);
-    } else {
-      EXPECT_EQ(got.retrogradeMarks, want.retrogradeMarks);
-      EXPECT_EQ(got.housePlacement, want.housePlacement);
-    }
-    EXPECT_EQ(got.siderealTimeText, want.siderealTimeText);
-    EXPECT_EQ(got.longitudeNextDay, want.longitudeNextDay);
-    EXPECT_DOUBLE_EQ(state.houses.absLongitude, 122.07f);
-    EXPECT_DOUBLE_EQ(state.houses.absLatitude, 37.5f);
-    if (c.chartKind >= 0) {
-      EXPECT_EQ(state.chartKind, c.chartKind);
-    }
-    if (c.choice == 0) {
-      EXPECT_EQ(state.wheel.wheelDateText, "07 MAR 1961");
-    }
-    if (c.choice == 2) {
-      EXPECT_EQ(state.wheel.wheelMode, 1);
-    }
+  for (const auto& c : cases) {
+    MenuPc t("x");  // the key for the wheel screen
+    InterpretationTexts texts;
+    ProgramState run = state;
+    run.menuChoice = static_cast<int16_t>(c.choice);
+    EXPECT_EQ(DispatchChoice(run, t.pc, texts), MenuOutcome::ShowMenuAgain);
+    ASSERT_EQ(t.fe.graphics.size(), 1u) << "item " << c.choice;
+    MenuPc expected("");
+    c.draw(expected.pc);
+    EXPECT_TRUE(t.fe.graphics[0] == expected.pc.graphics.Pixels()) << "item " << c.choice;
+    EXPECT_EQ(t.pc.mode, ScreenMode::Text) << "item " << c.choice;
   }
 }
 

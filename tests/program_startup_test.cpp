@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart.h"
 #include "program/startup.h"
 #include "platform/headless/headless.h"
 #include "test_pc.h"
@@ -141,11 +142,12 @@ TEST_F(StartUpTest, ComputingScreenIsFollowedByTheTransitList) {
   EXPECT_NE(first.find("TRANSITING PLANET ASPECTS TO NATAL PLANETS"), std::string::npos) << first;
   EXPECT_EQ(first.find("QUENTHAL'S MIRADONE MENU"), std::string::npos) << first;
 
-  // A date of interest equal to the birth date casts the same chart twice.
+  // A date of interest equal to the birth date casts the same chart twice: the chart of the
+  // entered birth data.
   EXPECT_EQ(state.birthData.personName, "ELENA VARGAS");
   EXPECT_EQ(state.natalChart, state.transitChart);
+  EXPECT_EQ(state.natalChart, ComputeChart(BirthInstantOf(state.birthData), BirthJulianDay(state.birthData)));
   EXPECT_EQ(state.natalChart.cusp[13], 0);
-  EXPECT_EQ(state.chartKind, CHART_TRANSIT);
   EXPECT_EQ(state.settingsTable[PRINTED_TRANSIT_DAYS], 7);
 
   // The generator was seeded from the time of day; no star was drawn before the key.

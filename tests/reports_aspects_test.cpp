@@ -2,16 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
-#include "test_pc.h"
+#include "reports/interpretation_file.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 
 namespace miradone {
 namespace {
 
-using testing_support::ReadFile;
-using testing_support::Row;
 using testing_support::ScratchDirectory;
 
 struct Case {
@@ -19,8 +19,8 @@ struct Case {
   int transiting, natal;
   double T, N;
   int aspect;
-  double orb;        // the signed orb left behind
-  const char* line;  // the aspect line without its trailing blanks
+  double orb;        // rounded and signed
+  const char* line;  // the report's aspect line without its trailing blanks
 };
 
 const Case CASES[] = {
@@ -57,46 +57,36 @@ const Case CASES[] = {
     {"between the aspects", SUN, VENUS, 45, 0, NO_ASPECT, 0, ""},
 };
 
-TEST(TestAspect, ClassifiesRoundsAndDirectsTheOrb) {
-  for (const Case& c : CASES) {
-    ScratchDirectory dir;
-    TestPc t("aspects.txt\n");
-    ProgramState state;
-    ASSERT_TRUE(OpenFileReport(state, t.pc));
-    state.reports.aspectOrb = 99;
-    const int aspect = TestAspect(state, t.pc, c.transiting, c.natal, std::fabs(c.T - c.N), c.T - c.N);
-    ASSERT_TRUE(t.pc.channels.Close(REPORT_CHANNEL));
-    EXPECT_EQ(aspect, c.aspect) << c.what;
-    if (c.aspect == NO_ASPECT) {
-      EXPECT_EQ(ReadFile("aspects.txt"), "") << c.what;
-      continue;
-    }
-    EXPECT_NEAR(state.reports.aspectOrb, c.orb, 1e-9) << c.what;
-    // Each ending is padded to 21 characters so that it wipes out a longer line on the screen.
-    std::string line = c.line;
-    line.resize(line.find("degree ") + 7 + 21, ' ');
-    EXPECT_EQ(ReadFile("aspects.txt"), line + "\r\n") << c.what;
-  }
+// The aspects of one day of the transit list where only the transiting point is at T and only the
+// natal point at N: every other longitude is not a number and meets no aspect.
+std::vector<TransitListAspect> AspectsOfThePair(const Case& c, const std::string& directory) {
+  Chart natal, transit;
+  natal.longitude.fill(std::nan(""));
+  transit.longitude.fill(std::nan(""));
+  natal.longitude[static_cast<std::size_t>(c.natal)] = c.N;
+  transit.longitude[static_cast<std::size_t>(c.transiting)] = c.T;
+  InterpretationTexts texts;
+  return ListTransitDays(BirthInstant{}, natal, transit, 1, {true, directory}, texts).front().aspects;
 }
 
-TEST(TestAspect, OnTheScreenEachLineReplacesTheLastOnRowSix) {
-  TestPc t;
-  ProgramState state;
-  OpenScreenReport(state, t.pc);
-  t.pc.text.SetColor(7, 0);
-  t.pc.text.Clear();
-  EXPECT_EQ(TestAspect(state, t.pc, MERCURY, NEPTUNE, 59.4, -59.4), SEXTILE);
-  EXPECT_EQ(t.pc.text.RowUtf8(6), Row({{6, "MERCURY Sextile NEPTUNE (0.6 degree separating)"}}));
-  EXPECT_EQ(TestAspect(state, t.pc, SUN, SUN, 0, 0), CONJUNCT);
-  EXPECT_EQ(t.pc.text.RowUtf8(6), Row({{6, "SUN Conjunct SUN (0.0 degree exact)"}}));
-  EXPECT_EQ(t.pc.text.CellAt(6, 6).attribute, MakeAttribute(11, 1));
-  EXPECT_EQ(t.pc.text.CursorRow(), 7);
-
-  // No aspect: nothing is written, but the colour is set all the same.
-  t.pc.text.SetColor(7, 0);
-  EXPECT_EQ(TestAspect(state, t.pc, SUN, MOON, 30, 30), NO_ASPECT);
-  EXPECT_EQ(t.pc.text.CurrentAttribute(), MakeAttribute(11, 1));
-  EXPECT_EQ(t.pc.text.RowUtf8(6), Row({{6, "SUN Conjunct SUN (0.0 degree exact)"}}));
+TEST(TransitListAspect, ClassifiesRoundsAndDirectsTheOrb) {
+  ScratchDirectory dir;
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.what);
+    const std::vector<TransitListAspect> aspects = AspectsOfThePair(c, dir.Path().string());
+    if (c.aspect == NO_ASPECT) {
+      EXPECT_TRUE(aspects.empty());
+      continue;
+    }
+    ASSERT_EQ(aspects.size(), 1u);
+    const TransitListAspect& a = aspects.front();
+    EXPECT_EQ(a.transiting, c.transiting);
+    EXPECT_EQ(a.natal, c.natal);
+    EXPECT_EQ(a.aspect, c.aspect);
+    EXPECT_NEAR(a.orb, c.orb, 1e-9);
+    EXPECT_EQ("     " + AspectLineText(a), c.line);
+    EXPECT_EQ(a.interpretation.key, InterpretationKey(c.transiting, c.aspect, c.natal));
+  }
 }
 
 }  // namespace

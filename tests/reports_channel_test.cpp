@@ -3,6 +3,7 @@
 
 #include "test_pc.h"
 #include "reports/report_channel.h"
+#include "reports/interpretation_file.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 
@@ -24,7 +25,7 @@ TEST(ReportChannelFile, AdvancingToAColumnPadsWithBlanksOrContinuesOnTheNextLine
   TestPc t;
   ProgramState state;
   ASSERT_TRUE(OpenFile(state, t, "out.txt"));
-  EXPECT_EQ(state.reports.reportTarget, "D");
+  EXPECT_EQ(state.reports.reportTarget, ReportTarget::Disk);
   EXPECT_EQ(state.reports.reportFileName, "out.txt");
   ReportChannel out(state, t.pc);
   out.Write("ABC");
@@ -93,7 +94,8 @@ TEST(ReportChannelFile, ANameThatCannotBeCreatedIsExplainedAndTheMenuComesBack) 
   EXPECT_NE(screen.find("The file 'no-such-directory/report.txt' cannot be created."), std::string::npos) << screen;
   EXPECT_NE(screen.find("Press any key to return to the menu."), std::string::npos);
   // Nothing left to print: the full report does not run on a closed channel.
-  PrintAllReports(state, t.pc);
+  InterpretationTexts texts;
+  PrintAllReports(state, t.pc, texts);
   EXPECT_FALSE(std::filesystem::exists("no-such-directory"));
 }
 
@@ -125,7 +127,7 @@ TEST(ReportChannelScreen, AdvancingMovesTheCursorWithoutWriting) {
   TestPc t;
   ProgramState state;
   OpenScreenReport(state, t.pc);
-  EXPECT_EQ(state.reports.reportTarget, "S");
+  EXPECT_EQ(state.reports.reportTarget, ReportTarget::Screen);
   TextScreen& text = t.pc.text;
   text.SetColor(7, 0);
   text.Clear();
@@ -153,7 +155,7 @@ TEST(ReportChannelPrinter, TheJobHoldsTheLinesWithoutColoursOrPositions) {
   TestPc t;
   ProgramState state;
   ASSERT_TRUE(OpenPrinterReport(state, t.pc));
-  EXPECT_EQ(state.reports.reportTarget, "P");
+  EXPECT_EQ(state.reports.reportTarget, ReportTarget::Printer);
   ReportChannel out(state, t.pc);
   out.SetColor(15, 0);
   out.Write("left");

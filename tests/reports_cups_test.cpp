@@ -20,6 +20,7 @@
 #include "platform/lp_printer.h"
 #include "platform/process.h"
 #include "test_pc.h"
+#include "reports/interpretation_file.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 
@@ -169,6 +170,7 @@ struct PrinterRun {
   LpPrinter printer;
   VirtualPc pc{fe, clock, printer};
   ProgramState state;
+  InterpretationTexts texts;
 
   explicit PrinterRun(std::string_view keys) : fe(keys) {
     WriteAllInterpretations();
@@ -178,7 +180,7 @@ struct PrinterRun {
   // False when the printer was found unusable before the report was written.
   bool Run() {
     if (!OpenPrinterReport(state, pc)) return false;
-    PrintAllReports(state, pc);
+    PrintAllReports(state, pc, texts);
     EXPECT_FALSE(pc.channels.IsOpen(REPORT_CHANNEL));
     return true;
   }

@@ -7,6 +7,7 @@
 
 #include "file_system_support.h"
 #include "test_pc.h"
+#include "reports/interpretation_file.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 
@@ -50,7 +51,8 @@ TEST(InterpretationFilesNotRegular, GiveTheNoticeWithTheReason) {
     PrepareSunDay(state);
     t.fe.AddKeys("transits.txt\n");
     ASSERT_TRUE(OpenFileReport(state, t.pc));
-    ListTransitAspects(state, t.pc);
+    InterpretationTexts texts;
+    ListTransitAspects(state, t.pc, texts);
     ASSERT_TRUE(t.pc.channels.Close(REPORT_CHANNEL));
     const std::string written = ReadFile("transits.txt");
     std::size_t notices = 0;
@@ -67,7 +69,8 @@ TEST(InterpretationFilesNotRegular, GiveTheNoticeWithTheReason) {
     PrepareSunDay(onScreen);
     OpenScreenReport(onScreen, screen.pc);
     screen.fe.AddKeys("abc");
-    ListTransitAspects(onScreen, screen.pc);
+    InterpretationTexts screenTexts;
+    ListTransitAspects(onScreen, screen.pc, screenTexts);
     ASSERT_EQ(screen.fe.TextScreens().size(), 3u);
     EXPECT_NE(screen.fe.TextScreens()[0].find(notice), std::string::npos) << screen.fe.TextScreens()[0];
   }

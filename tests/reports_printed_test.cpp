@@ -9,6 +9,7 @@
 #include <string>
 
 #include "test_pc.h"
+#include "reports/interpretation_file.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 
@@ -24,28 +25,27 @@ using testing_support::WriteFile;
 const std::string GOLDEN = std::string(MIRADONE_SOURCE_DIR) + "/tests/golden/reports_full_report.txt";
 
 // The person of the golden report, born 1 January 1970 at noon in Greenwich, transits from
-// 1 January 2000; menu item 3 or 4 is running.
-ProgramState GoldenState(int16_t menuChoice) {
+// 1 January 2000.
+ProgramState GoldenState() {
   ProgramState state;
   PrepareKnownPerson(state);
-  state.menuChoice = menuChoice;
   return state;
 }
 
 TEST(PrintedReportFile, TheWholeReportMatchesTheGoldenFile) {
   ScratchDirectory dir;
   WriteAllInterpretations();
-  ProgramState state = GoldenState(4);
+  ProgramState state = GoldenState();
   TestPc t("full.txt\n");
+  InterpretationTexts texts;
   ASSERT_TRUE(OpenFileReport(state, t.pc));
   const int waitsBefore = t.fe.Waits();
-  PrintAllReports(state, t.pc);
+  PrintAllReports(state, t.pc, texts);
 
   // The blinking message stays for the run; no key is awaited; the file is complete.
   EXPECT_EQ(t.pc.text.RowUtf8(5).substr(20, 37), "I am printing to disk file 'FULL.TXT'");
   EXPECT_EQ(t.pc.text.CellAt(5, 21).attribute, MakeAttribute(26, 0));
   EXPECT_EQ(t.fe.Waits(), waitsBefore);
-  EXPECT_EQ(state.chartKind, CHART_NATAL);
   EXPECT_EQ(state.time.interestJulianDay, 2451545 + 7);
   EXPECT_FALSE(t.pc.channels.IsOpen(REPORT_CHANNEL));
   // The title names the file as it is on the disk, where the screen upper-cases it.
@@ -64,12 +64,13 @@ TEST(PrintedReportFile, TheWholeReportMatchesTheGoldenFile) {
 TEST(PrintedReportFile, UnicodeNamesOfTheFileAndThePerson) {
   ScratchDirectory dir;
   WriteAllInterpretations();
-  ProgramState state = GoldenState(4);
+  ProgramState state = GoldenState();
   const std::string ascii = state.birthData.personName;
   state.birthData.personName = "\u0141\u00F3d\u017A " + ascii.substr(5);  // as long as before
   TestPc t("r\u00E9p.txt\n");
+  InterpretationTexts texts;
   ASSERT_TRUE(OpenFileReport(state, t.pc));
-  PrintAllReports(state, t.pc);
+  PrintAllReports(state, t.pc, texts);
   EXPECT_EQ(t.pc.text.RowUtf8(5).substr(20, 37), "I am printing to disk file 'R\u00E9P.TXT'");  // upper-cased as the PC did: ASCII only
   const std::string written = ReadFile("r\u00E9p.txt");
   std::string expected = ReadFile(GOLDEN);
@@ -82,10 +83,11 @@ TEST(PrintedReportFile, UnicodeNamesOfTheFileAndThePerson) {
 TEST(PrintedReportPrinter, ThePrinterReceivesTheSameReportAsTheFile) {
   ScratchDirectory dir;
   WriteAllInterpretations();
-  ProgramState state = GoldenState(3);
+  ProgramState state = GoldenState();
   TestPc t;
+  InterpretationTexts texts;
   ASSERT_TRUE(OpenPrinterReport(state, t.pc));
-  PrintAllReports(state, t.pc);
+  PrintAllReports(state, t.pc, texts);
   EXPECT_EQ(t.pc.text.RowUtf8(5).substr(25, 29), "I am printing to your printer");
   EXPECT_EQ(t.fe.Waits(), 0);
   ASSERT_EQ(t.printer.jobs.size(), 1u);
@@ -95,11 +97,12 @@ TEST(PrintedReportPrinter, ThePrinterReceivesTheSameReportAsTheFile) {
 TEST(PrintedReportPrinter, ARefusedJobIsExplainedAndTheMenuComesBack) {
   ScratchDirectory dir;
   WriteAllInterpretations();
-  ProgramState state = GoldenState(3);
+  ProgramState state = GoldenState();
   TestPc t("x");
+  InterpretationTexts texts;
   t.printer.refusal = "No default printer is set up.";
   ASSERT_TRUE(OpenPrinterReport(state, t.pc));
-  PrintAllReports(state, t.pc);
+  PrintAllReports(state, t.pc, texts);
   EXPECT_TRUE(t.printer.jobs.empty());
   ASSERT_EQ(t.fe.TextScreens().size(), 1u);  // the message waits for its key
   const std::string& screen = t.fe.TextScreens()[0];
@@ -113,9 +116,9 @@ TEST(PrintedReportPrinter, ARefusedJobIsExplainedAndTheMenuComesBack) {
 TEST(PrintedReportPrinter, AnUnusablePrinterIsToldBeforeTheReportRuns) {
   ScratchDirectory dir;
   WriteAllInterpretations();
-  ProgramState state = GoldenState(3);
+  ProgramState state = GoldenState();
   const double transitDay = state.time.interestJulianDay;
-  const ChartSet transit = state.transitChart;
+  const Chart transit = state.transitChart;
   TestPc t("x");
   t.printer.notReady = "The printing system (CUPS) is not running.";
   EXPECT_FALSE(OpenPrinterReport(state, t.pc));

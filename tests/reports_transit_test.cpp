@@ -10,6 +10,7 @@
 #include "chart/chart.h"
 #include "test_pc.h"
 #include "ground/data_files.h"
+#include "reports/interpretation_file.h"
 #include "reports/reports.h"
 #include "reports_test_support.h"
 
@@ -57,6 +58,7 @@ struct HandDay {
   const std::string longLine = "A text line that is longer than the text window is wide, so that the window "
                                "has to break it somewhere.";  // 104 characters
   const std::vector<std::string> jupiterText = NumberedLines("Jupiter text line", 25);
+  InterpretationTexts texts;
 
   HandDay() {
     PrepareKnownPerson(state);
@@ -64,7 +66,7 @@ struct HandDay {
     const double transit[] = {0, 100, 107, 114, 121, 128};
     for (int p = SUN; p <= JUPITER; ++p) state.transitChart.longitude[p] = transit[p];
     for (int p = SATURN; p <= MOON; ++p) state.transitChart.longitude[p] = 0;  // not transiting
-    ChartSet& natal = state.natalChart;
+    Chart& natal = state.natalChart;
     for (int p = 1; p <= BODY_COUNT; ++p) natal.longitude[p] = 145;  // 17 to 45 degrees from all
     natal.longitude[MOON] = 100.5;    // Sun conjunct, 0.5 applying
     natal.longitude[VENUS] = 160;     // Sun sextile, exact
@@ -96,7 +98,8 @@ TEST(TransitListFile, OneDayWithEveryKindOfInterpretationFault) {
   day.t.fe.AddKeys("transits.txt\n");
   ASSERT_TRUE(OpenFileReport(state, day.t.pc));
   const int waitsBefore = day.t.fe.Waits();
-  ListTransitAspects(state, day.t.pc);
+  const Chart transitDay = state.transitChart;
+  ListTransitAspects(state, day.t.pc, day.texts);
   ASSERT_TRUE(day.t.pc.channels.Close(REPORT_CHANNEL));
   EXPECT_EQ(day.t.fe.Waits(), waitsBefore);
 
@@ -130,29 +133,26 @@ TEST(TransitListFile, OneDayWithEveryKindOfInterpretationFault) {
   expected += CrLfLines({"", ""});
   EXPECT_EQ(ReadFile("transits.txt"), expected);
 
-  // The interpretation read last, and the next day computed and saved.
-  EXPECT_EQ(state.reports.interpretationKey, "Jupiter Conjunct Uranus");
-  EXPECT_EQ(state.reports.interpretationLines, day.jupiterText);
+  // The day's last interpretation as the list found it, and the next day computed.
+  const TransitListDay listed =
+      ListTransitDays(BirthInstantOf(state.birthData), state.natalChart, transitDay, 1, TransitListOptionsOf(state),
+                      day.texts)
+          .front();
+  ASSERT_FALSE(listed.aspects.empty());
+  EXPECT_EQ(listed.aspects.back().interpretation.key, "Jupiter Conjunct Uranus");
+  EXPECT_EQ(listed.aspects.back().interpretation.lines, day.jupiterText);
   EXPECT_EQ(state.time.interestJulianDay, 2451546);
-  ProgramState nextDay;
-  PrepareKnownPerson(nextDay);
-  nextDay.birthData.interestDay = 2;
-  nextDay.menuChoice = 0;
-  nextDay.chartKind = CHART_TRANSIT;
-  ComputeChart(nextDay);
-  SaveTransitChart(nextDay);
-  EXPECT_EQ(state.transitChart, nextDay.transitChart);
-  EXPECT_EQ(state.wheel.wheelTransitLongitude, nextDay.wheel.wheelTransitLongitude);
+  EXPECT_EQ(state.transitChart, ComputeChart(BirthInstantOf(state.birthData), 2451546));
 }
 
 TEST(TransitListScreen, WindowsPromptsAndKeysForEveryAspectOfTheDay) {
   HandDay day;
   ProgramState& state = day.state;
-  const ChartSet transitBefore = state.transitChart;
+  const Chart transitBefore = state.transitChart;
   OpenScreenReport(state, day.t.pc);
   // One key per aspect; the 25 Jupiter lines take two pages, the last key (x) ends the list.
   day.t.fe.AddKeys("MMMMMax");
-  ListTransitAspects(state, day.t.pc);
+  ListTransitAspects(state, day.t.pc, day.texts);
   const auto& screens = day.t.fe.TextScreens();
   ASSERT_EQ(screens.size(), 7u);
   EXPECT_EQ(day.t.fe.KeysLeft(), 0u);
@@ -206,6 +206,8 @@ TEST(TransitListScreen, WindowsPromptsAndKeysForEveryAspectOfTheDay) {
   EXPECT_EQ(day.t.pc.windows.OpenCount(), 0);
   EXPECT_FALSE(day.t.pc.channels.IsOpen(INTERPRETATION_CHANNEL));
   EXPECT_EQ(day.t.pc.text.RowUtf8(6), std::string(80, ' '));
+  // The last pairs of the day have no aspect: the screen is cleared in the aspect line's colours.
+  EXPECT_EQ(day.t.pc.text.CellAt(6, 1).attribute, MakeAttribute(LIGHT_CYAN, BLUE));
 }
 
 // An interpretation file edited in UTF-8 and one from the PC in CP437: both are read into the
@@ -223,7 +225,7 @@ TEST(TransitListFile, InterpretationFilesInUtf8AndCp437) {
     if (!onScreen) {
       day.t.fe.AddKeys("transits.txt\n");
       ASSERT_TRUE(OpenFileReport(state, day.t.pc));
-      ListTransitAspects(state, day.t.pc);
+      ListTransitAspects(state, day.t.pc, day.texts);
       ASSERT_TRUE(day.t.pc.channels.Close(REPORT_CHANNEL));
       const std::string report = ReadFile("transits.txt");
       EXPECT_NE(report.find("\r\n" + utf8Line + "\r\n" + wrapped + "\r\n"), std::string::npos);
@@ -232,7 +234,7 @@ TEST(TransitListFile, InterpretationFilesInUtf8AndCp437) {
     }
     OpenScreenReport(state, day.t.pc);
     day.t.fe.AddKeys("MMMMMax");
-    ListTransitAspects(state, day.t.pc);
+    ListTransitAspects(state, day.t.pc, day.texts);
     const auto& screens = day.t.fe.TextScreens();
     ASSERT_EQ(screens.size(), 7u);
     EXPECT_EQ(TextAt(screens[1], 8, 6, 30), "Zo\x89's caf\x82 - L\xA2" "dz." + std::string(12, ' '));
@@ -249,7 +251,7 @@ TEST(TransitListScreen, TheKeyAtTheLastInterpretationOfTheDayCounts) {
   ProgramState& state = day.state;
   OpenScreenReport(state, day.t.pc);
   day.t.fe.AddKeys("xyzuvam");  // lower-case m at the last one
-  EXPECT_THROW(ListTransitAspects(state, day.t.pc), CtrlBreak);  // a later day waits for keys
+  EXPECT_THROW(ListTransitAspects(state, day.t.pc, day.texts), CtrlBreak);  // a later day waits for keys
   EXPECT_EQ(day.t.fe.TextScreens().size(), 8u);
   EXPECT_GT(state.time.interestJulianDay, 2451545);
 }
@@ -268,7 +270,7 @@ TEST(TransitListScreen, TheLongestTextThatFitsAboveThePromptIsShownWhole) {
     WriteFile("JUPITER.TXT", jupiter + "\r\n");
     OpenScreenReport(day.state, day.t.pc);
     day.t.fe.AddKeys(lines == 13 ? "xxxxxx" : "xxxxxax");
-    ListTransitAspects(day.state, day.t.pc);
+    ListTransitAspects(day.state, day.t.pc, day.texts);
     EXPECT_EQ(day.t.fe.KeysLeft(), 0u);
     const auto& screens = day.t.fe.TextScreens();
     ASSERT_EQ(screens.size(), lines == 13 ? 6u : 7u);
@@ -304,8 +306,9 @@ TEST(TransitListScreen, AnEmptyInterpretationFileStopsForAKeyWithItsNotice) {
   state.transitChart.longitude[SUN] = 1000;
 
   TestPc t("x");
+  InterpretationTexts texts;
   OpenScreenReport(state, t.pc);
-  ListTransitAspects(state, t.pc);
+  ListTransitAspects(state, t.pc, texts);
   ASSERT_EQ(t.fe.TextScreens().size(), 1u);
   const std::string& screen = t.fe.TextScreens()[0];
   EXPECT_EQ(TextAt(screen, 2, 19, HEADING.size()), HEADING);
@@ -325,14 +328,14 @@ TEST(TransitListFile, WithoutJupiterItsFileIsNeverReadAndAnEmptyFileIsPassed) {
   state.settingsTable[PRINTED_TRANSIT_DAYS] = 1;
   WriteFile("MARS.TXT", "");  // empty: the aspect line stands alone
   std::filesystem::remove("JUPITER.TXT");
-  const ChartSet transitDay = state.transitChart;
+  const Chart transitDay = state.transitChart;
   for (const float transitJupiter : {0.0f, 1.0f}) {
     state.settingsTable[TRANSIT_JUPITER] = transitJupiter;
     state.time.interestJulianDay = 2451545;
     state.transitChart = transitDay;
     day.t.fe.AddKeys("transits.txt\n");
     ASSERT_TRUE(OpenFileReport(state, day.t.pc));
-    ListTransitAspects(state, day.t.pc);
+    ListTransitAspects(state, day.t.pc, day.texts);
     ASSERT_TRUE(day.t.pc.channels.Close(REPORT_CHANNEL));
     const std::string written = ReadFile("transits.txt");
     const std::string mars = AspectLine("MARS Opposite SATURN (0.0 degree", "exact)") + "\r\n";
@@ -348,23 +351,17 @@ TEST(TransitListFile, WithoutJupiterItsFileIsNeverReadAndAnEmptyFileIsPassed) {
 // ---------------------------------------------------------------------------------------------
 // Days computed by the engine: 1 January 2000 and the days after it.
 
-// Transit charts of the date of interest and the following days, computed as start-up does.
-std::vector<ChartSet> TransitDays(int count) {
-  std::vector<ChartSet> days;
-  for (int k = 0; k < count; ++k) {
-    ProgramState state;
-    PrepareKnownPerson(state);
-    state.birthData.interestDay = static_cast<int16_t>(1 + k);
-    state.menuChoice = 0;
-    state.chartKind = CHART_TRANSIT;
-    ComputeChart(state);
-    days.push_back(state.currentChart);
-  }
+// Transit charts of the date of interest and the following days.
+std::vector<Chart> TransitDays(int count) {
+  ProgramState state;
+  PrepareKnownPerson(state);
+  std::vector<Chart> days;
+  for (int k = 0; k < count; ++k) days.push_back(ComputeChart(BirthInstantOf(state.birthData), 2451545 + k));
   return days;
 }
 
 // The aspect ranges, with a margin so that a chosen longitude is not at a boundary.
-int AspectCount(double natal, const ChartSet& day, int transitingPlanets) {
+int AspectCount(double natal, const Chart& day, int transitingPlanets) {
   int count = 0;
   for (int t = 1; t <= transitingPlanets; ++t) {
     double d = std::fabs(day.longitude[t] - natal);
@@ -378,7 +375,7 @@ int AspectCount(double natal, const ChartSet& day, int transitingPlanets) {
 }
 
 // A longitude whose aspect counts over the days are exactly `wanted`.
-double FindLongitude(const std::vector<ChartSet>& days, const std::vector<int>& wanted, int transitingPlanets) {
+double FindLongitude(const std::vector<Chart>& days, const std::vector<int>& wanted, int transitingPlanets) {
   for (double x = 0; x < 360; x += 0.25) {
     bool fits = true;
     for (std::size_t k = 0; k < wanted.size() && fits; ++k) fits = AspectCount(x, days[k], transitingPlanets) == wanted[k];
@@ -391,7 +388,7 @@ double FindLongitude(const std::vector<ChartSet>& days, const std::vector<int>& 
 TEST(TransitListScreen, MoreRunsOnThroughDaysWithoutAspectsToTheNextThatHasOne) {
   ScratchDirectory dir;
   WriteAllInterpretations(".\r\n");
-  const std::vector<ChartSet> days = TransitDays(4);
+  const std::vector<Chart> days = TransitDays(4);
   ProgramState state;
   PrepareKnownPerson(state);
   state.reports.interpretationDirectory = dir.Path().string();
@@ -403,27 +400,28 @@ TEST(TransitListScreen, MoreRunsOnThroughDaysWithoutAspectsToTheNextThatHasOne) 
   state.natalChart.longitude[PLUTO] = FindLongitude(days, {0, 0, 1}, 4);
 
   TestPc t("Mx");
+  InterpretationTexts texts;
   OpenScreenReport(state, t.pc);
-  ListTransitAspects(state, t.pc);
+  ListTransitAspects(state, t.pc, texts);
   ASSERT_EQ(t.fe.TextScreens().size(), 2u);
   EXPECT_EQ(TextAt(t.fe.TextScreens()[0], 4, 6, 8), "01/01/00");
   EXPECT_EQ(TextAt(t.fe.TextScreens()[1], 4, 6, 8), "01/03/00");
   EXPECT_NE(Cp437Row(t.fe.TextScreens()[1], 6).find(" PLUTO ("), std::string::npos);
   EXPECT_EQ(state.time.interestJulianDay, 2451547);
   EXPECT_EQ(state.transitChart, days[2]);
-  EXPECT_EQ(state.time.transitDateText, "01/03/00");
 }
 
 TEST(TransitListFile, SevenDatesAreWrittenAndTheTransitChartHoldsTheEighthDay) {
   ScratchDirectory dir;
   WriteAllInterpretations(".\r\n");
-  const std::vector<ChartSet> days = TransitDays(8);
+  const std::vector<Chart> days = TransitDays(8);
   ProgramState state;
   PrepareKnownPerson(state);
   state.reports.interpretationDirectory = dir.Path().string();
   TestPc t("week.txt\n");
+  InterpretationTexts texts;
   ASSERT_TRUE(OpenFileReport(state, t.pc));
-  ListTransitAspects(state, t.pc);
+  ListTransitAspects(state, t.pc, texts);
   ASSERT_TRUE(t.pc.channels.Close(REPORT_CHANNEL));
 
   const std::string written = ReadFile("week.txt");
@@ -449,10 +447,11 @@ TEST(TransitListFile, EveryComputedDayWritesItsTwoProgressLinesToTheTextScreen) 
   PrepareKnownPerson(state);
   state.reports.interpretationDirectory = dir.Path().string();
   TestPc t("week.txt\n");
+  InterpretationTexts texts;
   ASSERT_TRUE(OpenFileReport(state, t.pc));
   const int rowBefore = t.pc.text.CursorRow();
   ASSERT_LE(rowBefore, 25 - 14);  // room for the lines without scrolling
-  ListTransitAspects(state, t.pc);
+  ListTransitAspects(state, t.pc, texts);
   // Seven days written, seven following days computed, two empty lines each; nothing on the
   // screen but the cursor moves.
   EXPECT_EQ(t.pc.text.CursorRow(), rowBefore + 14);
@@ -481,8 +480,9 @@ TEST(TransitListScreen, ASearchThatFindsNothingForAYearGivesUp) {
   PrepareKnownPerson(state);
   for (int n = 1; n <= BODY_COUNT; ++n) state.natalChart.longitude[n] = std::nan("");
   TestPc t("x");
+  InterpretationTexts texts;
   OpenScreenReport(state, t.pc);
-  ListTransitAspects(state, t.pc);
+  ListTransitAspects(state, t.pc, texts);
   ASSERT_EQ(t.fe.TextScreens().size(), 1u);
   EXPECT_NE(t.fe.TextScreens()[0].find("No aspect found for a year up to 12/31/00"), std::string::npos);
   EXPECT_EQ(state.time.interestJulianDay, 2451545 + 365);

@@ -17,7 +17,7 @@ inline constexpr const char* SAMPLE_DATE = "24 DEC 2026";
 inline std::string SampleDataDirectory() { return std::string(MIRADONE_SOURCE_DIR) + "/data"; }
 
 // Record `record` (from 1) of the sample persons file (or of `personsFile`) with the date of
-// interest: natal and transit charts computed and saved, nothing shown yet.
+// interest: natal and transit charts computed, nothing shown yet.
 inline void LoadSamplePerson(ProgramState& state, TestPc& test, int record, const std::string& date = SAMPLE_DATE,
                              const std::string& personsFile = SampleDataDirectory() + "/NAMES.FIL") {
   InitializeState(state);
@@ -26,12 +26,8 @@ inline void LoadSamplePerson(ProgramState& state, TestPc& test, int record, cons
   state.persons.givenPersonRecord = static_cast<int16_t>(record);
   test.fe.AddKeys(date + "\n\n");
   EnterBirthData(state, test.pc);
-  state.chartKind = CHART_NATAL;
-  ComputeChart(state, test.pc);
-  SaveNatalChart(state);
-  state.chartKind = CHART_TRANSIT;
-  ComputeChart(state, test.pc);
-  SaveTransitChart(state);
+  ComputeNatalChart(state, test.pc);
+  ComputeTransitChart(state, TransitStep::FromInterestDate, test.pc);
 }
 
 }  // namespace miradone::sample_test

@@ -71,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_support::FuzzPc t;
     t.fe.Type(report + "\n");
     ProgramState state = MakeState();
+    InterpretationTexts texts;
     Require(OpenFileReport(state, t.pc), "report file opened");
-    ListTransitAspects(state, t.pc);
+    ListTransitAspects(state, t.pc, texts);
     Require(t.pc.channels.Close(REPORT_CHANNEL), "report file written");
     Require(!t.pc.channels.IsOpen(INTERPRETATION_CHANNEL), "interpretation channel closed");
     std::ifstream in(report, std::ios::binary);
@@ -95,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Require(at != std::string::npos, "every aspect line ended");
       at += 2;
       const std::string key = InterpretationKey(SUN, a.aspect, a.natal);
-      const InterpretationLookup lookup =
-          LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, "SUN.TXT", state.reports.interpretationDirectory, key);
+      const InterpretationLookup lookup = texts.LookUp("SUN.TXT", state.reports.interpretationDirectory, key);
       std::string expected;
       if (lookup.outcome == InterpretationLookup::Outcome::Text) {
         for (const std::string& line : lookup.text) expected += line + "\r\n";
@@ -114,8 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_support::FuzzPc t;
     t.fe.Type(std::string(size + 16, 'x'));
     ProgramState state = MakeState();
+    InterpretationTexts texts;
     OpenScreenReport(state, t.pc);
-    ListTransitAspects(state, t.pc);
+    ListTransitAspects(state, t.pc, texts);
     Require(t.pc.windows.OpenCount() == 0, "every window closed");
     Require(!t.pc.channels.IsOpen(INTERPRETATION_CHANNEL), "interpretation channel closed");
     Require(ReadsAsEmpty(content) || state.time.interestJulianDay == 2451545, "the list ends on the first day");

@@ -17,6 +17,7 @@
 #include "chart/chart.h"
 #include "fuzz_support.h"
 #include "persons/entry_form.h"
+#include "reports/interpretation_file.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ bool Plausible(const BirthData& b) {
          b.birthTime >= 0 && b.birthTime <= 24;
 }
 
-void CheckChart(const ChartSet& chart, bool plausible, const char* which) {
+void CheckChart(const Chart& chart, bool plausible, const char* which) {
   const auto inTurn = [plausible](double x, double end, bool endIncluded) {
     if (std::isnan(x)) return !plausible;
     return x >= 0 && (x < end || (endIncluded && x == end));
@@ -44,10 +45,11 @@ void CheckChart(const ChartSet& chart, bool plausible, const char* which) {
 
 // One menu item, answered as a user would: `keys` must be used up by the screen and nothing may
 // be left open behind it.
-void RunItem(ProgramState& state, fuzz_support::FuzzPc& t, int choice, const std::string& keys, const char* what) {
+void RunItem(ProgramState& state, fuzz_support::FuzzPc& t, InterpretationTexts& texts, int choice,
+             const std::string& keys, const char* what) {
   t.fe.Type(keys);
   state.menuChoice = static_cast<int16_t>(choice);
-  Require(DispatchChoice(state, t.pc) == MenuOutcome::ShowMenuAgain, what);
+  Require(DispatchChoice(state, t.pc, texts) == MenuOutcome::ShowMenuAgain, what);
   Require(t.fe.KeysLeft() == 0, what);
   Require(t.pc.mode == ScreenMode::Text, what);
   Require(t.pc.windows.OpenCount() == 0, what);
@@ -74,23 +76,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (t.fe.KeysLeft() != 0) return 0;
   Require(!t.pc.channels.IsOpen(2), "persons channel closed after the form");
 
-  state.chartKind = CHART_NATAL;
-  ComputeChart(state, t.pc);
-  SaveNatalChart(state);
-  state.chartKind = CHART_TRANSIT;
-  ComputeChart(state, t.pc);
-  SaveTransitChart(state);
+  ComputeNatalChart(state, t.pc);
+  ComputeTransitChart(state, TransitStep::FromInterestDate, t.pc);
   const bool plausible = Plausible(state.birthData);
   CheckChart(state.natalChart, plausible, "natal chart within one turn");
   CheckChart(state.transitChart, plausible, "transit chart within one turn");
 
-  RunItem(state, t, 5, "x", "natal data report");
+  InterpretationTexts texts;
+  RunItem(state, t, texts, 5, "x", "natal data report");
   // A wheel asks for a name that is empty or longer than 26 characters (not bytes: the name is
   // UTF-8).
   const std::size_t nameLength = CharacterCount(state.birthData.personName);
   const std::string wheelKeys = nameLength == 0 || nameLength > 26 ? "NAME\nx" : "x";
-  RunItem(state, t, 0, wheelKeys, "natal wheel");
-  RunItem(state, t, 1, wheelKeys, "transit wheel");
-  RunItem(state, t, 2, "x", "dual wheel");
+  RunItem(state, t, texts, 0, wheelKeys, "natal wheel");
+  RunItem(state, t, texts, 1, wheelKeys, "transit wheel");
+  RunItem(state, t, texts, 2, "x", "dual wheel");
   return 0;
 }
