@@ -118,7 +118,9 @@ TEST(Layers, EveryFolderOfProgramSourcesIsALayer) {
     for (const auto& file : fs::recursive_directory_iterator(entry.path())) {
       hasSources = hasSources || (file.is_regular_file() && IsSource(file.path()));
     }
-    if (hasSources) EXPECT_TRUE(BuildLayers().contains(name)) << name << "/ holds sources but is no layer";
+    if (hasSources) {
+      EXPECT_TRUE(BuildLayers().contains(name)) << name << "/ holds sources but is no layer";
+    }
   }
 }
 
@@ -131,7 +133,9 @@ TEST(Layers, EveryFolderOfPlatformSourcesIsAHost) {
       hasSources = hasSources || (file.is_regular_file() && IsSource(file.path()));
     }
     const std::string name = entry.path().filename().string();
-    if (hasSources) EXPECT_TRUE(BuildHosts().contains(name)) << "platform/" << name << "/ holds sources but is no host";
+    if (hasSources) {
+      EXPECT_TRUE(BuildHosts().contains(name)) << "platform/" << name << "/ holds sources but is no host";
+    }
   }
 }
 
