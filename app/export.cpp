@@ -73,21 +73,11 @@ int Failure(const std::string& message) {
 }
 
 // Counts the records of the persons file the way the persons list reads them; nothing when the
-// file cannot be read.
-std::optional<int> CountPersons(ProgramState& state, VirtualPc& pc, ExportFrontEnd& fe) {
-  if (!OpenPersonsFile(state, pc)) return std::nullopt;
-  state.persons.personsFileError = 0;
-  try {
-    ReadPersonsRecords(state, pc);
-  } catch (const UnexpectedWait&) {
-    state.persons.personsFileError = 1;  // the error screen waited for a key
-  }
-  pc.channels.Close(2);
-  fe.ClearKeys();
-  pc.text.ResetActiveArea();
-  pc.text.Clear();
-  if (state.persons.personsFileError == 1) return std::nullopt;
-  return static_cast<int>(state.persons.personsCount);
+// file cannot be read or a record of it is damaged.
+std::optional<int> CountPersons(const ProgramState& state) {
+  const FileResult<PersonsFile> file = ReadPersonsFile(state.persons);
+  if (!file || file->damagedRecords > 0) return std::nullopt;
+  return static_cast<int>(file->records.size());
 }
 
 }  // namespace
@@ -138,7 +128,7 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   InitializeState(state);
   state.persons.personsSampleFallback = true;  // as in the interactive program
 
-  std::optional<int> count = CountPersons(state, pc, fe);
+  std::optional<int> count = CountPersons(state);
   if (!count) return Failure("cannot read the persons file " + state.persons.personsFileName + " in the current directory");
   if (*person > *count)
     return Failure(state.persons.personsFileName + " holds " + std::to_string(*count) + " persons; there is no record " +

@@ -222,10 +222,11 @@ void WriteWheelAspects(JsonWriter& json, ProgramState& state, int choice, const 
 }
 
 // The days of the report's transit list from the transit chart in `state`, stepping it on.
-void WriteTransitList(JsonWriter& json, ProgramState& state, VirtualPc& pc) {
+void WriteTransitList(JsonWriter& json, ProgramState& state, VirtualPc&) {
   state.menuChoice = 4;  // the report's transit dates go on day by day
   const int days = std::max(1, static_cast<int>(std::nearbyint(state.settingsTable[PRINTED_TRANSIT_DAYS])));
   const int transitingPlanets = state.settingsTable[TRANSIT_JUPITER] != 0 ? JUPITER : MARS;
+  InterpretationTexts texts;
   json.BeginArray();
   for (int day = 1; day <= days; ++day) {
     json.BeginObject();
@@ -250,7 +251,8 @@ void WriteTransitList(JsonWriter& json, ProgramState& state, VirtualPc& pc) {
         json.Key("printed").String(
             std::string(TrimBlanks(PointLabel(t))) + " " + std::string(TrimBlanks(AspectName(found.aspect))) + " " +
             std::string(TrimBlanks(PointLabel(n))) + " (" + orb + " degree " + std::string(motion) + ")");
-        const AspectInterpretation text = InterpretAspect(state, pc, t, found.aspect, n);
+        const AspectInterpretation text =
+            InterpretAspect(texts, state.reports.interpretationDirectory, t, found.aspect, n);
         json.Key("interpretation_found").Bool(text.found);
         json.Key("interpretation").BeginArray();
         if (text.found) {

@@ -116,7 +116,6 @@ MenuOutcome RunMenuLoop(ProgramState& state, VirtualPc& pc) {
     if (outcome != MenuOutcome::ShowMenuAgain) return outcome;
     pc.channels.CloseAll();
     ShowMainMenu(state, pc);
-    state.persons.personsFileError = 0;
   }
 }
 

@@ -1,19 +1,14 @@
 #include "reports/interpretation_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <memory>
+#include <system_error>
 
 #include "ground/blanks.h"
 #include "ground/data_files.h"
 #include "ground/program_state.h"
 #include "ground/text_encoding.h"
-#include "platform/channels.h"
+#include "platform/text_reader.h"
 
 namespace miradone {
 
@@ -44,37 +39,16 @@ std::optional<std::vector<std::string>> InterpretationFile::Text(std::string_vie
 
 namespace {
 
-// What tells one version of a regular file from another.
-struct FileStamp {
-  dev_t device;
-  ino_t inode;
-  off_t size;
-  timespec modified, changed;
-};
-
-bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
-bool operator==(const FileStamp& a, const FileStamp& b) {
-  return a.device == b.device && a.inode == b.inode && a.size == b.size && SameTime(a.modified, b.modified) &&
-         SameTime(a.changed, b.changed);
-}
-
-std::optional<FileStamp> StampOf(const DataFileLocation& location) {
-  const struct stat& info = location.status;
-  if (!location.found || !S_ISREG(info.st_mode)) return std::nullopt;
-  return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
-}
-
 // A change to a file sets its change time to the clock's time (coarse, and on some file systems
 // rounded to two seconds). A file whose change time is this much older than the moment before it
 // was read shows any later change in its stamp; a newer one may be changed again within the same
 // clock step, so it is not kept.
-constexpr time_t SETTLED_SECONDS = 3;
+constexpr std::int64_t SETTLED_SECONDS = 3;
 
-bool Settled(const FileStamp& stamp, const timespec& before) {
-  const timespec& changed = stamp.changed;
-  return changed.tv_sec + SETTLED_SECONDS < before.tv_sec ||
-         (changed.tv_sec + SETTLED_SECONDS == before.tv_sec && changed.tv_nsec < before.tv_nsec);
+bool Settled(const FileStatus& stamp, const timespec& before) {
+  const FileTime& changed = stamp.changed;
+  return changed.seconds + SETTLED_SECONDS < before.tv_sec ||
+         (changed.seconds + SETTLED_SECONDS == before.tv_sec && changed.nanoseconds < before.tv_nsec);
 }
 
 // A file kept is taken as it was, without looking at the file system again, for this long after
@@ -89,23 +63,9 @@ std::int64_t MonotonicNanoseconds() {
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-struct KeptFile {
-  std::string path;  // where the file was found
-  FileStamp stamp;
-  std::int64_t checkedAt;  // MonotonicNanoseconds
-  std::shared_ptr<const InterpretationFile> file;
-};
-
-// By the working directory, the directory and the file name: what finding the file depends on.
-std::unordered_map<std::string, KeptFile>& KeptFiles() {
-  static std::unordered_map<std::string, KeptFile> files;
-  return files;
-}
-
 std::string KeptFileKey(const std::string& fileName, const std::string& directory) {
-  std::string key;
-  char workingDirectory[PATH_MAX];
-  if (getcwd(workingDirectory, sizeof workingDirectory) != nullptr) key = workingDirectory;
+  std::error_code error;
+  std::string key = std::filesystem::current_path(error).string();
   key += '\0';
   key += directory;
   key += '\0';
@@ -113,108 +73,93 @@ std::string KeptFileKey(const std::string& fileName, const std::string& director
   return key;
 }
 
-// After a failed open: no file there, or one that cannot be read, with the channels' reason.
-InterpretationLookup FailedOpen(const FileChannels& channels, const DataFileLocation& location) {
+// After a failed open: no file there, or one that cannot be read, with the reason.
+InterpretationLookup FailedOpen(const FileError& error) {
   InterpretationLookup result;
-  if (!std::filesystem::exists(location.path)) {
+  if (error.missing) {
     result.outcome = InterpretationLookup::Outcome::NotFound;
   } else {
     result.outcome = InterpretationLookup::Outcome::Unreadable;
-    result.error = channels.LastError();
+    result.error = error.reason;
   }
   return result;
 }
 
-// The file found at `location`, read through `channel`; nothing after a failed open, with the
-// outcome and the reason in `result`.
-std::shared_ptr<const InterpretationFile> ReadFile(FileChannels& channels, int channel,
-                                                   const DataFileLocation& location, InterpretationLookup& result) {
-  if (!channels.Open(channel, location.path, ChannelMode::Input)) {
-    result = FailedOpen(channels, location);
-    return nullptr;
-  }
-  const TextEncoding encoding = FileEncoding(location.path);
+// The file at `path` read whole, its lines decoded in the encoding all of its bytes show.
+FileResult<InterpretationFile> ReadFile(const std::string& path, FileStatus& stamp) {
+  const FileResult<FileContent> content = ReadWholeFile(path);
+  if (!content) return content.Error();
+  stamp = content->status;
+  const TextEncoding encoding = DetectEncoding(content->bytes);
+  TextReader reader(content->bytes);
   std::vector<std::string> lines;
-  std::string line;
-  while (channels.ReadLine(channel, line)) lines.push_back(DecodeText(line, encoding));
-  channels.Close(channel);
-  return std::make_shared<const InterpretationFile>(std::move(lines));
+  for (std::string line; reader.ReadLine(line);) lines.push_back(DecodeText(line, encoding));
+  return InterpretationFile(std::move(lines));
 }
 
 // Files larger than this are not held in memory but searched line by line at every lookup.
-constexpr off_t LARGEST_KEPT_FILE = 16 << 20;
+constexpr std::int64_t LARGEST_KEPT_FILE = 16 << 20;
 
-// The lookup in a file read as it is searched: the text after the first line that matches.
-InterpretationLookup SearchFile(FileChannels& channels, int channel, const DataFileLocation& location,
-                                std::string_view key) {
-  if (!channels.Open(channel, location.path, ChannelMode::Input)) return FailedOpen(channels, location);
+// The lookup in a file read as it is searched: the text after the first line that matches. The
+// rest of the file is read for its encoding only when there is a text to decode.
+InterpretationLookup SearchFile(const std::string& path, std::string_view key) {
+  FileResult<InputFile> file = InputFile::Open(path);
+  if (!file) return FailedOpen(file.Error());
+  EncodingDetector encoding;
+  TextReader reader(std::move(*file), [&encoding](std::string_view block) { encoding.Add(block); });
   InterpretationLookup result;
-  result.outcome = channels.AtEnd(channel) ? InterpretationLookup::Outcome::EmptyFile
-                                           : InterpretationLookup::Outcome::NoKey;
+  result.outcome = reader.AtEnd() ? InterpretationLookup::Outcome::EmptyFile : InterpretationLookup::Outcome::NoKey;
   std::string line;
-  while (result.outcome == InterpretationLookup::Outcome::NoKey && channels.ReadLine(channel, line)) {
+  while (result.outcome == InterpretationLookup::Outcome::NoKey && reader.ReadLine(line)) {
     if (TrimLeadingBlanks(line) == key) result.outcome = InterpretationLookup::Outcome::Text;
   }
   if (result.outcome == InterpretationLookup::Outcome::Text) {
-    const TextEncoding encoding = FileEncoding(location.path);
-    while (channels.ReadLine(channel, line) && !line.empty()) result.text.push_back(DecodeText(line, encoding));
+    while (reader.ReadLine(line) && !line.empty()) result.text.push_back(line);
+    reader.ReadToEnd();
+    for (std::string& text : result.text) text = DecodeText(text, encoding.Encoding());
   }
-  channels.Close(channel);
   return result;
 }
 
-// The file to look up in: the one kept when it is still what the file system holds.
-// A file too large to keep is left to be searched: nothing is returned and `largeFile` says where.
-std::shared_ptr<const InterpretationFile> CurrentFile(FileChannels& channels, int channel, const std::string& fileName,
-                                                      const std::string& directory, InterpretationLookup& result,
-                                                      std::optional<DataFileLocation>& largeFile) {
-  auto& keptFiles = KeptFiles();
-  const std::string key = KeptFileKey(fileName, directory);
-  const std::int64_t now = MonotonicNanoseconds();
-  const auto kept = keptFiles.find(key);
-  if (kept != keptFiles.end() && now - kept->second.checkedAt < RECHECK_NANOSECONDS) return kept->second.file;
-
-  timespec before{};
-  clock_gettime(CLOCK_REALTIME, &before);
-  const DataFileLocation location = LocateDataFile(fileName, directory);
-  const std::optional<FileStamp> stamp = StampOf(location);
-  if (kept != keptFiles.end() && stamp && kept->second.path == location.path && kept->second.stamp == *stamp) {
-    kept->second.checkedAt = now;
-    return kept->second.file;
-  }
-  if (stamp && stamp->size > LARGEST_KEPT_FILE) {
-    keptFiles.erase(key);
-    largeFile = location;
-    return nullptr;
-  }
-  auto file = ReadFile(channels, channel, location, result);
-  if (file && stamp && Settled(*stamp, before)) {
-    keptFiles[key] = {location.path, *stamp, now, file};
-  } else {
-    keptFiles.erase(key);
-  }
-  return file;
-}
-
-}  // namespace
-
-InterpretationLookup LookUpInterpretation(FileChannels& channels, int channel, const std::string& fileName,
-                                          const std::string& directory, std::string_view key) {
-  channels.Close(channel);
+InterpretationLookup Find(const InterpretationFile& file, std::string_view key) {
   InterpretationLookup result;
-  std::optional<DataFileLocation> largeFile;
-  const auto file = CurrentFile(channels, channel, fileName, directory, result, largeFile);
-  if (largeFile) return SearchFile(channels, channel, *largeFile, key);
-  if (!file) return result;
-  if (file->Empty()) {
+  if (file.Empty()) {
     result.outcome = InterpretationLookup::Outcome::EmptyFile;
-  } else if (auto text = file->Text(key)) {
+  } else if (auto text = file.Text(key)) {
     result.outcome = InterpretationLookup::Outcome::Text;
     result.text = std::move(*text);
   } else {
     result.outcome = InterpretationLookup::Outcome::NoKey;
   }
   return result;
+}
+
+}  // namespace
+
+InterpretationLookup InterpretationTexts::LookUp(const std::string& fileName, const std::string& directory,
+                                                 std::string_view key) {
+  const std::string slot = KeptFileKey(fileName, directory);
+  const std::int64_t now = MonotonicNanoseconds();
+  const auto kept = kept_.find(slot);
+  if (kept != kept_.end() && now - kept->second.checkedAt < RECHECK_NANOSECONDS) return Find(kept->second.file, key);
+
+  timespec before{};
+  clock_gettime(CLOCK_REALTIME, &before);
+  const DataFileLocation location = LocateDataFile(fileName, directory);
+  const std::optional<FileStatus> stamp =
+      location.status && location.status->IsRegular() ? location.status : std::nullopt;
+  if (kept != kept_.end() && stamp && kept->second.path == location.path && kept->second.stamp == *stamp) {
+    kept->second.checkedAt = now;
+    return Find(kept->second.file, key);
+  }
+  if (kept != kept_.end()) kept_.erase(kept);
+  if (stamp && stamp->size > LARGEST_KEPT_FILE) return SearchFile(location.path, key);
+  FileStatus readStamp;
+  FileResult<InterpretationFile> file = ReadFile(location.path, readStamp);
+  if (!file) return FailedOpen(file.Error());
+  if (!stamp || !Settled(readStamp, before)) return Find(*file, key);
+  const auto added = kept_.emplace(slot, KeptFile{location.path, readStamp, now, std::move(*file)}).first;
+  return Find(added->second.file, key);
 }
 
 }  // namespace miradone

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ground/program_state.h"
+#include "reports/interpretation_file.h"
 
 namespace miradone {
 
@@ -19,7 +20,6 @@ struct VirtualPc;
 
 // The report channel.
 inline constexpr int REPORT_CHANNEL = 1;
-inline constexpr int INTERPRETATION_CHANNEL = 2;
 
 // reportTarget "S": opens reportChannel on the text screen.
 void OpenScreenReport(ProgramState& state, VirtualPc& pc);
@@ -72,9 +72,10 @@ std::string_view AspectMotion(double orb);
 int TestAspect(ProgramState& state, VirtualPc& pc, int transitingPoint, int natalPoint, double separation,
                double difference);
 
-// The interpretation of an aspect as the reports find it in the transiting planet's file (read
-// through channel 2): its text lines, or else the notice shown instead of them. For an empty file
-// the disk and printer reports pass the pair by; the screen shows the notice.
+// The interpretation of an aspect as the reports find it in the transiting planet's file, looked
+// up in `texts` (files missing from the current directory are read from `directory`, see
+// DataFilePath): its text lines, or else the notice shown instead of them. For an empty file the
+// disk and printer reports pass the pair by; the screen shows the notice.
 struct AspectInterpretation {
   std::string key;  // the interpretation key of the aspect
   bool found = false;
@@ -82,11 +83,12 @@ struct AspectInterpretation {
   std::vector<std::string> lines;
   std::string notice;
 };
-AspectInterpretation InterpretAspect(const ProgramState& state, VirtualPc& pc, int transitingPoint, int aspect,
-                                     int natalPoint);
+AspectInterpretation InterpretAspect(InterpretationTexts& texts, const std::string& directory,
+                                     int transitingPoint, int aspect, int natalPoint);
 
 // The transit list with interpretations, day by day from the transit date held in transitChart
-// and interestJulianDay; steps both for every further day. On the screen the user asks for more
+// and interestJulianDay; steps both for every further day. Each interpretation file is read once
+// for the list (and again when it changes). On the screen the user asks for more
 // days with M; off the screen it writes printedTransitDays days.
 void ListTransitAspects(ProgramState& state, VirtualPc& pc);
 

@@ -94,10 +94,11 @@ Key ShowTextWindows(VirtualPc& pc, const std::vector<std::string>& lines) {
 
 // Looks up and shows the interpretation of one aspect; on the screen waits for a key and
 // records it in lastKey.
-void ShowInterpretation(ProgramState& state, VirtualPc& pc, int transitingPoint, int aspect, int natalPoint,
-                        Key& lastKey) {
+void ShowInterpretation(ProgramState& state, VirtualPc& pc, InterpretationTexts& texts, int transitingPoint,
+                        int aspect, int natalPoint, Key& lastKey) {
   ReportChannel out(state, pc);
-  const AspectInterpretation text = InterpretAspect(state, pc, transitingPoint, aspect, natalPoint);
+  const AspectInterpretation text =
+      InterpretAspect(texts, state.reports.interpretationDirectory, transitingPoint, aspect, natalPoint);
   state.reports.interpretationKey = text.key;
   state.reports.interpretationLines = text.lines;
   // An empty file: the disk or printer report passes the pair by; the screen says so and stops
@@ -134,14 +135,13 @@ bool IsMoreKey(Key key) { return key == 'M' || key == 'm'; }
 
 }  // namespace
 
-AspectInterpretation InterpretAspect(const ProgramState& state, VirtualPc& pc, int transitingPoint, int aspect,
-                                     int natalPoint) {
+AspectInterpretation InterpretAspect(InterpretationTexts& texts, const std::string& directory,
+                                     int transitingPoint, int aspect, int natalPoint) {
   const std::string fileName(INTERPRETATION_FILES[transitingPoint]);
   AspectInterpretation text;
   text.key = InterpretationKey(transitingPoint, aspect, natalPoint);
   const std::string& key = text.key;
-  InterpretationLookup lookup =
-      LookUpInterpretation(pc.channels, INTERPRETATION_CHANNEL, fileName, state.reports.interpretationDirectory, key);
+  InterpretationLookup lookup = texts.LookUp(fileName, directory, key);
   using Outcome = InterpretationLookup::Outcome;
   switch (lookup.outcome) {
     case Outcome::Text:
@@ -167,6 +167,7 @@ AspectInterpretation InterpretAspect(const ProgramState& state, VirtualPc& pc, i
 
 void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
   ReportChannel out(state, pc);
+  InterpretationTexts texts;
   out.ClearScreen();
   out.SetColor(LIGHT_CYAN, BLUE);
   Key lastKey = 'M';
@@ -204,7 +205,7 @@ void ListTransitAspects(ProgramState& state, VirtualPc& pc) {
         const int aspect = TestAspect(state, pc, t, n, std::fabs(transiting - natal), transiting - natal);
         if (aspect == NO_ASPECT) continue;
         aspectFound = true;
-        ShowInterpretation(state, pc, t, aspect, n, lastKey);
+        ShowInterpretation(state, pc, texts, t, aspect, n, lastKey);
       }
     }
 
