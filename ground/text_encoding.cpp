@@ -1,5 +1,8 @@
 #include "ground/text_encoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/text_screen.h"
 
 namespace miradone {
@@ -52,6 +55,12 @@ Scan ScanUtf8(std::string_view bytes, size_t& whole) {
   size_t i = 0;
   const size_t n = bytes.size();
   while (i < n) {
+    // Plain ASCII is passed over eight bytes at a time.
+    std::uint64_t word;
+    if (i + sizeof word <= n && (std::memcpy(&word, bytes.data() + i, sizeof word), (word & 0x8080808080808080) == 0)) {
+      i += sizeof word;
+      continue;
+    }
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
       ++i;

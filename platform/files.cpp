@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -230,15 +231,19 @@ FileResult<FileContent> ReadWholeFile(const std::string& path) {
   if (!file) return file.Error();
   FileContent content;
   content.status = file->Status();
-  content.bytes.reserve(static_cast<std::size_t>(content.status.size) + READ_BLOCK);
+  std::string& bytes = content.bytes;
+  // Room for one byte more than the file's size, so that its end shows as a read of nothing.
+  bytes.resize(static_cast<std::size_t>(content.status.size) + 1);
+  std::size_t had = 0;
   for (;;) {
-    const std::size_t had = content.bytes.size();
-    content.bytes.resize(had + READ_BLOCK);
-    const FileResult<std::size_t> got = file->Read(content.bytes.data() + had, READ_BLOCK);
+    if (had == bytes.size()) bytes.resize(had + READ_BLOCK);  // the file has grown
+    const FileResult<std::size_t> got = file->Read(bytes.data() + had, std::min(bytes.size() - had, READ_BLOCK));
     if (!got) return got.Error();
-    content.bytes.resize(had + *got);
-    if (*got == 0) return content;
+    if (*got == 0) break;
+    had += *got;
   }
+  bytes.resize(had);
+  return content;
 }
 
 // Writing.

@@ -26,11 +26,12 @@ std::string InterpretationKey(int transitingPoint, int aspectNumber, int natalPo
 }
 
 InterpretationFile::InterpretationFile(std::vector<std::string> lines) : lines_(std::move(lines)) {
+  firstMatch_.reserve(lines_.size());
   for (std::size_t k = 0; k < lines_.size(); ++k) firstMatch_.emplace(TrimLeadingBlanks(lines_[k]), k);
 }
 
 std::optional<std::vector<std::string>> InterpretationFile::Text(std::string_view key) const {
-  const auto match = firstMatch_.find(std::string(key));
+  const auto match = firstMatch_.find(key);
   if (match == firstMatch_.end()) return std::nullopt;
   std::vector<std::string> text;
   for (std::size_t k = match->second + 1; k < lines_.size() && !lines_[k].empty(); ++k) text.push_back(lines_[k]);

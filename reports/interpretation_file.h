@@ -28,6 +28,11 @@ std::string InterpretationKey(int transitingPoint, int aspectNumber, int natalPo
 class InterpretationFile {
  public:
   explicit InterpretationFile(std::vector<std::string> lines);
+  // The index views the lines: moving keeps them in place, a copy would not.
+  InterpretationFile(InterpretationFile&&) = default;
+  InterpretationFile& operator=(InterpretationFile&&) = default;
+  InterpretationFile(const InterpretationFile&) = delete;
+  InterpretationFile& operator=(const InterpretationFile&) = delete;
 
   bool Empty() const { return lines_.empty(); }
   // The text after the first line that matches `key`, up to an empty line or the end of the
@@ -37,7 +42,7 @@ class InterpretationFile {
  private:
   std::vector<std::string> lines_;
   // Each line without its leading blanks, and the first line that reads so.
-  std::unordered_map<std::string, std::size_t> firstMatch_;
+  std::unordered_map<std::string_view, std::size_t> firstMatch_;
 };
 
 struct InterpretationLookup {
