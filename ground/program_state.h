@@ -60,6 +60,14 @@ struct BirthData {
   bool operator==(const BirthData&) const = default;
 };
 
+// One record of the persons file NAMES.FIL: seven texts as read.
+struct PersonRecord {
+  std::string nameText, dateText, timeText, amPmText, zoneText, longitudeText, latitudeText;
+  bool operator==(const PersonRecord&) const = default;
+};
+// Records read from the persons file at most; the list tells the user when the file holds more.
+inline constexpr int PERSONS_FILE_LIMIT = 10000;
+
 // Settings, single precision, index 1..18; four entries carry meaning.
 inline constexpr int SETTINGS_COUNT = 18;
 inline constexpr int WHEEL_ASPECT_ORB = 1;
@@ -134,7 +142,7 @@ struct PersonsState {
   bool personsSampleFallback = false;
   // When not 0, ChoosePerson takes this record without showing the list (the batch export).
   int16_t givenPersonRecord = 0;
-  int16_t reviewChoice = 0;  // digit last chosen in the review menu, 0 until the first review
+  int16_t reviewChoice = 0;       // digit last chosen in the review menu, 0 until the first review
 };
 
 struct ProgramState {

@@ -17,14 +17,6 @@ namespace miradone {
 
 struct VirtualPc;
 
-// One record of the persons file: seven texts as read.
-struct PersonRecord {
-  std::string nameText, dateText, timeText, amPmText, zoneText, longitudeText, latitudeText;
-  bool operator==(const PersonRecord&) const = default;
-};
-// Records read from the persons file at most; the list tells the user when the file holds more.
-inline constexpr int PERSONS_FILE_LIMIT = 10000;
-
 // The records of the persons file as the list reads them.
 struct PersonsFile {
   // In file order, at most PERSONS_FILE_LIMIT, in UTF-8. A record the file ends inside of is
