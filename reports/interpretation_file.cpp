@@ -1,5 +1,6 @@
 #include "reports/interpretation_file.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -25,7 +26,20 @@ std::string InterpretationKey(int transitingPoint, int aspectNumber, int natalPo
   return key;
 }
 
-InterpretationFile::InterpretationFile(std::vector<std::string> lines) : lines_(std::move(lines)) {
+InterpretationFile::InterpretationFile(std::string_view bytes) {
+  const TextEncoding encoding = DetectEncoding(bytes);
+  // The lines are gathered in one text first, as where each begins and ends, and viewed once the
+  // text is whole.
+  std::vector<std::pair<std::size_t, std::size_t>> pieces;
+  text_.reserve(bytes.size());
+  TextReader reader(bytes);
+  for (std::string line; reader.ReadLine(line);) {
+    const std::size_t start = text_.size();
+    text_ += encoding == TextEncoding::Utf8 ? line : DecodeText(line, encoding);
+    pieces.emplace_back(start, text_.size() - start);
+  }
+  lines_.reserve(pieces.size());
+  for (const auto& [start, length] : pieces) lines_.push_back(std::string_view(text_).substr(start, length));
   firstMatch_.reserve(lines_.size());
   for (std::size_t k = 0; k < lines_.size(); ++k) firstMatch_.emplace(TrimLeadingBlanks(lines_[k]), k);
 }
@@ -34,7 +48,7 @@ std::optional<std::vector<std::string>> InterpretationFile::Text(std::string_vie
   const auto match = firstMatch_.find(key);
   if (match == firstMatch_.end()) return std::nullopt;
   std::vector<std::string> text;
-  for (std::size_t k = match->second + 1; k < lines_.size() && !lines_[k].empty(); ++k) text.push_back(lines_[k]);
+  for (std::size_t k = match->second + 1; k < lines_.size() && !lines_[k].empty(); ++k) text.emplace_back(lines_[k]);
   return text;
 }
 
@@ -64,16 +78,6 @@ std::int64_t MonotonicNanoseconds() {
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-std::string KeptFileKey(const std::string& fileName, const std::string& directory) {
-  std::error_code error;
-  std::string key = std::filesystem::current_path(error).string();
-  key += '\0';
-  key += directory;
-  key += '\0';
-  key += fileName;
-  return key;
-}
-
 // After a failed open: no file there, or one that cannot be read, with the reason.
 InterpretationLookup FailedOpen(const FileError& error) {
   InterpretationLookup result;
@@ -86,16 +90,12 @@ InterpretationLookup FailedOpen(const FileError& error) {
   return result;
 }
 
-// The file at `path` read whole, its lines decoded in the encoding all of its bytes show.
-FileResult<InterpretationFile> ReadFile(const std::string& path, FileStatus& stamp) {
+// The file at `path` read whole, and its status as it was read.
+FileResult<std::unique_ptr<const InterpretationFile>> ReadFile(const std::string& path, FileStatus& stamp) {
   const FileResult<FileContent> content = ReadWholeFile(path);
   if (!content) return content.Error();
   stamp = content->status;
-  const TextEncoding encoding = DetectEncoding(content->bytes);
-  TextReader reader(content->bytes);
-  std::vector<std::string> lines;
-  for (std::string line; reader.ReadLine(line);) lines.push_back(DecodeText(line, encoding));
-  return InterpretationFile(std::move(lines));
+  return std::make_unique<const InterpretationFile>(content->bytes);
 }
 
 // Files larger than this are not held in memory but searched line by line at every lookup.
@@ -139,28 +139,35 @@ InterpretationLookup Find(const InterpretationFile& file, std::string_view key) 
 
 InterpretationLookup InterpretationTexts::LookUp(const std::string& fileName, const std::string& directory,
                                                  std::string_view key) {
-  const std::string slot = KeptFileKey(fileName, directory);
   const std::int64_t now = MonotonicNanoseconds();
-  const auto kept = kept_.find(slot);
-  if (kept != kept_.end() && now - kept->second.checkedAt < RECHECK_NANOSECONDS) return Find(kept->second.file, key);
+  const auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const KeptFile& file) {
+    return file.fileName == fileName && file.directory == directory;
+  });
+  if (kept != kept_.end() && now - kept->checkedAt < RECHECK_NANOSECONDS) return Find(*kept->file, key);
 
+  // The working directory is looked at with the file: a relative name is found from it.
+  std::error_code noDirectory;  // the working directory is gone: the name alone tells
+  const std::filesystem::path workingDirectory = std::filesystem::current_path(noDirectory);
   timespec before{};
   clock_gettime(CLOCK_REALTIME, &before);
   const DataFileLocation location = LocateDataFile(fileName, directory);
-  const std::optional<FileStatus> stamp =
-      location.status && location.status->IsRegular() ? location.status : std::nullopt;
-  if (kept != kept_.end() && stamp && kept->second.path == location.path && kept->second.stamp == *stamp) {
-    kept->second.checkedAt = now;
-    return Find(kept->second.file, key);
+  const FileStatus* stamp = location.status && location.status->IsRegular() ? &*location.status : nullptr;
+  if (kept != kept_.end() && kept->workingDirectory == workingDirectory.native() && stamp &&
+      kept->path == location.path && kept->stamp == *stamp) {
+    kept->checkedAt = now;
+    return Find(*kept->file, key);
   }
   if (kept != kept_.end()) kept_.erase(kept);
   if (stamp && stamp->size > LARGEST_KEPT_FILE) return SearchFile(location.path, key);
   FileStatus readStamp;
-  FileResult<InterpretationFile> file = ReadFile(location.path, readStamp);
+  FileResult<std::unique_ptr<const InterpretationFile>> file = ReadFile(location.path, readStamp);
   if (!file) return FailedOpen(file.Error());
-  if (!stamp || !Settled(readStamp, before)) return Find(*file, key);
-  const auto added = kept_.emplace(slot, KeptFile{location.path, readStamp, now, std::move(*file)}).first;
-  return Find(added->second.file, key);
+  const InterpretationLookup found = Find(**file, key);
+  if (stamp && Settled(readStamp, before)) {
+    kept_.push_back(
+        KeptFile{directory, fileName, workingDirectory.native(), location.path, readStamp, now, std::move(*file)});
+  }
+  return found;
 }
 
 }  // namespace miradone

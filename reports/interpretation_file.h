@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,10 +28,10 @@ std::string InterpretationKey(int transitingPoint, int aspectNumber, int natalPo
 // trailing blanks on the line prevent a match.
 class InterpretationFile {
  public:
-  explicit InterpretationFile(std::vector<std::string> lines);
-  // The index views the lines: moving keeps them in place, a copy would not.
-  InterpretationFile(InterpretationFile&&) = default;
-  InterpretationFile& operator=(InterpretationFile&&) = default;
+  // The file's bytes, split into lines as TextReader splits them and decoded in the encoding all
+  // of them show (DetectEncoding).
+  explicit InterpretationFile(std::string_view bytes);
+  // The lines and the index view the text the object holds: it stays where it was made.
   InterpretationFile(const InterpretationFile&) = delete;
   InterpretationFile& operator=(const InterpretationFile&) = delete;
 
@@ -40,7 +41,8 @@ class InterpretationFile {
   std::optional<std::vector<std::string>> Text(std::string_view key) const;
 
  private:
-  std::vector<std::string> lines_;
+  std::string text_;  // the lines in UTF-8, one after another
+  std::vector<std::string_view> lines_;
   // Each line without its leading blanks, and the first line that reads so.
   std::unordered_map<std::string_view, std::size_t> firstMatch_;
 };
@@ -55,10 +57,10 @@ struct InterpretationLookup {
 // The interpretation files a caller has read, kept for its further lookups (one transit list,
 // one export).
 //
-// A file is read once and kept, and read again when it is found replaced or changed (its path,
-// inode, size or times differ); the file system is looked at again only when the file was last
-// found unchanged more than a tenth of a second before, so a long report checks it rarely and a
-// change is seen by the lookups that follow it by more than that. A file changed too recently to
+// A file is read once and kept, and read again when it is found replaced or changed (the working
+// directory, its path, inode, size or times differ); the file system is looked at again only when
+// the file was last found unchanged more than a tenth of a second before, so a long report checks
+// it rarely and a change is seen by the lookups that follow it by more than that. A file changed too recently to
 // tell a later change by its times is not kept but read at every lookup, as are files that
 // cannot be read. A file larger than 16 MiB is not held but searched as it is read, at every
 // lookup.
@@ -70,13 +72,14 @@ class InterpretationTexts {
 
  private:
   struct KeptFile {
+    std::string directory, fileName;  // as looked up
+    std::string workingDirectory;     // the one it was found from
     std::string path;  // where the file was found
     FileStatus stamp;
     std::int64_t checkedAt;  // on the monotonic clock, nanoseconds
-    InterpretationFile file;
+    std::unique_ptr<const InterpretationFile> file;
   };
-  // By the working directory, the directory and the file name: what finding the file depends on.
-  std::unordered_map<std::string, KeptFile> kept_;
+  std::vector<KeptFile> kept_;  // a few: one file for each transiting planet
 };
 
 }  // namespace miradone
