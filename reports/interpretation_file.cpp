@@ -35,7 +35,11 @@ InterpretationFile::InterpretationFile(std::string_view bytes) {
   TextReader reader(bytes);
   for (std::string line; reader.ReadLine(line);) {
     const std::size_t start = text_.size();
-    text_ += encoding == TextEncoding::Utf8 ? line : DecodeText(line, encoding);
+    if (encoding == TextEncoding::Utf8) {
+      text_ += line;
+    } else {
+      text_ += DecodeText(line, encoding);
+    }
     pieces.emplace_back(start, text_.size() - start);
   }
   lines_.reserve(pieces.size());

@@ -60,10 +60,10 @@ struct InterpretationLookup {
 // A file is read once and kept, and read again when it is found replaced or changed (the working
 // directory, its path, inode, size or times differ); the file system is looked at again only when
 // the file was last found unchanged more than a tenth of a second before, so a long report checks
-// it rarely and a change is seen by the lookups that follow it by more than that. A file changed too recently to
-// tell a later change by its times is not kept but read at every lookup, as are files that
-// cannot be read. A file larger than 16 MiB is not held but searched as it is read, at every
-// lookup.
+// it rarely and a change is seen by the lookups that follow it by more than that. A file changed
+// too recently to tell a later change by its times is not kept but read at every lookup, as are
+// files that cannot be read. A file larger than 16 MiB is not held but searched as it is read, at
+// every lookup.
 class InterpretationTexts {
  public:
   // Looks up `key` in the data file `fileName`, found as DataFilePath finds it in `directory`
@@ -74,9 +74,9 @@ class InterpretationTexts {
   struct KeptFile {
     std::string directory, fileName;  // as looked up
     std::string workingDirectory;     // the one it was found from
-    std::string path;  // where the file was found
+    std::string path;                 // where it was found
     FileStatus stamp;
-    std::int64_t checkedAt;  // on the monotonic clock, nanoseconds
+    std::int64_t checkedAt;  // when last found unchanged, on the monotonic clock in nanoseconds
     std::unique_ptr<const InterpretationFile> file;
   };
   std::vector<KeptFile> kept_;  // a few: one file for each transiting planet
