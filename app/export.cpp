@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ground/program_state.h"
@@ -17,7 +18,6 @@
 #include "persons/form_checks.h"
 #include "persons/persons_file.h"
 #include "platform/clock.h"
-#include "platform/ctrl_break.h"
 #include "platform/psf_font.h"
 #include "platform/screen_image.h"
 #include "platform/printer.h"
@@ -50,20 +50,12 @@ int Failure(const std::string& message) {
   return 1;
 }
 
-// The records of the persons file as the persons list reads them; nothing when it cannot be read.
-std::optional<std::vector<PersonRecord>> ReadPersonsList(ProgramState& state, VirtualPc& pc) {
-  if (!OpenPersonsFile(state, pc)) return std::nullopt;
-  state.persons.personsFileError = 0;
-  try {
-    ReadPersonsRecords(state, pc);
-  } catch (const CtrlBreak&) {
-    state.persons.personsFileError = 1;  // the error screen waited for a key
-  }
-  pc.channels.Close(2);
-  pc.text.ResetActiveArea();
-  pc.text.Clear();
-  if (state.persons.personsFileError == 1) return std::nullopt;
-  return std::vector<PersonRecord>(state.persons.personsList.begin() + 1, state.persons.personsList.end());
+// The records of the persons file as the persons list reads them; nothing when the file cannot
+// be read or a record of it is damaged.
+std::optional<std::vector<PersonRecord>> ReadPersonsList(const ProgramState& state) {
+  FileResult<PersonsFile> file = ReadPersonsFile(state.persons);
+  if (!file || file->damagedRecords > 0) return std::nullopt;
+  return std::move(file->records);
 }
 
 // Writes the graphics screen as PNG and, when recorded, as SVG.
@@ -134,7 +126,7 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   InitializeState(state);
   state.persons.personsSampleFallback = true;  // as in the interactive program
 
-  const std::optional<std::vector<PersonRecord>> records = ReadPersonsList(state, pc);
+  const std::optional<std::vector<PersonRecord>> records = ReadPersonsList(state);
   if (!records) return Failure("cannot read the persons file " + state.persons.personsFileName + " in the current directory");
   const int count = static_cast<int>(records->size());
   if (*person > count)

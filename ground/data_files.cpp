@@ -21,21 +21,16 @@ bool RunningFromBuildTree() {
 
 DataFileLocation LocateDataFile(const std::string& fileName, const std::string& directory) {
   DataFileLocation location;
-  location.found = stat(fileName.c_str(), &location.status) == 0;
-  if (location.found || fileName.find('/') != std::string::npos) {
-    location.path = fileName;
-    return location;
-  }
+  location.status = StatFile(fileName);
+  location.path = fileName;
+  if (location.status || fileName.find('/') != std::string::npos) return location;
   const std::string dir = !directory.empty()      ? directory
                           : RunningFromBuildTree() ? std::string(MIRADONE_BUILD_DATA_DIR)
                                                    : std::string(MIRADONE_INSTALLED_DATA_DIR);
   const std::string candidate = dir + (dir.back() == '/' ? "" : "/") + fileName;
-  if (stat(candidate.c_str(), &location.status) == 0 && S_ISREG(location.status.st_mode)) {
+  if (std::optional<FileStatus> status = StatFile(candidate); status && status->IsRegular()) {
     location.path = candidate;
-    location.found = true;
-  } else {
-    location.path = fileName;
-    location.found = false;
+    location.status = status;
   }
   return location;
 }

@@ -1,9 +1,10 @@
 // Where the program's data files (interpretation texts, the sample persons file) are read from.
 #pragma once
 
-#include <sys/stat.h>
-
+#include <optional>
 #include <string>
+
+#include "platform/files.h"
 
 namespace miradone {
 
@@ -17,8 +18,7 @@ std::string DataFilePath(const std::string& fileName, const std::string& directo
 // DataFilePath's answer with what stat said of the file at that path on the way.
 struct DataFileLocation {
   std::string path;
-  bool found = false;  // false when stat found no file there (or could not look)
-  struct stat status {};
+  std::optional<FileStatus> status;  // nothing when stat found no file there (or could not look)
 };
 DataFileLocation LocateDataFile(const std::string& fileName, const std::string& directory = "");
 

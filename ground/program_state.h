@@ -81,19 +81,12 @@ struct WheelState {
 // The entry form and the persons file.
 struct PersonsState {
   std::string personsFileName = "NAMES.FIL";  // in the working directory
-  int16_t personsFileError = 0;
   // When the working directory has no persons file, read the installed sample instead and start
   // a saved person's file as a copy of it (the interactive program; tests leave it off).
   bool personsSampleFallback = false;
-  // Entries 1..personsCount as read from the file; entry 0 the chosen record (or empty texts).
-  std::vector<PersonRecord> personsList = std::vector<PersonRecord>(1);
-  int16_t personsCount = 0;
   // When not 0, ChoosePerson takes this record without showing the list (the batch export).
   int16_t givenPersonRecord = 0;
-  std::string listAnswer;  // the answer in the persons list; "REDO" when nothing was chosen
   int16_t reviewChoice = 0;       // digit last chosen in the review menu, 0 until the first review
-  bool fromPersonsFile = false;   // this pass shows the chosen record
-  bool typedNameAllowed = false;  // the name is asked for on the keyboard
 };
 
 struct ProgramState {

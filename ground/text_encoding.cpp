@@ -1,12 +1,8 @@
 #include "ground/text_encoding.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdint>
+#include <cstring>
 
-#include <memory>
-
-#include "platform/ctrl_break.h"
 #include "platform/text_screen.h"
 
 namespace miradone {
@@ -59,6 +55,12 @@ Scan ScanUtf8(std::string_view bytes, size_t& whole) {
   size_t i = 0;
   const size_t n = bytes.size();
   while (i < n) {
+    // Plain ASCII is passed over eight bytes at a time.
+    std::uint64_t word;
+    if (i + sizeof word <= n && (std::memcpy(&word, bytes.data() + i, sizeof word), (word & 0x8080808080808080) == 0)) {
+      i += sizeof word;
+      continue;
+    }
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
       ++i;
@@ -97,36 +99,23 @@ bool IsUtf8(std::string_view bytes) {
 
 TextEncoding DetectEncoding(std::string_view bytes) { return IsUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp437; }
 
-TextEncoding FileEncoding(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return TextEncoding::Utf8;
-  struct stat info {};
-  TextEncoding encoding = TextEncoding::Utf8;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    // Read in blocks, a sequence cut by a block's end carried into the next; the first
-    // malformed sequence decides.
-    constexpr size_t BLOCK = 1 << 16;
-    std::string buffer;
-    std::unique_ptr<char[]> block(new char[BLOCK]);
-    for (;;) {
-      CheckBreak();
-      const ssize_t got = read(fd, block.get(), BLOCK);
-      if (got <= 0) {
-        if (!buffer.empty()) encoding = TextEncoding::Cp437;
-        break;
-      }
-      buffer.append(block.get(), static_cast<size_t>(got));
-      size_t whole = 0;
-      const Scan scan = ScanUtf8(buffer, whole);
-      if (scan == Scan::Invalid) {
-        encoding = TextEncoding::Cp437;
-        break;
-      }
-      buffer.erase(0, whole);
-    }
+void EncodingDetector::Add(std::string_view bytes) {
+  if (malformed_) return;
+  std::string joined;
+  if (!cut_.empty()) {
+    joined = cut_;
+    joined += bytes;
+    bytes = joined;
   }
-  close(fd);
-  return encoding;
+  // The first malformed sequence decides; a sequence cut by the piece's end waits for the next.
+  size_t whole = 0;
+  const Scan scan = ScanUtf8(bytes, whole);
+  malformed_ = scan == Scan::Invalid;
+  cut_ = scan == Scan::CutShort ? std::string(bytes.substr(whole)) : std::string();
+}
+
+TextEncoding EncodingDetector::Encoding() const {
+  return malformed_ || !cut_.empty() ? TextEncoding::Cp437 : TextEncoding::Utf8;
 }
 
 std::string DecodeText(std::string_view bytes, TextEncoding encoding) {

@@ -17,11 +17,21 @@ enum class TextEncoding { Utf8, Cp437 };
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
 // U+10FFFF).
 bool IsUtf8(std::string_view bytes);
+// The encoding of a file's content: all of its bytes decide (an empty file is UTF-8, the
+// encoding of a new file).
 TextEncoding DetectEncoding(std::string_view bytes);
-// The encoding of a file's content. A missing or unreadable file, and anything but a regular
-// file (never waited on), is taken as UTF-8, the encoding of a new file. Reads the whole file
-// (a requested break ends the reading with CtrlBreak).
-TextEncoding FileEncoding(const std::string& path);
+
+// DetectEncoding for bytes that come in pieces, such as the blocks of a file read as it is
+// searched: after the last piece, Encoding() is DetectEncoding of all of them together.
+class EncodingDetector {
+ public:
+  void Add(std::string_view bytes);
+  TextEncoding Encoding() const;
+
+ private:
+  std::string cut_;  // the start of a sequence cut by the end of the last piece
+  bool malformed_ = false;
+};
 
 // File bytes to the UTF-8 the program keeps.
 std::string DecodeText(std::string_view bytes, TextEncoding encoding);

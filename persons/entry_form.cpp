@@ -197,9 +197,6 @@ class EntryForm {
 
   void Run() {
     state_.persons.reviewChoice = 0;
-    state_.persons.fromPersonsFile = false;
-    state_.persons.typedNameAllowed = false;
-    state_.persons.listAnswer.clear();
     Step step = Step::Name;
     while (step != Step::End) {
       switch (step) {
@@ -219,7 +216,7 @@ class EntryForm {
  private:
   bool PassGoesOn() const { return state_.persons.reviewChoice == 0 || state_.persons.reviewChoice == 9; }
   Step NextOr(Step next) const { return PassGoesOn() ? next : Step::Review; }
-  const PersonRecord& Chosen() const { return state_.persons.personsList[0]; }
+  const PersonRecord& Chosen() const { return chosen_; }
 
   Step EnterName() {
     for (;;) {
@@ -227,11 +224,11 @@ class EntryForm {
       pc_.text.Clear();
       ShowDetailHeader(pc_);
       ShowHelp(pc_, NAME_HELP);
-      if (!state_.persons.typedNameAllowed || state_.persons.reviewChoice == 9) ShowHelp(pc_, {&NAME_LIST_HINT, 1});
+      if (!typedNameAllowed_ || state_.persons.reviewChoice == 9) ShowHelp(pc_, {&NAME_LIST_HINT, 1});
       ShowEnterHint(pc_);
       DrawFieldRow(pc_, NAME_ROW);
       std::string answer;
-      if (state_.persons.reviewChoice != 0 || state_.persons.typedNameAllowed) answer = InputText(pc_);
+      if (state_.persons.reviewChoice != 0 || typedNameAllowed_) answer = InputText(pc_);
       if (state_.persons.reviewChoice == 1) {
         data_.personName = answer;
         return Step::Review;
@@ -241,15 +238,13 @@ class EntryForm {
         data_.personName = answer;
         return Step::BirthDate;
       }
-      state_.persons.fromPersonsFile = true;
-      ChoosePerson(state_, pc_);
-      if (state_.persons.listAnswer == "REDO" || state_.persons.personsFileError == 1) {
-        state_.persons.listAnswer.clear();
-        state_.persons.personsFileError = 0;
-        state_.persons.fromPersonsFile = false;
-        state_.persons.typedNameAllowed = true;
+      PersonChoice choice = ChoosePerson(state_, pc_);
+      if (choice.outcome != ListOutcome::Chosen) {
+        typedNameAllowed_ = true;
         continue;
       }
+      fromPersonsFile_ = true;
+      chosen_ = std::move(choice.record);
       DrawFieldRow(pc_, NAME_ROW);
       ShowLoaded(pc_, Chosen().nameText);
       data_.personName = Chosen().nameText;
@@ -260,7 +255,7 @@ class EntryForm {
 
   Step EnterBirthDate() {
     // A loaded date without month letters cannot be taken; the user types it instead.
-    bool loaded = state_.persons.fromPersonsFile;
+    bool loaded = fromPersonsFile_;
     for (;;) {
       BeginField(pc_, BIRTH_DATE_ROW, BIRTH_DATE_HELP);
       std::optional<DateAnswer> date;
@@ -293,7 +288,7 @@ class EntryForm {
   void EnterTime() {
     for (;;) {
       BeginField(pc_, TIME_ROW, TIME_HELP);
-      if (state_.persons.fromPersonsFile) {
+      if (fromPersonsFile_) {
         ShowLoaded(pc_, Chosen().timeText);
         data_.birthTime = SingleValue(Chosen().timeText);
         return;
@@ -309,7 +304,7 @@ class EntryForm {
     for (;;) {
       BeginField(pc_, AM_PM_ROW, AM_PM_HELP);
       std::optional<std::string> letter;
-      if (state_.persons.fromPersonsFile) {
+      if (fromPersonsFile_) {
         ShowLoaded(pc_, Chosen().amPmText);
         letter = UpperCaseAscii(Chosen().amPmText);
       } else {
@@ -327,7 +322,7 @@ class EntryForm {
     for (;;) {
       BeginField(pc_, TIME_ZONE_ROW, TIME_ZONE_HELP);
       float zone;
-      if (state_.persons.fromPersonsFile) {
+      if (fromPersonsFile_) {
         zone = SingleValue(Chosen().zoneText);
         Line(pc_, "?" + FormatPrintNumber(zone));
       } else {
@@ -395,7 +390,7 @@ class EntryForm {
       BeginField(pc_, field.row, field.help);
       std::string entry;
       float value;
-      if (state_.persons.fromPersonsFile) {
+      if (fromPersonsFile_) {
         entry = Chosen().*field.loaded;
         ShowLoaded(pc_, entry);
         value = SingleValue(entry);
@@ -465,8 +460,8 @@ class EntryForm {
   Step Review() {
     ShowDetailHeader(pc_);
     ShowHelp(pc_, REVIEW_MENU);
-    if (state_.persons.fromPersonsFile) ShowHelp(pc_, UNCHECKED_WARNING);
-    state_.persons.fromPersonsFile = false;
+    if (fromPersonsFile_) ShowHelp(pc_, UNCHECKED_WARNING);
+    fromPersonsFile_ = false;
     Key key = pc_.keyboard.ReadKey();
     state_.persons.reviewChoice = static_cast<int16_t>(key >= '0' && key <= '9' ? key - '0' : 0);
     switch (state_.persons.reviewChoice) {
@@ -480,7 +475,7 @@ class EntryForm {
       case 7: return Step::Latitude;
       case 8: return Step::InterestDate;
       default:
-        state_.persons.typedNameAllowed = true;
+        typedNameAllowed_ = true;
         return Step::Name;
     }
   }
@@ -495,6 +490,9 @@ class EntryForm {
   ProgramState& state_;
   VirtualPc& pc_;
   BirthData& data_;
+  PersonRecord chosen_;            // the record last chosen in the persons list
+  bool fromPersonsFile_ = false;   // this pass shows the chosen record
+  bool typedNameAllowed_ = false;  // the name is asked for on the keyboard
 };
 
 }  // namespace

@@ -1,23 +1,19 @@
 #include "persons/persons_file.h"
 
-#include "ground/data_files.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
+#include "ground/data_files.h"
 #include "ground/number_format.h"
 #include "ground/text_encoding.h"
 #include "persons/form_checks.h"
 #include "persons/screen_text.h"
 #include "platform/keyboard.h"
 #include "platform/line_input.h"
+#include "platform/text_reader.h"
 #include "platform/virtual_pc.h"
 
 namespace miradone {
@@ -29,20 +25,15 @@ using persons_detail::Text;
 
 namespace {
 
-constexpr int PERSONS_CHANNEL = 2;
 constexpr int PAGE_LINES = 20;
 constexpr float ALWAYS_ASK = -99;
 
-void ClosePersonsChannel(VirtualPc& pc) {
-  if (pc.channels.IsOpen(PERSONS_CHANNEL)) pc.channels.Close(PERSONS_CHANNEL);
-}
-
-// One record; false when the file ended inside it or reading failed.
-bool ReadRecord(VirtualPc& pc, PersonRecord& record) {
+// One record; false when the file ended inside it.
+bool ReadRecord(TextReader& in, PersonRecord& record) {
   std::string* fields[] = {&record.nameText,  &record.dateText,      &record.timeText,    &record.amPmText,
                            &record.zoneText,  &record.longitudeText, &record.latitudeText};
   for (std::string* field : fields) {
-    std::optional<std::string> text = pc.channels.ReadField(PERSONS_CHANNEL);
+    std::optional<std::string> text = in.ReadField();
     if (!text) return false;
     *field = std::move(*text);
   }
@@ -50,30 +41,29 @@ bool ReadRecord(VirtualPc& pc, PersonRecord& record) {
 }
 
 // ReadRecord, with running out of memory on a monstrous field taken as a failed read like any other.
-bool ReadNextRecord(VirtualPc& pc, PersonRecord& record) {
+bool ReadNextRecord(TextReader& in, PersonRecord& record) {
   try {
-    return ReadRecord(pc, record);
+    return ReadRecord(in, record);
   } catch (const std::exception&) {
     return false;
   }
 }
 
-std::string ReadPath(const ProgramState& state) {
-  return state.persons.personsSampleFallback ? DataFilePath(state.persons.personsFileName) : state.persons.personsFileName;
+std::string ReadPath(const PersonsState& persons) {
+  return persons.personsSampleFallback ? DataFilePath(persons.personsFileName) : persons.personsFileName;
 }
-
 
 // The first person saved in a directory without a persons file starts it as a copy of the
 // sample, so that the persons the list showed stay in it. True when it made the copy; a copy
 // that failed is removed.
-bool StartFromSample(const ProgramState& state) {
-  if (!state.persons.personsSampleFallback) return false;
+bool StartFromSample(const PersonsState& persons) {
+  if (!persons.personsSampleFallback) return false;
   std::error_code error;
-  if (std::filesystem::exists(state.persons.personsFileName, error)) return false;
-  const std::string sample = DataFilePath(state.persons.personsFileName);
-  if (sample == state.persons.personsFileName) return false;
-  if (std::filesystem::copy_file(sample, state.persons.personsFileName, error)) return true;
-  if (error && error != std::errc::file_exists) std::filesystem::remove(state.persons.personsFileName, error);
+  if (std::filesystem::exists(persons.personsFileName, error)) return false;
+  const std::string sample = DataFilePath(persons.personsFileName);
+  if (sample == persons.personsFileName) return false;
+  if (std::filesystem::copy_file(sample, persons.personsFileName, error)) return true;
+  if (error && error != std::errc::file_exists) std::filesystem::remove(persons.personsFileName, error);
   return false;
 }
 
@@ -97,16 +87,11 @@ void ShowLineAbovePrompt(VirtualPc& pc, bool cutShort) {
                std::to_string(PERSONS_FILE_LIMIT) + " are listed.");
 }
 
-// The value of a list answer when it names a record 1..personsCount.
-bool NamesRecord(const ProgramState& state, double value) { return !(value > state.persons.personsCount || value < 1); }
+// The value of a list answer when it names a record 1..count.
+bool NamesRecord(std::size_t count, double value) { return !(value > static_cast<double>(count) || value < 1); }
 
-}  // namespace
-
-bool OpenPersonsFile(const ProgramState& state, VirtualPc& pc) {
-  return pc.channels.Open(PERSONS_CHANNEL, ReadPath(state), ChannelMode::Input);
-}
-
-void ReportPersonsFileError(ProgramState& state, VirtualPc& pc) {
+// The error screen of the persons file; waits for a key.
+void ShowFileError(VirtualPc& pc) {
   Colour(pc, BLINK + LIGHT_RED);
   pc.text.Locate(12, 26);
   Line(pc, "ERROR in file called NAMES.FIL");
@@ -117,67 +102,82 @@ void ReportPersonsFileError(ProgramState& state, VirtualPc& pc) {
   pc.text.Locate(20, 18);
   Line(pc, "Press any key  when you are ready to continue.");
   WaitForKey(pc);
-  state.persons.personsFileError = 1;
 }
 
-bool ReadPersonsRecords(ProgramState& state, VirtualPc& pc) {
-  state.persons.personsList.resize(1);
-  state.persons.personsCount = 0;
-  const TextEncoding encoding = FileEncoding(ReadPath(state));
-  while (!pc.channels.AtEnd(PERSONS_CHANNEL)) {
-    if (state.persons.personsCount == PERSONS_FILE_LIMIT) return false;
-    PersonRecord& record = state.persons.personsList.emplace_back();
-    if (!ReadNextRecord(pc, record)) ReportPersonsFileError(state, pc);
-    if (encoding == TextEncoding::Cp437) {
+// The record numbered by `value` (1..count).
+const PersonRecord& Numbered(const std::vector<PersonRecord>& records, double value) {
+  return records[static_cast<std::size_t>(std::nearbyint(value)) - 1];
+}
+
+}  // namespace
+
+FileResult<PersonsFile> ReadPersonsFile(const PersonsState& persons) {
+  FileResult<InputFile> file = InputFile::Open(ReadPath(persons));
+  if (!file) return file.Error();
+  // The records are decoded once the rest of the file, read for nothing else, has shown its
+  // encoding.
+  EncodingDetector encoding;
+  TextReader in(std::move(*file), [&encoding](std::string_view block) { encoding.Add(block); });
+  PersonsFile read;
+  while (!in.AtEnd()) {
+    if (read.records.size() == PERSONS_FILE_LIMIT) {
+      read.moreRecords = true;
+      break;
+    }
+    PersonRecord& record = read.records.emplace_back();
+    if (!ReadNextRecord(in, record)) ++read.damagedRecords;
+  }
+  in.ReadToEnd();
+  if (encoding.Encoding() == TextEncoding::Cp437) {
+    for (PersonRecord& record : read.records) {
       for (std::string* field : {&record.nameText, &record.dateText, &record.timeText, &record.amPmText,
                                  &record.zoneText, &record.longitudeText, &record.latitudeText}) {
-        *field = DecodeText(*field, encoding);
+        *field = DecodeText(*field, TextEncoding::Cp437);
       }
     }
-    state.persons.personsCount = static_cast<int16_t>(state.persons.personsCount + 1);
   }
-  return true;
+  return read;
 }
 
-void ChoosePerson(ProgramState& state, VirtualPc& pc) {
-  state.persons.personsFileError = 0;
+PersonChoice ChoosePerson(const ProgramState& state, VirtualPc& pc) {
   pc.text.ResetActiveArea();
   pc.text.Clear();
-  state.persons.personsList.assign(1, PersonRecord{});
-  ClosePersonsChannel(pc);
-  if (!OpenPersonsFile(state, pc)) {
-    ReportPersonsFileError(state, pc);
+  const FileResult<PersonsFile> file = ReadPersonsFile(state.persons);
+  if (!file) {
+    ShowFileError(pc);
+    return {ListOutcome::FileError, {}};
   }
-  if (state.persons.personsFileError == 1) {
-    state.persons.personsCount = 0;
-    ClosePersonsChannel(pc);
-    return;
-  }
-  const bool cutShort = !ReadPersonsRecords(state, pc);
-  ClosePersonsChannel(pc);
+  for (int k = 0; k < file->damagedRecords; ++k) ShowFileError(pc);
+  const std::vector<PersonRecord>& records = file->records;
+  const bool cutShort = file->moreRecords;
+  // A damaged file shows the list all the same, but the record chosen from it is not taken.
+  const auto chosen = [&](const PersonRecord& record) {
+    return file->damagedRecords > 0 ? PersonChoice{ListOutcome::FileError, {}}
+                                    : PersonChoice{ListOutcome::Chosen, record};
+  };
+  const PersonChoice nothing{file->damagedRecords > 0 ? ListOutcome::FileError : ListOutcome::NothingChosen, {}};
 
   if (state.persons.givenPersonRecord != 0) {
-    if (NamesRecord(state, state.persons.givenPersonRecord)) {
-      state.persons.personsList[0] = state.persons.personsList[static_cast<std::size_t>(state.persons.givenPersonRecord)];
-    } else {
-      state.persons.listAnswer = "REDO";
+    if (NamesRecord(records.size(), state.persons.givenPersonRecord)) {
+      return chosen(Numbered(records, state.persons.givenPersonRecord));
     }
-    return;
+    return nothing;
   }
 
   float defaultRecord = state.settingsTable[DEFAULT_PERSON_RECORD];
   // The default record is taken only when the file holds it; otherwise the list waits. Taken by
   // itself, it lets the pages go by without stopping.
   const bool takeDefault =
-      defaultRecord != ALWAYS_ASK && state.persons.reviewChoice != 9 && NamesRecord(state, defaultRecord);
+      defaultRecord != ALWAYS_ASK && state.persons.reviewChoice != 9 && NamesRecord(records.size(), defaultRecord);
   for (;;) {
     // The list, 20 names a page.
     ShowListHeading(pc);
+    std::string answer;
     bool answered = false;
     int lineCounter = 0;
-    for (int i = 1; i <= state.persons.personsCount; ++i) {
+    for (std::size_t i = 1; i <= records.size(); ++i) {
       ++lineCounter;
-      const PersonRecord& record = state.persons.personsList[static_cast<std::size_t>(i)];
+      const PersonRecord& record = records[i - 1];
       Text(pc, FormatPrintNumber(static_cast<float>(i)));
       Tab(pc, 7);
       Text(pc, ScreenText(record.nameText));
@@ -193,10 +193,10 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
         ShowLineAbovePrompt(pc, cutShort);
         Colour(pc, LIGHT_CYAN);
         Line(pc, "Enter the number of the name you want to view OR hit <ENTER> to see more names.");
-        state.persons.listAnswer = InputText(pc);
+        answer = InputText(pc);
         pc.text.Clear();
         ShowListHeading(pc);
-        if (!state.persons.listAnswer.empty()) {
+        if (!answer.empty()) {
           answered = true;
           break;
         }
@@ -206,26 +206,17 @@ void ChoosePerson(ProgramState& state, VirtualPc& pc) {
       ShowLineAbovePrompt(pc, cutShort);
       Colour(pc, LIGHT_CYAN);
       Line(pc, "Enter the number of the name you want to view OR hit <ENTER> to exit.");
-      if (takeDefault) {
-        state.persons.listAnswer = FormatWriteNumber(defaultRecord);
-      } else {
-        state.persons.listAnswer = InputText(pc);
-      }
-      if (state.persons.listAnswer.empty()) {
-        state.persons.listAnswer = "REDO";
-        break;
-      }
+      answer = takeDefault ? FormatWriteNumber(defaultRecord) : InputText(pc);
+      if (answer.empty()) return nothing;
     }
-    double value = TextValue(state.persons.listAnswer);
-    if (!NamesRecord(state, value)) {
+    const double value = TextValue(answer);
+    if (!NamesRecord(records.size(), value)) {
       pc.text.Clear();
       continue;
     }
-    state.persons.personsList[0] = state.persons.personsList[static_cast<std::size_t>(std::nearbyint(value))];
     pc.text.Clear();
-    break;
+    return chosen(Numbered(records, value));
   }
-  ClosePersonsChannel(pc);
 }
 
 std::string PersonRecordLine(const BirthData& birthData) {
@@ -240,20 +231,32 @@ std::string PersonRecordLine(const BirthData& birthData) {
 
 namespace {
 
-// True when the file exists, is not empty and its last byte ends no line: a file edited by hand
-// whose last record would otherwise run into the one appended.
-// Anything but a regular file is left alone (opening does not wait on a FIFO).
-bool LastLineOpen(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
+// What a save needs to know of the file it appends to: its encoding, and whether its last line is
+// open (the file is not empty and its last byte ends no line: a file edited by hand whose last
+// record would otherwise run into the one appended). A file that cannot be read is taken as a new
+// one (UTF-8, nothing open); opening it never waits on a FIFO.
+struct AppendPoint {
+  TextEncoding encoding = TextEncoding::Utf8;
+  bool lastLineOpen = false;
+};
+
+AppendPoint ReadAppendPoint(const std::string& path) {
+  AppendPoint point;
+  FileResult<InputFile> file = InputFile::Open(path);
+  if (!file) return point;
+  EncodingDetector encoding;
+  constexpr std::size_t BLOCK = 64 * 1024;
+  const std::unique_ptr<char[]> block(new char[BLOCK]);
   char last = '\n';
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-      pread(fd, &last, 1, info.st_size - 1) != 1) {
-    last = '\n';
+  for (;;) {
+    const FileResult<std::size_t> got = file->Read(block.get(), BLOCK);
+    if (!got || *got == 0) break;
+    encoding.Add(std::string_view(block.get(), *got));
+    last = block[*got - 1];
   }
-  close(fd);
-  return last != '\n' && last != '\r';
+  point.encoding = encoding.Encoding();
+  point.lastLineOpen = last != '\n' && last != '\r';
+  return point;
 }
 
 void ShowSaveFailure(VirtualPc& pc, const std::string& reason) {
@@ -274,55 +277,38 @@ void ShowSaveFailure(VirtualPc& pc, const std::string& reason) {
   WaitForKey(pc);
 }
 
-}  // namespace
-
-namespace {
-
-// Records in the persons file, counted as the list reads them; 0 when it cannot be read.
-int CountRecords(const ProgramState& state, VirtualPc& pc) {
-  if (!pc.channels.Open(PERSONS_CHANNEL, state.persons.personsFileName, ChannelMode::Input)) return 0;
+// Records in the persons file, counted as the list reads them but without a limit; 0 when it
+// cannot be read.
+int CountRecords(const std::string& path) {
+  FileResult<InputFile> file = InputFile::Open(path);
+  if (!file) return 0;
+  TextReader in(std::move(*file));
   int count = 0;
   PersonRecord record;
-  while (!pc.channels.AtEnd(PERSONS_CHANNEL)) {
+  while (!in.AtEnd()) {
     ++count;
-    ReadNextRecord(pc, record);  // as the list: a record that fails is counted, the next follows
+    ReadNextRecord(in, record);  // as the list: a record that fails is counted, the next follows
   }
-  ClosePersonsChannel(pc);
   return count;
 }
 
 }  // namespace
 
 bool SavePerson(const ProgramState& state, VirtualPc& pc) {
-  ClosePersonsChannel(pc);
-  const bool startedFromSample = StartFromSample(state);
-  // A save that fails leaves no file where there was none.
-  const auto undoStart = [&] {
+  const std::string& path = state.persons.personsFileName;
+  const bool startedFromSample = StartFromSample(state.persons);
+  const AppendPoint point = ReadAppendPoint(path);
+  std::string record = point.lastLineOpen ? "\r\n" : "";
+  record += EncodeText(PersonRecordLine(state.birthData), point.encoding);
+  record += "\r\n";
+  if (const FileOutcome saved = AppendToFile(path, record); !saved) {
+    // A save that fails leaves no file where there was none.
     std::error_code error;
-    if (startedFromSample) std::filesystem::remove(state.persons.personsFileName, error);
-  };
-  bool endOpenLine = LastLineOpen(state.persons.personsFileName);
-  const TextEncoding encoding = FileEncoding(state.persons.personsFileName);
-  if (!pc.channels.Open(PERSONS_CHANNEL, state.persons.personsFileName, ChannelMode::Append)) {
-    undoStart();
-    ShowSaveFailure(pc, pc.channels.LastError());
+    if (startedFromSample) std::filesystem::remove(path, error);
+    ShowSaveFailure(pc, saved.Error().reason);
     return false;
   }
-  if (endOpenLine) pc.channels.EndLine(PERSONS_CHANNEL);
-  pc.channels.Write(PERSONS_CHANNEL, EncodeText(PersonRecordLine(state.birthData), encoding));
-  pc.channels.EndLine(PERSONS_CHANNEL);
-  bool good = pc.channels.Good(PERSONS_CHANNEL);
-  std::string reason = good ? std::string() : pc.channels.LastError();
-  if (!pc.channels.Close(PERSONS_CHANNEL) && good) {
-    good = false;
-    reason = pc.channels.LastError();
-  }
-  if (!good) {
-    undoStart();
-    ShowSaveFailure(pc, reason.empty() ? std::string("The file could not be written.") : reason);
-    return false;
-  }
-  pc.ShowTitleText("Saved as person " + std::to_string(CountRecords(state, pc)) + " of " + state.persons.personsFileName);
+  pc.ShowTitleText("Saved as person " + std::to_string(CountRecords(path)) + " of " + path);
   return true;
 }
 

@@ -1,36 +1,51 @@
-// The persons file NAMES.FIL: the persons list, saving a person, and the file's error screen.
+// The persons file NAMES.FIL: its records, the persons list, saving a person, and the file's
+// error screen.
 //
 // NAMES.FIL holds one record of seven comma-separated fields per line (name, DD MON YYYY date,
-// time, A or P, zone, longitude, latitude), ending in CR LF. All three procedures use file
-// channel 2 and leave it closed.
+// time, A or P, zone, longitude, latitude), ending in CR LF. Its fields are read as TextReader
+// reads them, across line ends, and decoded in the encoding all of the file's bytes show; a
+// person is appended in that encoding (UTF-8 for a new file).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ground/program_state.h"
+#include "platform/files.h"
 
 namespace miradone {
 
 struct VirtualPc;
 
-// Reads state.persons.personsFileName, lists the names 20 lines a page and copies the record the user
-// picks into personsList[0]. Leaves listAnswer "REDO" when the user chose nothing and
-// personsFileError 1 when the file could not be opened or read. The record number
-// defaultPersonRecord (settingsTable) is taken without asking, the pages going by without a
-// wait, unless reviewChoice is 9 or the file holds no such record. A givenPersonRecord other
-// than 0 is taken without showing the list ("REDO" when the file holds no such record). Lets
-// only CtrlBreak escape.
-void ChoosePerson(ProgramState& state, VirtualPc& pc);
+// The records of the persons file as the list reads them.
+struct PersonsFile {
+  // In file order, at most PERSONS_FILE_LIMIT, in UTF-8. A record the file ends inside of is
+  // there with the fields it got, and the next record follows.
+  std::vector<PersonRecord> records;
+  int damagedRecords = 0;    // records the file ends inside of: the error screen for each
+  bool moreRecords = false;  // the file holds more records than were read
+};
 
-// Opens the persons file on channel 2 for input: personsFileName, or the installed sample when
-// personsSampleFallback is set. Anything but a regular file counts as a file that cannot be read.
-bool OpenPersonsFile(const ProgramState& state, VirtualPc& pc);
+// Reads the persons file: personsFileName, or, when personsSampleFallback is set and the working
+// directory has none, the installed sample. Shows nothing and waits for no key. Anything but a
+// regular file counts as a file that cannot be read.
+FileResult<PersonsFile> ReadPersonsFile(const PersonsState& persons);
 
-// Reads up to PERSONS_FILE_LIMIT records from channel 2 (open for input) into personsList
-// 1..personsCount (entry 0 is kept), fields across line ends; each record whose reading fails is
-// reported by ReportPersonsFileError and reading goes on with the next record. Returns false
-// when the file holds more records than were read.
-bool ReadPersonsRecords(ProgramState& state, VirtualPc& pc);
+// How the persons list ended: a record chosen, nothing chosen (the user left the list, or a given
+// record the file does not hold), or the file's error screen shown (the file could not be read,
+// or a record of it was damaged, when a record chosen is not taken).
+enum class ListOutcome { Chosen, NothingChosen, FileError };
+struct PersonChoice {
+  ListOutcome outcome = ListOutcome::NothingChosen;
+  PersonRecord record;  // Chosen: the record picked
+};
+
+// Reads the persons file (as ReadPersonsFile), shows the file's error screen when it cannot be
+// read and once for each damaged record, then lists the names 20 lines a page for the user to
+// pick one. The record number defaultPersonRecord (settingsTable) is taken without asking, the
+// pages going by without a wait, unless reviewChoice is 9 or the file holds no such record. A
+// givenPersonRecord other than 0 is taken without showing the list. Lets only CtrlBreak escape.
+PersonChoice ChoosePerson(const ProgramState& state, VirtualPc& pc);
 
 // Appends the current natal data as one record, in the file's encoding (UTF-8 for a new file),
 // and says in the title which person of the file it became. A failure to write is shown in the
@@ -40,8 +55,5 @@ bool SavePerson(const ProgramState& state, VirtualPc& pc);
 
 // The record line SavePerson writes, without its line end.
 std::string PersonRecordLine(const BirthData& birthData);
-
-// The error screen of the persons file: waits for a key and sets personsFileError to 1.
-void ReportPersonsFileError(ProgramState& state, VirtualPc& pc);
 
 }  // namespace miradone

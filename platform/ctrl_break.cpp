@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "platform/channels.h"
+#include "platform/files.h"
 
 namespace miradone {
 

@@ -105,7 +105,6 @@ MenuOutcome RunMenuLoop(ProgramState& state, VirtualPc& pc, InterpretationTexts&
     if (outcome != MenuOutcome::ShowMenuAgain) return outcome;
     pc.channels.CloseAll();
     ShowMainMenu(state, pc);
-    state.persons.personsFileError = 0;
   }
 }
 

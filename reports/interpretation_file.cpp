@@ -1,23 +1,15 @@
 #include "reports/interpretation_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdint>
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <memory>
+#include <system_error>
 
 #include "ground/blanks.h"
 #include "ground/data_files.h"
 #include "ground/program_state.h"
 #include "ground/text_encoding.h"
-#include "platform/channels.h"
+#include "platform/text_reader.h"
 
 namespace miradone {
 
@@ -34,51 +26,48 @@ std::string InterpretationKey(int transitingPoint, int aspectNumber, int natalPo
   return key;
 }
 
-InterpretationFile::InterpretationFile(std::vector<std::string> lines) : lines_(std::move(lines)) {
+InterpretationFile::InterpretationFile(std::string_view bytes) {
+  const TextEncoding encoding = DetectEncoding(bytes);
+  // The lines are gathered in one text first, as where each begins and ends, and viewed once the
+  // text is whole.
+  std::vector<std::pair<std::size_t, std::size_t>> pieces;
+  text_.reserve(bytes.size());
+  TextReader reader(bytes);
+  for (std::string line; reader.ReadLine(line);) {
+    const std::size_t start = text_.size();
+    if (encoding == TextEncoding::Utf8) {
+      text_ += line;
+    } else {
+      text_ += DecodeText(line, encoding);
+    }
+    pieces.emplace_back(start, text_.size() - start);
+  }
+  lines_.reserve(pieces.size());
+  for (const auto& [start, length] : pieces) lines_.push_back(std::string_view(text_).substr(start, length));
+  firstMatch_.reserve(lines_.size());
   for (std::size_t k = 0; k < lines_.size(); ++k) firstMatch_.emplace(TrimLeadingBlanks(lines_[k]), k);
 }
 
 std::optional<std::vector<std::string>> InterpretationFile::Text(std::string_view key) const {
-  const auto match = firstMatch_.find(std::string(key));
+  const auto match = firstMatch_.find(key);
   if (match == firstMatch_.end()) return std::nullopt;
   std::vector<std::string> text;
-  for (std::size_t k = match->second + 1; k < lines_.size() && !lines_[k].empty(); ++k) text.push_back(lines_[k]);
+  for (std::size_t k = match->second + 1; k < lines_.size() && !lines_[k].empty(); ++k) text.emplace_back(lines_[k]);
   return text;
 }
 
 namespace {
 
-// What tells one version of a regular file from another.
-struct FileStamp {
-  dev_t device;
-  ino_t inode;
-  off_t size;
-  timespec modified, changed;
-};
-
-bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
-bool operator==(const FileStamp& a, const FileStamp& b) {
-  return a.device == b.device && a.inode == b.inode && a.size == b.size && SameTime(a.modified, b.modified) &&
-         SameTime(a.changed, b.changed);
-}
-
-std::optional<FileStamp> StampOf(const DataFileLocation& location) {
-  const struct stat& info = location.status;
-  if (!location.found || !S_ISREG(info.st_mode)) return std::nullopt;
-  return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
-}
-
 // A change to a file sets its change time to the clock's time (coarse, and on some file systems
 // rounded to two seconds). A file whose change time is this much older than the moment before it
 // was read shows any later change in its stamp; a newer one may be changed again within the same
 // clock step, so it is not kept.
-constexpr time_t SETTLED_SECONDS = 3;
+constexpr std::int64_t SETTLED_SECONDS = 3;
 
-bool Settled(const FileStamp& stamp, const timespec& before) {
-  const timespec& changed = stamp.changed;
-  return changed.tv_sec + SETTLED_SECONDS < before.tv_sec ||
-         (changed.tv_sec + SETTLED_SECONDS == before.tv_sec && changed.tv_nsec < before.tv_nsec);
+bool Settled(const FileStatus& stamp, const timespec& before) {
+  const FileTime& changed = stamp.changed;
+  return changed.seconds + SETTLED_SECONDS < before.tv_sec ||
+         (changed.seconds + SETTLED_SECONDS == before.tv_sec && changed.nanoseconds < before.tv_nsec);
 }
 
 // A file kept is taken as it was, without looking at the file system again, for this long after
@@ -93,177 +82,96 @@ std::int64_t MonotonicNanoseconds() {
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-struct KeptFile {
-  std::string path;  // where the file was found
-  FileStamp stamp;
-  std::int64_t checkedAt;  // MonotonicNanoseconds
-  std::shared_ptr<const InterpretationFile> file;
-};
-
-// By the working directory, the directory and the file name: what finding the file depends on.
-std::unordered_map<std::string, KeptFile>& KeptFiles() {
-  static std::unordered_map<std::string, KeptFile> files;
-  return files;
-}
-
-std::string KeptFileKey(const std::string& fileName, const std::string& directory) {
-  std::string key;
-  char workingDirectory[PATH_MAX];
-  if (getcwd(workingDirectory, sizeof workingDirectory) != nullptr) key = workingDirectory;
-  key += '\0';
-  key += directory;
-  key += '\0';
-  key += fileName;
-  return key;
-}
-
-// After a failed open: no file there, or one that cannot be read, with the channels' reason.
-InterpretationLookup FailedOpen(const FileChannels& channels, const DataFileLocation& location) {
+// After a failed open: no file there, or one that cannot be read, with the reason.
+InterpretationLookup FailedOpen(const FileError& error) {
   InterpretationLookup result;
-  if (!std::filesystem::exists(location.path)) {
+  if (error.missing) {
     result.outcome = InterpretationLookup::Outcome::NotFound;
   } else {
     result.outcome = InterpretationLookup::Outcome::Unreadable;
-    result.error = channels.LastError();
+    result.error = error.reason;
   }
   return result;
 }
 
-// The file found at `location`, read through `channel`; nothing after a failed open, with the
-// outcome and the reason in `result`.
-std::shared_ptr<const InterpretationFile> ReadFile(FileChannels& channels, int channel,
-                                                   const DataFileLocation& location, InterpretationLookup& result) {
-  if (!channels.Open(channel, location.path, ChannelMode::Input)) {
-    result = FailedOpen(channels, location);
-    return nullptr;
-  }
-  const TextEncoding encoding = FileEncoding(location.path);
-  std::vector<std::string> lines;
-  std::string line;
-  while (channels.ReadLine(channel, line)) lines.push_back(DecodeText(line, encoding));
-  channels.Close(channel);
-  return std::make_shared<const InterpretationFile>(std::move(lines));
+// The file at `path` read whole, and its status as it was read.
+FileResult<std::unique_ptr<const InterpretationFile>> ReadFile(const std::string& path, FileStatus& stamp) {
+  const FileResult<FileContent> content = ReadWholeFile(path);
+  if (!content) return content.Error();
+  stamp = content->status;
+  return std::make_unique<const InterpretationFile>(content->bytes);
 }
 
 // Files larger than this are not held in memory but searched line by line at every lookup.
-constexpr off_t LARGEST_KEPT_FILE = 16 << 20;
+constexpr std::int64_t LARGEST_KEPT_FILE = 16 << 20;
 
-// The lookup in a file read as it is searched: the text after the first line that matches.
-InterpretationLookup SearchFile(FileChannels& channels, int channel, const DataFileLocation& location,
-                                std::string_view key) {
-  if (!channels.Open(channel, location.path, ChannelMode::Input)) return FailedOpen(channels, location);
+// The lookup in a file read as it is searched: the text after the first line that matches. The
+// rest of the file is read for its encoding only when there is a text to decode.
+InterpretationLookup SearchFile(const std::string& path, std::string_view key) {
+  FileResult<InputFile> file = InputFile::Open(path);
+  if (!file) return FailedOpen(file.Error());
+  EncodingDetector encoding;
+  TextReader reader(std::move(*file), [&encoding](std::string_view block) { encoding.Add(block); });
   InterpretationLookup result;
-  result.outcome = channels.AtEnd(channel) ? InterpretationLookup::Outcome::EmptyFile
-                                           : InterpretationLookup::Outcome::NoKey;
+  result.outcome = reader.AtEnd() ? InterpretationLookup::Outcome::EmptyFile : InterpretationLookup::Outcome::NoKey;
   std::string line;
-  while (result.outcome == InterpretationLookup::Outcome::NoKey && channels.ReadLine(channel, line)) {
+  while (result.outcome == InterpretationLookup::Outcome::NoKey && reader.ReadLine(line)) {
     if (TrimLeadingBlanks(line) == key) result.outcome = InterpretationLookup::Outcome::Text;
   }
   if (result.outcome == InterpretationLookup::Outcome::Text) {
-    const TextEncoding encoding = FileEncoding(location.path);
-    while (channels.ReadLine(channel, line) && !line.empty()) result.text.push_back(DecodeText(line, encoding));
+    while (reader.ReadLine(line) && !line.empty()) result.text.push_back(line);
+    reader.ReadToEnd();
+    for (std::string& text : result.text) text = DecodeText(text, encoding.Encoding());
   }
-  channels.Close(channel);
   return result;
 }
 
-// The file to look up in: the one kept when it is still what the file system holds.
-// A file too large to keep is left to be searched: nothing is returned and `largeFile` says where.
-std::shared_ptr<const InterpretationFile> CurrentFile(FileChannels& channels, int channel, const std::string& fileName,
-                                                      const std::string& directory, InterpretationLookup& result,
-                                                      std::optional<DataFileLocation>& largeFile) {
-  auto& keptFiles = KeptFiles();
-  const std::string key = KeptFileKey(fileName, directory);
-  const std::int64_t now = MonotonicNanoseconds();
-  const auto kept = keptFiles.find(key);
-  if (kept != keptFiles.end() && now - kept->second.checkedAt < RECHECK_NANOSECONDS) return kept->second.file;
-
-  timespec before{};
-  clock_gettime(CLOCK_REALTIME, &before);
-  const DataFileLocation location = LocateDataFile(fileName, directory);
-  const std::optional<FileStamp> stamp = StampOf(location);
-  if (kept != keptFiles.end() && stamp && kept->second.path == location.path && kept->second.stamp == *stamp) {
-    kept->second.checkedAt = now;
-    return kept->second.file;
-  }
-  if (stamp && stamp->size > LARGEST_KEPT_FILE) {
-    keptFiles.erase(key);
-    largeFile = location;
-    return nullptr;
-  }
-  auto file = ReadFile(channels, channel, location, result);
-  if (file && stamp && Settled(*stamp, before)) {
-    keptFiles[key] = {location.path, *stamp, now, file};
+InterpretationLookup Find(const InterpretationFile& file, std::string_view key) {
+  InterpretationLookup result;
+  if (file.Empty()) {
+    result.outcome = InterpretationLookup::Outcome::EmptyFile;
+  } else if (auto text = file.Text(key)) {
+    result.outcome = InterpretationLookup::Outcome::Text;
+    result.text = std::move(*text);
   } else {
-    keptFiles.erase(key);
+    result.outcome = InterpretationLookup::Outcome::NoKey;
   }
-  return file;
+  return result;
 }
 
 }  // namespace
 
-InterpretationLookup LookUpInterpretation(FileChannels& channels, int channel, const std::string& fileName,
-                                          const std::string& directory, std::string_view key) {
-  channels.Close(channel);
-  InterpretationLookup result;
-  std::optional<DataFileLocation> largeFile;
-  const auto file = CurrentFile(channels, channel, fileName, directory, result, largeFile);
-  if (largeFile) return SearchFile(channels, channel, *largeFile, key);
-  if (!file) return result;
-  if (file->Empty()) {
-    result.outcome = InterpretationLookup::Outcome::EmptyFile;
-  } else if (auto text = file->Text(key)) {
-    result.outcome = InterpretationLookup::Outcome::Text;
-    result.text = std::move(*text);
-  } else {
-    result.outcome = InterpretationLookup::Outcome::NoKey;
-  }
-  return result;
-}
-
-// Interim: reads the file at every lookup.
 InterpretationLookup InterpretationTexts::LookUp(const std::string& fileName, const std::string& directory,
                                                  std::string_view key) {
+  const std::int64_t now = MonotonicNanoseconds();
+  const auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const KeptFile& file) {
+    return file.fileName == fileName && file.directory == directory;
+  });
+  if (kept != kept_.end() && now - kept->checkedAt < RECHECK_NANOSECONDS) return Find(*kept->file, key);
+
+  // The working directory is looked at with the file: a relative name is found from it.
+  std::error_code noDirectory;  // the working directory is gone: the name alone tells
+  const std::filesystem::path workingDirectory = std::filesystem::current_path(noDirectory);
+  timespec before{};
+  clock_gettime(CLOCK_REALTIME, &before);
   const DataFileLocation location = LocateDataFile(fileName, directory);
-  InterpretationLookup result;
-  if (!location.found) return result;
-  std::FILE* file = std::fopen(location.path.c_str(), "rb");
-  if (file == nullptr) {
-    result.outcome = InterpretationLookup::Outcome::Unreadable;
-    result.error = std::strerror(errno);
-    return result;
+  const FileStatus* stamp = location.status && location.status->IsRegular() ? &*location.status : nullptr;
+  if (kept != kept_.end() && kept->workingDirectory == workingDirectory.native() && stamp &&
+      kept->path == location.path && kept->stamp == *stamp) {
+    kept->checkedAt = now;
+    return Find(*kept->file, key);
   }
-  std::string bytes;
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-  std::fclose(file);
-  const std::size_t end = bytes.find('\x1a');
-  if (end != std::string::npos) bytes.resize(end);
-  const TextEncoding encoding = DetectEncoding(bytes);
-  std::vector<std::string> lines;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::size_t j = i;
-    while (j < bytes.size() && bytes[j] != '\r' && bytes[j] != '\n' && j - i < 255) ++j;
-    lines.push_back(DecodeText(bytes.substr(i, j - i), encoding));
-    if (j < bytes.size() && bytes[j] == '\r') {
-      ++j;
-      if (j < bytes.size() && bytes[j] == '\n') ++j;
-    } else if (j < bytes.size() && bytes[j] == '\n') {
-      ++j;
-    }
-    i = j;
+  if (kept != kept_.end()) kept_.erase(kept);
+  if (stamp && stamp->size > LARGEST_KEPT_FILE) return SearchFile(location.path, key);
+  FileStatus readStamp;
+  FileResult<std::unique_ptr<const InterpretationFile>> file = ReadFile(location.path, readStamp);
+  if (!file) return FailedOpen(file.Error());
+  const InterpretationLookup found = Find(**file, key);
+  if (stamp && Settled(readStamp, before)) {
+    kept_.push_back(
+        KeptFile{directory, fileName, workingDirectory.native(), location.path, readStamp, now, std::move(*file)});
   }
-  const InterpretationFile texts(std::move(lines));
-  if (texts.Empty()) {
-    result.outcome = InterpretationLookup::Outcome::EmptyFile;
-  } else if (auto text = texts.Text(key)) {
-    result.outcome = InterpretationLookup::Outcome::Text;
-    result.text = std::move(*text);
-  } else {
-    result.outcome = InterpretationLookup::Outcome::NoKey;
-  }
-  return result;
+  return found;
 }
 
 }  // namespace miradone

@@ -13,6 +13,7 @@
 
 #include "ground/chart_data.h"
 #include "ground/program_state.h"
+#include "reports/interpretation_file.h"
 
 namespace miradone {
 
@@ -21,7 +22,6 @@ class InterpretationTexts;
 
 // The report channel.
 inline constexpr int REPORT_CHANNEL = 1;
-inline constexpr int INTERPRETATION_CHANNEL = 2;
 
 // ReportTarget::Screen: opens reportChannel on the text screen.
 void OpenScreenReport(ProgramState& state, VirtualPc& pc);
@@ -67,9 +67,10 @@ TransitAspect ClassifyTransitAspect(double separation, double difference);
 // The aspect line's word for a rounded signed orb: "exact", "applying" or "separating".
 std::string_view AspectMotion(double orb);
 
-// The interpretation of an aspect as the reports find it in the transiting planet's file (read
-// through channel 2): its text lines, or else the notice shown instead of them. For an empty file
-// the disk and printer reports pass the pair by; the screen shows the notice.
+// The interpretation of an aspect as the reports find it in the transiting planet's file, looked
+// up in `texts` (files missing from the current directory are read from `directory`, see
+// DataFilePath): its text lines, or else the notice shown instead of them. For an empty file the
+// disk and printer reports pass the pair by; the screen shows the notice.
 struct AspectInterpretation {
   std::string key;  // the interpretation key of the aspect
   bool found = false;
@@ -111,7 +112,8 @@ std::vector<TransitListDay> ListTransitDays(const BirthInstant& birth, const Cha
                                             int days, const TransitListOptions& options, InterpretationTexts& texts);
 
 // The transit list with interpretations, day by day from the transit date held in transitChart
-// and interestJulianDay; steps both for every further day. On the screen the user asks for more
+// and interestJulianDay; steps both for every further day. Each interpretation file is read once
+// for the list (and again when it changes). On the screen the user asks for more
 // days with M; off the screen it writes printedTransitDays days.
 void ListTransitAspects(ProgramState& state, VirtualPc& pc, InterpretationTexts& texts);
 

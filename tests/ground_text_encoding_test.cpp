@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "ground/text_encoding.h"
 
@@ -58,28 +55,28 @@ TEST(TextEncoding, FilesKeepTheirEncodingBothWays) {
   EXPECT_EQ(EncodeText(utf8, TextEncoding::Utf8), utf8);
 }
 
+// A file's bytes decide its encoding, whole or as they come in pieces (the blocks of a file read
+// as it is searched): a sequence cut by a piece's end is whole in the file.
 TEST(TextEncoding, TheEncodingOfAFileIsDecidedByAllOfIt) {
-  struct Dir {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("miradone_text_encoding_" + std::to_string(getpid()));
-    Dir() { std::filesystem::create_directories(path); }
-    ~Dir() { std::filesystem::remove_all(path); }
-  } dir;
   struct { const char* name; std::string content; TextEncoding encoding; } cases[] = {
-      {"ascii.txt", "SUN.TXT\r\n", TextEncoding::Utf8},
-      {"utf8.txt", std::string(200000, 'a') + "\xC3\xA9" + std::string(100, 'b'), TextEncoding::Utf8},
-      // A sequence cut by the reader's block end is whole in the file.
-      {"split.txt", std::string(65535, 'a') + "\xE2\x80\x93", TextEncoding::Utf8},
-      {"late-cp437.txt", std::string(200000, 'a') + "\x82", TextEncoding::Cp437},
-      {"cut-end.txt", "abc\xE2\x80", TextEncoding::Cp437},
+      {"ascii", "SUN.TXT\r\n", TextEncoding::Utf8},
+      {"empty", "", TextEncoding::Utf8},
+      {"utf8", std::string(200000, 'a') + "\xC3\xA9" + std::string(100, 'b'), TextEncoding::Utf8},
+      {"split", std::string(65535, 'a') + "\xE2\x80\x93", TextEncoding::Utf8},
+      {"late cp437", std::string(200000, 'a') + "\x82", TextEncoding::Cp437},
+      {"cut at the end", "abc\xE2\x80", TextEncoding::Cp437},
+      {"cp437 after a whole sequence", "\xC3\xA9\x82", TextEncoding::Cp437},
   };
   for (const auto& c : cases) {
-    const std::string path = (dir.path / c.name).string();
-    std::ofstream(path, std::ios::binary) << c.content;
-    EXPECT_EQ(FileEncoding(path), c.encoding) << c.name;
+    EXPECT_EQ(DetectEncoding(c.content), c.encoding) << c.name;
+    for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{65536}}) {
+      EncodingDetector detector;
+      for (std::size_t at = 0; at < c.content.size(); at += piece) {
+        detector.Add(std::string_view(c.content).substr(at, piece));
+      }
+      EXPECT_EQ(detector.Encoding(), c.encoding) << c.name << ", pieces of " << piece;
+    }
   }
-  EXPECT_EQ(FileEncoding((dir.path / "missing.txt").string()), TextEncoding::Utf8);
-  EXPECT_EQ(FileEncoding(dir.path.string()), TextEncoding::Utf8);  // a directory: not read
 }
 
 }  // namespace

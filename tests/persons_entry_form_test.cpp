@@ -425,7 +425,7 @@ TEST_F(EntryFormTest, DamagedFileContinuesWithATypedName) {
   Run(TYPED_PASS + "\n");  // the blank answers the error screen; the record chosen is not taken
   EXPECT_EQ(Data().personName, "JOHN SMITH");
   EXPECT_EQ(Data().birthDateText, "02 SEP 1990");
-  EXPECT_EQ(state_.persons.personsFileError, 0);
+  EXPECT_EQ(ScreensShowing("ERROR in file called NAMES.FIL"), 1);
 }
 
 TEST_F(EntryFormTest, QuotedNameWithACommaIsSavedWithoutSplittingTheRecord) {

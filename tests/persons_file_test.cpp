@@ -47,9 +47,21 @@ class PersonsList : public persons_test::PersonsFileTest {
     state_ = FreshState();
     state_.settingsTable[DEFAULT_PERSON_RECORD] = defaultRecord;
     state_.persons.reviewChoice = static_cast<int16_t>(reviewChoice);
-    ASSERT_NO_THROW(ChoosePerson(state_, t_->pc));
+    const std::size_t descriptors = test_support::OpenDescriptorCount();
+    ASSERT_NO_THROW(choice_ = ChoosePerson(state_, t_->pc));
     EXPECT_EQ(t_->fe.KeysLeft(), 0u);
-    EXPECT_FALSE(t_->pc.channels.IsOpen(2));
+    EXPECT_EQ(test_support::OpenDescriptorCount(), descriptors);  // the file is closed again
+  }
+  // The records the list read from the test's file.
+  PersonsFile Read() const {
+    const FileResult<PersonsFile> file = ReadPersonsFile(state_.persons);
+    EXPECT_TRUE(file) << file.Error().reason;
+    return file ? *file : PersonsFile{};
+  }
+  // The name of the record chosen; empty when none was.
+  std::string ChosenName() const {
+    EXPECT_EQ(choice_.outcome == ListOutcome::Chosen, !choice_.record.nameText.empty());
+    return choice_.record.nameText;
   }
   // Screens recorded at the waits for a key that showed `text`.
   int ScreensShowing(const std::string& text) const {
@@ -73,6 +85,7 @@ class PersonsList : public persons_test::PersonsFileTest {
   }
   std::unique_ptr<TestPc> t_;
   ProgramState state_;
+  PersonChoice choice_;
 };
 
 
@@ -88,9 +101,9 @@ TEST_F(PersonsList, ShowsNamesAndDatesInTheirColumns) {
   EXPECT_EQ(ScreenRow(screen, 7), "");
   EXPECT_EQ(ScreenRow(screen, 8), EXIT_PROMPT);
   EXPECT_EQ(ScreenRow(screen, 9), "?");
-  EXPECT_EQ(state_.persons.personsCount, 3);
-  EXPECT_EQ(state_.persons.personsList[0], (PersonRecord{"KENJI NAKAMURA", "03 NOV 1975", "10.05", "A", "-9", "-139.46", "35.41"}));
-  EXPECT_EQ(state_.persons.personsFileError, 0);
+  EXPECT_EQ(Read().records.size(), 3u);
+  EXPECT_EQ(choice_.outcome, ListOutcome::Chosen);
+  EXPECT_EQ(choice_.record, (PersonRecord{"KENJI NAKAMURA", "03 NOV 1975", "10.05", "A", "-9", "-139.46", "35.41"}));
   // Whole screen cleared on the way out.
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(Row(t_->pc, r), "") << r;
 }
@@ -108,7 +121,7 @@ TEST_F(PersonsList, ColoursOfTheList) {
 
 struct AnswerCase {
   const char* keys;
-  int chosen;  // 0: none ("REDO")
+  int chosen;  // 0: none
   int listsShown;
 };
 
@@ -123,10 +136,10 @@ TEST_F(PersonsList, AnswersOutsideTheListShowItAgain) {
     Choose(c.keys);
     EXPECT_EQ(Asked(EXIT_PROMPT), c.listsShown);
     if (c.chosen == 0) {
-      EXPECT_EQ(state_.persons.listAnswer, "REDO");
-      EXPECT_EQ(state_.persons.personsList[0], PersonRecord{});
+      EXPECT_EQ(choice_.outcome, ListOutcome::NothingChosen);
+      EXPECT_EQ(choice_.record, PersonRecord{});
     } else {
-      EXPECT_EQ(state_.persons.personsList[0].nameText, "PERSON " + std::to_string(c.chosen));
+      EXPECT_EQ(ChosenName(), "PERSON " + std::to_string(c.chosen));
     }
   }
 }
@@ -134,9 +147,8 @@ TEST_F(PersonsList, AnswersOutsideTheListShowItAgain) {
 TEST_F(PersonsList, EmptyFileShowsTheHeadingOnly) {
   WritePersons("");
   Choose("1\n0\n\n", 1);  // the default record is not in the file: the list waits
-  EXPECT_EQ(state_.persons.personsCount, 0);
-  EXPECT_EQ(state_.persons.listAnswer, "REDO");
-  EXPECT_EQ(state_.persons.personsFileError, 0);
+  EXPECT_TRUE(Read().records.empty());
+  EXPECT_EQ(choice_.outcome, ListOutcome::NothingChosen);
   EXPECT_EQ(Asked(EXIT_PROMPT), 3);
   const std::string& screen = t_->fe.TextScreens().front();
   EXPECT_EQ(ScreenRow(screen, 2), HEADING);
@@ -148,7 +160,7 @@ TEST_F(PersonsList, EmptyFileShowsTheHeadingOnly) {
 struct PagesCase {
   int records;
   const char* keys;
-  int chosen;          // 0: none ("REDO")
+  int chosen;          // 0: none
   int pagesAsked;      // waits at the prompt that offers more names
   int exitsAsked;      // waits at the prompt that offers to exit
 };
@@ -170,14 +182,14 @@ TEST_F(PersonsList, EveryRecordIsListedAndCanBeChosen) {
     SCOPED_TRACE(std::to_string(c.records) + " records, keys " + c.keys);
     WritePersons(NumberedRecords(c.records));
     Choose(c.keys);
-    EXPECT_EQ(state_.persons.personsCount, c.records);
+    EXPECT_EQ(Read().records.size(), static_cast<std::size_t>(c.records));
     EXPECT_EQ(Asked(MORE_PROMPT), c.pagesAsked);
     EXPECT_EQ(Asked(EXIT_PROMPT), c.exitsAsked);
     if (c.chosen == 0) {
-      EXPECT_EQ(state_.persons.listAnswer, "REDO");
-      EXPECT_EQ(state_.persons.personsList[0], PersonRecord{});
+      EXPECT_EQ(choice_.outcome, ListOutcome::NothingChosen);
+      EXPECT_EQ(choice_.record, PersonRecord{});
     } else {
-      EXPECT_EQ(state_.persons.personsList[0].nameText, "PERSON " + std::to_string(c.chosen));
+      EXPECT_EQ(ChosenName(), "PERSON " + std::to_string(c.chosen));
     }
   }
 }
@@ -222,7 +234,7 @@ TEST_F(PersonsList, TwentyRecordsAskForMoreThenShowTheExitPrompt) {
 TEST_F(PersonsList, AnAnswerOnTheFirstPageChooses) {
   WritePersons(NumberedRecords(20));
   Choose("7\n");
-  EXPECT_EQ(state_.persons.personsList[0].nameText, "PERSON 7");
+  EXPECT_EQ(ChosenName(), "PERSON 7");
   EXPECT_EQ(Asked(EXIT_PROMPT), 0);
 }
 
@@ -232,14 +244,14 @@ TEST_F(PersonsList, TheDefaultIsTakenWithoutStoppingAtThePages) {
       SCOPED_TRACE(std::to_string(records) + " records, default " + std::to_string(chosen));
       WritePersons(NumberedRecords(records));
       Choose("", static_cast<float>(chosen));
-      EXPECT_EQ(state_.persons.personsList[0].nameText, "PERSON " + std::to_string(chosen));
+      EXPECT_EQ(ChosenName(), "PERSON " + std::to_string(chosen));
       EXPECT_TRUE(t_->fe.TextScreens().empty());  // nothing waited for a key
     }
   }
   // Start over (review choice 9): the pages wait again.
   WritePersons(NumberedRecords(25));
   Choose("\n22\n", 1, 9);
-  EXPECT_EQ(state_.persons.personsList[0].nameText, "PERSON 22");
+  EXPECT_EQ(ChosenName(), "PERSON 22");
   EXPECT_EQ(Asked(MORE_PROMPT), 1);
 }
 
@@ -251,11 +263,10 @@ TEST_F(PersonsList, AGivenRecordIsTakenWithoutTheList) {
     t_ = std::make_unique<TestPc>("");
     state_ = FreshState();
     state_.persons.givenPersonRecord = static_cast<int16_t>(given);
-    ASSERT_NO_THROW(ChoosePerson(state_, t_->pc));
+    ASSERT_NO_THROW(choice_ = ChoosePerson(state_, t_->pc));
     EXPECT_TRUE(t_->fe.TextScreens().empty());
-    EXPECT_FALSE(t_->pc.channels.IsOpen(2));
-    EXPECT_EQ(state_.persons.listAnswer == "REDO", chosen == 0);
-    EXPECT_EQ(state_.persons.personsList[0].nameText, chosen == 0 ? "" : "PERSON " + std::to_string(chosen));
+    EXPECT_EQ(choice_.outcome, chosen == 0 ? ListOutcome::NothingChosen : ListOutcome::Chosen);
+    EXPECT_EQ(ChosenName(), chosen == 0 ? "" : "PERSON " + std::to_string(chosen));
   }
 }
 
@@ -280,24 +291,25 @@ TEST_F(PersonsList, DefaultRecord) {
     WritePersons(RecordLine(ELENA) + RecordLine(KENJI) + RecordLine(GRACE));
     Choose(c.keys, c.defaultRecord, c.reviewChoice);
     const char* names[] = {"", "ELENA VARGAS", "KENJI NAKAMURA", "GRACE WHITFIELD"};
-    EXPECT_EQ(state_.persons.personsList[0].nameText, names[c.chosen]);
-    EXPECT_EQ(state_.persons.listAnswer == "REDO", c.chosen == 0);
+    EXPECT_EQ(ChosenName(), names[c.chosen]);
+    EXPECT_EQ(choice_.outcome, c.chosen == 0 ? ListOutcome::NothingChosen : ListOutcome::Chosen);
   }
 }
 
 TEST_F(PersonsList, FieldsAcrossLineEndsAndInQuotes) {
   WritePersons("\"SMITH, JOHN\",02 SEP 1990\r\n2.45,  P,5\n74.00,\n40.43\r\n" + RecordLine(KENJI));
   Choose("1\n");
-  EXPECT_EQ(state_.persons.personsCount, 2);
-  EXPECT_EQ(state_.persons.personsList[0], (PersonRecord{"SMITH, JOHN", "02 SEP 1990", "2.45", "P", "5", "74.00", "40.43"}));
-  EXPECT_EQ(state_.persons.personsList[2].nameText, "KENJI NAKAMURA");
-  EXPECT_EQ(state_.persons.personsFileError, 0);
+  EXPECT_EQ(choice_.outcome, ListOutcome::Chosen);
+  EXPECT_EQ(choice_.record, (PersonRecord{"SMITH, JOHN", "02 SEP 1990", "2.45", "P", "5", "74.00", "40.43"}));
+  const PersonsFile read = Read();
+  ASSERT_EQ(read.records.size(), 2u);
+  EXPECT_EQ(read.records[1].nameText, "KENJI NAKAMURA");
 }
 
 TEST_F(PersonsList, MissingFileShowsTheErrorScreen) {
   Choose(" ", 1);
-  EXPECT_EQ(state_.persons.personsFileError, 1);
-  EXPECT_EQ(state_.persons.personsList[0], PersonRecord{});
+  EXPECT_EQ(choice_.outcome, ListOutcome::FileError);
+  EXPECT_EQ(choice_.record, PersonRecord{});
   ASSERT_EQ(t_->fe.TextScreens().size(), 1u);
   const std::string& screen = t_->fe.TextScreens()[0];
   EXPECT_EQ(ScreenRow(screen, 12), Placed({{26, FILE_ERROR}}));
@@ -321,14 +333,14 @@ TEST_F(PersonsList, UnreadableFileShowsTheErrorScreen) {
   WritePersons(RecordLine(ELENA));
   std::filesystem::permissions(PersonsPath(), std::filesystem::perms::none);
   Choose(" ", 1);
-  EXPECT_EQ(state_.persons.personsFileError, 1);
+  EXPECT_EQ(choice_.outcome, ListOutcome::FileError);
   EXPECT_EQ(ScreensShowing(FILE_ERROR), 1);
 }
 
 TEST_F(PersonsList, DirectoryCountsAsUnreadable) {
   std::filesystem::create_directory(PersonsPath());
   Choose(" ", 1);
-  EXPECT_EQ(state_.persons.personsFileError, 1);
+  EXPECT_EQ(choice_.outcome, ListOutcome::FileError);
   EXPECT_EQ(ScreensShowing(FILE_ERROR), 1);
 }
 
@@ -354,16 +366,19 @@ TEST_F(PersonsList, DamagedFilesAreReportedOncePerFailingRecord) {
     std::string keys(c.errors, 'x');  // a stray 'x' would spoil the list answer
     Choose(keys + "1\n");
     EXPECT_EQ(ErrorScreens(), c.errors);
-    EXPECT_EQ(state_.persons.personsFileError, 1);
-    EXPECT_EQ(state_.persons.personsCount, c.count);
+    EXPECT_EQ(choice_.outcome, ListOutcome::FileError);  // the record chosen is not taken
+    EXPECT_EQ(choice_.record, PersonRecord{});
+    const PersonsFile read = Read();
+    EXPECT_EQ(read.records.size(), static_cast<std::size_t>(c.count));
+    EXPECT_EQ(read.damagedRecords, c.errors);
   }
 }
 
 TEST_F(PersonsList, CtrlZEndsTheFile) {
   WritePersons(RecordLine(ELENA) + "\x1A" + RecordLine(KENJI));
   Choose("1\n");
-  EXPECT_EQ(state_.persons.personsCount, 1);
-  EXPECT_EQ(state_.persons.personsFileError, 0);
+  EXPECT_EQ(Read().records.size(), 1u);
+  EXPECT_EQ(choice_.outcome, ListOutcome::Chosen);
 }
 
 TEST_F(PersonsList, HugeAndBinaryFilesNeverBreakTheList) {
@@ -386,14 +401,17 @@ TEST_F(PersonsList, HugeAndBinaryFilesNeverBreakTheList) {
     TestPc t(std::string(20, ' ') + "1\n");
     ProgramState state = FreshState();
     state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
+    const std::size_t descriptors = test_support::OpenDescriptorCount();
     try {
-      ChoosePerson(state, t.pc);
+      (void)ChoosePerson(state, t.pc);
     } catch (const CtrlBreak&) {
       // A damaged file may take every key for its error screens; running out ends the list.
     }
-    EXPECT_LE(state.persons.personsCount, PERSONS_FILE_LIMIT);
-    for (int i = 1; i <= state.persons.personsCount; ++i) EXPECT_LE(state.persons.personsList[i].nameText.size(), 255u);
-    EXPECT_FALSE(t.pc.channels.IsOpen(2));
+    EXPECT_EQ(test_support::OpenDescriptorCount(), descriptors);
+    const FileResult<PersonsFile> read = ReadPersonsFile(state.persons);
+    ASSERT_TRUE(read);
+    EXPECT_LE(read->records.size(), static_cast<std::size_t>(PERSONS_FILE_LIMIT));
+    for (const PersonRecord& record : read->records) EXPECT_LE(record.nameText.size(), 255u);
   }
 }
 
@@ -418,9 +436,11 @@ TEST_F(PersonsList, RecordsPastTheLimitAreLeftOutWithANotice) {
     SCOPED_TRACE(c.name);
     WritePersons(c.content);
     Choose(c.keys);
-    EXPECT_EQ(state_.persons.personsCount, PERSONS_FILE_LIMIT);
-    EXPECT_EQ(state_.persons.personsFileError, 0);
-    EXPECT_EQ(state_.persons.personsList[0].nameText, c.chosen);
+    const PersonsFile read = Read();
+    EXPECT_EQ(read.records.size(), static_cast<std::size_t>(PERSONS_FILE_LIMIT));
+    EXPECT_EQ(read.moreRecords, c.noticed);
+    EXPECT_EQ(choice_.outcome, ListOutcome::Chosen);
+    EXPECT_EQ(ChosenName(), c.chosen);
     // Every page says so right above its prompt.
     ASSERT_FALSE(t_->fe.TextScreens().empty());
     for (const std::string& screen : t_->fe.TextScreens()) {
@@ -480,10 +500,11 @@ TEST_F(SavingPersons, AppendsExactlyOneLine) {
     if (fileExists) WritePersons(before);
     TestPc t("");
     ProgramState state = TypedPerson();
+    const std::size_t descriptors = test_support::OpenDescriptorCount();
     EXPECT_TRUE(SavePerson(state, t.pc));
+    EXPECT_EQ(test_support::OpenDescriptorCount(), descriptors);
     EXPECT_EQ(ReadPersons(), before + "JOHN SMITH,02 SEP 1990,2.45,P,5,74.00,40.43\r\n");
     EXPECT_EQ(t.fe.TextScreens().size(), 0u);  // nothing shown, nothing waited for
-    EXPECT_FALSE(t.pc.channels.IsOpen(2));
     EXPECT_EQ(t.fe.Titles(), std::vector<std::string>{"Saved as person " + std::to_string(person) + " of " + PersonsPath()});
   }
 }
@@ -511,11 +532,13 @@ TEST_F(SavingPersons, EveryBirthDataReadsBackAsOneRecord) {
     TestPc t("1\n");
     ASSERT_TRUE(SavePerson(state, t.pc));
     state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
-    ChoosePerson(state, t.pc);
-    EXPECT_EQ(state.persons.personsFileError, 0);
-    EXPECT_EQ(state.persons.personsCount, 1);
-    EXPECT_EQ(state.persons.personsList[0].dateText, state.birthData.birthDateText);
-    EXPECT_EQ(state.persons.personsList[0].longitudeText, state.birthData.longitudeEntry);
+    const PersonChoice choice = ChoosePerson(state, t.pc);
+    EXPECT_EQ(choice.outcome, ListOutcome::Chosen);
+    const FileResult<PersonsFile> read = ReadPersonsFile(state.persons);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->records.size(), 1u);
+    EXPECT_EQ(choice.record.dateText, state.birthData.birthDateText);
+    EXPECT_EQ(choice.record.longitudeText, state.birthData.longitudeEntry);
   }
 }
 
@@ -546,8 +569,7 @@ TEST_F(SavingPersons, NamesRoundTripInTheFileOwnEncoding) {
       TestPc list("1\n");
       ProgramState state = FreshState();
       state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
-      ChoosePerson(state, list.pc);
-      EXPECT_EQ(state.persons.personsList[0].nameText, c.listedName);
+      EXPECT_EQ(ChoosePerson(state, list.pc).record.nameText, c.listedName);
       // The date stays in its column whatever bytes the name takes.
       const std::string row = ScreenRow(list.fe.TextScreens().front(), 4);
       EXPECT_EQ(row.substr(row.size() - 11), c.before.substr(c.before.find(',') + 1, 11));
@@ -597,9 +619,9 @@ TEST_F(SavingPersons, WithoutAFileTheSampleIsListedAndSavingStartsFromIt) {
   state.persons.personsFileName = "NAMES.FIL";
   state.persons.personsSampleFallback = true;
   state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
-  ChoosePerson(state, t.pc);
-  EXPECT_EQ(state.persons.personsFileError, 0);
-  EXPECT_EQ(state.persons.personsList[0].nameText, firstName);
+  const PersonChoice choice = ChoosePerson(state, t.pc);
+  EXPECT_EQ(choice.outcome, ListOutcome::Chosen);
+  EXPECT_EQ(choice.record.nameText, firstName);
   EXPECT_TRUE(SavePerson(state, t.pc));
   std::filesystem::current_path(previous);
   EXPECT_EQ(ReadPersons(), sample + RecordLine(PersonRecordLine(state.birthData)));
@@ -614,7 +636,6 @@ TEST_F(SavingPersons, WriteFailureIsShownUntilAKey) {
   const std::string& screen = t.fe.TextScreens()[0];
   EXPECT_TRUE(ScreenHas(screen, "could NOT be saved to NAMES.FIL"));
   EXPECT_EQ(t.fe.KeysLeft(), 0u);
-  EXPECT_FALSE(t.pc.channels.IsOpen(2));
 }
 
 TEST_F(SavingPersons, DirectoryInThePlaceOfTheFile) {
@@ -635,9 +656,10 @@ TEST_F(PersonsList, SpecialFilesShowTheErrorScreen) {
     std::filesystem::remove_all(PersonsPath());
     ASSERT_TRUE(special.make(PersonsPath()));
     Choose(" ", 1);
-    EXPECT_EQ(state_.persons.personsFileError, 1);
+    EXPECT_EQ(choice_.outcome, ListOutcome::FileError);
     EXPECT_EQ(ErrorScreens(), 1);
-    EXPECT_EQ(state_.persons.personsCount, 0);
+    EXPECT_EQ(ReadPersonsFile(state_.persons).Error().reason,
+              PersonsPath() + (special.directory ? " is a directory" : " is not a regular file"));
   }
 }
 
@@ -650,11 +672,16 @@ TEST_F(SavingPersons, SpecialFilesAreRefused) {
     const std::filesystem::file_type type = fs_test::TypeAt(PersonsPath());
     TestPc t(" ");
     ProgramState state = TypedPerson();
+    // A name short enough for the screen to show the whole reason.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    state.persons.personsFileName = "NAMES.FIL";
     EXPECT_FALSE(SavePerson(state, t.pc));
-    EXPECT_EQ(t.pc.channels.LastError(),
-              PersonsPath() + (special.directory ? " is a directory" : " is not a regular file"));
+    std::filesystem::current_path(previous);
     ASSERT_EQ(t.fe.TextScreens().size(), 1u);
     EXPECT_TRUE(ScreenHas(t.fe.TextScreens()[0], "could NOT be saved to NAMES.FIL"));
+    const std::string reason = special.directory ? "NAMES.FIL is a directory" : "NAMES.FIL is not a regular file";
+    EXPECT_TRUE(ScreenHas(t.fe.TextScreens()[0], reason)) << t.fe.TextScreens()[0];
     EXPECT_EQ(fs_test::TypeAt(PersonsPath()), type);
   }
 }
@@ -691,7 +718,6 @@ TEST_F(SavingPersons, AFullFileSystemLeavesNamesFilAsItWas) {
     const std::string& screen = t.fe.TextScreens()[0];
     EXPECT_TRUE(ScreenHas(screen, "The natal data could NOT be saved to NAMES.FIL.")) << screen;
     EXPECT_TRUE(ScreenHas(screen, "No space left on device")) << screen;
-    EXPECT_FALSE(t.pc.channels.IsOpen(2));
   }
   EXPECT_EQ(contents(names), before);
   EXPECT_FALSE(std::filesystem::exists(disk.File("NEW.FIL")));

@@ -45,6 +45,10 @@ TEST_F(CtrlBreakTest, EveryScreenKeyboardAndFileOperationStops) {
   ASSERT_TRUE(pc.channels.Open(2, File("in.txt", "one,two\r\nthree\r\n"), ChannelMode::Input));
   ASSERT_TRUE(pc.channels.Open(1, File("out.txt", ""), ChannelMode::Output));
   pc.keyboard.Push('k');  // a key typed ahead does not get past a break either
+  const std::string whole = File("whole.txt", "one\r\ntwo\r\n");
+  FileResult<InputFile> file = InputFile::Open(whole);
+  ASSERT_TRUE(file);
+  TextReader fromMemory("one,two\r\nthree\r\n");
   BlockImage block{};
   block[0] = block[1] = 9;
   const std::vector<std::pair<const char*, std::function<void()>>> operations = {
@@ -68,6 +72,10 @@ TEST_F(CtrlBreakTest, EveryScreenKeyboardAndFileOperationStops) {
       {"channel ReadField", [&] { pc.channels.ReadField(2); }},
       {"channel AtEnd", [&] { pc.channels.AtEnd(2); }},
       {"channel Write", [&] { pc.channels.Write(1, "x"); }},
+      {"file Read", [&] { char byte; (void)file->Read(&byte, 1); }},
+      {"ReadWholeFile", [&] { (void)ReadWholeFile(whole); }},
+      {"text reader ReadLine", [&] { std::string line; fromMemory.ReadLine(line); }},
+      {"text reader ReadField", [&] { fromMemory.ReadField(); }},
       {"delay", [&] { pc.Delay(10); }},
   };
   for (const auto& [name, operation] : operations) {

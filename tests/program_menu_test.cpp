@@ -166,8 +166,8 @@ TEST(MainMenu, ValuesOutsideTheItemsRingTheBell) {
   }
 }
 
-// The loop starts with the action of menuChoice, then shows the menu, clears the persons-file
-// error flag and goes on with the chosen item.
+// The loop starts with the action of menuChoice, then shows the menu and goes on with the chosen
+// item.
 TEST(MainMenu, LoopRunsTheShellThenEndsOrStartsOver) {
   struct Case {
     const char* keys;
@@ -185,11 +185,9 @@ TEST(MainMenu, LoopRunsTheShellThenEndsOrStartsOver) {
     InterpretationTexts texts;
     ProgramState state;
     state.menuChoice = 7;
-    state.persons.personsFileError = 1;
     EXPECT_EQ(RunMenuLoop(state, t.pc, texts), c.outcome) << c.keys;
     EXPECT_EQ(t.fe.ShellRuns(), c.shellRuns) << c.keys;
     EXPECT_EQ(static_cast<int>(t.fe.shots.size()), c.menus) << c.keys;
-    EXPECT_EQ(state.persons.personsFileError, 0);
     EXPECT_EQ(t.fe.KeysLeft(), 0u);
   }
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "file_system_support.h"
 #include "ground/blanks.h"
 #include "ground/program_state.h"
 #include "platform/channels.h"
@@ -53,16 +54,14 @@ TEST(InterpretationKey, NumbersOutsideTheTablesGiveNoKey) {
   EXPECT_EQ(InterpretationKey(SUN, SQUARE, NORTH_NODE), "");
 }
 
-// A lookup in a file of the working directory (a scratch directory), through the interpretation
-// channel.
-InterpretationLookup LookUp(TestPc& t, const std::string& fileName, std::string_view key) {
-  return LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, fileName, std::filesystem::current_path().string(),
-                              key);
+// A lookup in a file of the working directory (a scratch directory).
+InterpretationLookup LookUp(InterpretationTexts& texts, const std::string& fileName, std::string_view key) {
+  return texts.LookUp(fileName, std::filesystem::current_path().string(), key);
 }
 
 using Outcome = InterpretationLookup::Outcome;
 
-TEST(LookUpInterpretation, AKeyLineMatchesAfterItsLeadingBlanksOnly) {
+TEST(InterpretationTexts, AKeyLineMatchesAfterItsLeadingBlanksOnly) {
   struct Case {
     const char* line;
     bool matches;
@@ -81,16 +80,16 @@ TEST(LookUpInterpretation, AKeyLineMatchesAfterItsLeadingBlanksOnly) {
       {"\tSun Square Moon", false},
   };
   ScratchDirectory dir;
-  TestPc t;
+  InterpretationTexts texts;
   for (const Case& c : cases) {
     WriteFile("SUN.TXT", std::string(c.line) + "\r\ntext\r\n\r\n");
-    const InterpretationLookup found = LookUp(t, "SUN.TXT", "Sun Square Moon");
+    const InterpretationLookup found = LookUp(texts, "SUN.TXT", "Sun Square Moon");
     EXPECT_EQ(found.outcome, c.matches ? Outcome::Text : Outcome::NoKey) << '"' << c.line << '"';
     EXPECT_EQ(found.text, c.matches ? std::vector<std::string>{"text"} : std::vector<std::string>{}) << c.line;
   }
 }
 
-TEST(LookUpInterpretation, FindsTheTextAfterTheFirstMatchingLineAsTheChannelsReadIt) {
+TEST(InterpretationTexts, FindsTheTextAfterTheFirstMatchingLineAsTheChannelsReadIt) {
   const std::string longLine(300, 'x');
   const std::string fullPiece(255, 'y');
   struct Case {
@@ -128,68 +127,95 @@ TEST(LookUpInterpretation, FindsTheTextAfterTheFirstMatchingLineAsTheChannelsRea
       {"a file that starts with Ctrl-Z is empty", "\x1ASun Square Moon\r\nx\r\n\r\n", Outcome::EmptyFile, {}},
   };
   ScratchDirectory dir;
-  TestPc t;
+  InterpretationTexts texts;
   for (const Case& c : cases) {
     WriteFile("SUN.TXT", c.content);
-    const InterpretationLookup found = LookUp(t, "SUN.TXT", "Sun Square Moon");
+    const InterpretationLookup found = LookUp(texts, "SUN.TXT", "Sun Square Moon");
     EXPECT_EQ(found.outcome, c.outcome) << c.what;
     EXPECT_EQ(found.text, c.text) << c.what;
-    EXPECT_FALSE(t.pc.channels.IsOpen(INTERPRETATION_CHANNEL)) << c.what;
   }
 }
 
-TEST(LookUpInterpretation, AFileThatCannotBeReadIsToldApartFromAMissingOne) {
+TEST(InterpretationTexts, AFileThatCannotBeReadIsToldApartFromAMissingOne) {
   ScratchDirectory dir;
-  TestPc t;
-  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").outcome, Outcome::NotFound);
+  InterpretationTexts texts;
+  EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Square Moon").outcome, Outcome::NotFound);
   std::filesystem::create_directory("SUN.TXT");
-  const InterpretationLookup directory = LookUp(t, "SUN.TXT", "Sun Square Moon");
+  const InterpretationLookup directory = LookUp(texts, "SUN.TXT", "Sun Square Moon");
   EXPECT_EQ(directory.outcome, Outcome::Unreadable);
   EXPECT_EQ(directory.error, "SUN.TXT is a directory");
 }
 
-TEST(LookUpInterpretation, TheChannelIsClosedFirstWhateverItHeld) {
+// Every way of a lookup closes the file it opened: a file read whole (and one read before), one
+// searched as it is read, and the ones that cannot be read.
+TEST(InterpretationTexts, ALookUpLeavesNoFileOpen) {
   ScratchDirectory dir;
-  TestPc t;
-  WriteFile("NAMES.FIL", "\"A\"\r\n");
+  InterpretationTexts texts;
   WriteFile("SUN.TXT", "Sun Square Moon\r\ntext\r\n\r\n");
-  ASSERT_TRUE(t.pc.channels.Open(INTERPRETATION_CHANNEL, "NAMES.FIL", ChannelMode::Input));
-  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"text"});
-  EXPECT_FALSE(t.pc.channels.IsOpen(INTERPRETATION_CHANNEL));
+  WriteFile("MARS.TXT", std::string(17 << 20, 'x'));
+  std::filesystem::create_directory("VENUS.TXT");
+  ASSERT_TRUE(fs_test::MakeFifo("JUPITER.TXT"));
+  const std::size_t descriptors = test_support::OpenDescriptorCount();
+  const std::pair<const char*, Outcome> lookups[] = {
+      {"SUN.TXT", Outcome::Text},           {"SUN.TXT", Outcome::Text},
+      {"MARS.TXT", Outcome::NoKey},         {"VENUS.TXT", Outcome::Unreadable},
+      {"JUPITER.TXT", Outcome::Unreadable}, {"MERCURY.TXT", Outcome::NotFound},
+  };
+  for (const auto& [fileName, outcome] : lookups) {
+    EXPECT_EQ(LookUp(texts, fileName, "Sun Square Moon").outcome, outcome) << fileName;
+    EXPECT_EQ(test_support::OpenDescriptorCount(), descriptors) << fileName;
+  }
+}
+
+// A file over 16 MiB is searched as it is read, at every lookup: a change shows at once, and a
+// text is decoded in the encoding all of the file shows, also by its bytes long after the text
+// (here CP437 bytes more than a read block of 64 KiB later).
+TEST(InterpretationTexts, AFileOver16MiBIsSearchedAsItIsRead) {
+  ScratchDirectory dir;
+  InterpretationTexts texts;
+  std::string records;
+  while (records.size() <= (16u << 20)) records += "Sun Trine Venus\r\n" + std::string(70, 'x') + "\r\n\r\n";
+  const std::string text = "Sun Square Moon\r\ncaf\xC3\xA9\r\n\r\n";
+  const std::string after = "Sun Trine Moon\r\n" + std::string(100'000, 'y') + "\r\n\r\n";
+  WriteFile("SUN.TXT", records + text + after);
+  EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"caf\u00E9"});
+  EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Sextile Moon").outcome, Outcome::NoKey);
+  WriteFile("SUN.TXT", records + text + after + "d\x82j\x85\r\n");
+  EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"caf\u251C\u2310"});
 }
 
 // A file read before is read again when it changed, also within the same second and at the same
 // size, when it was replaced, or when it is gone.
-TEST(LookUpInterpretation, SeesEveryChangeToAFileReadBefore) {
+TEST(InterpretationTexts, SeesEveryChangeToAFileReadBefore) {
   ScratchDirectory dir;
-  TestPc t;
+  InterpretationTexts texts;
   const auto sameTimes = [](const char* name, std::filesystem::file_time_type time) {
     std::filesystem::last_write_time(name, time);
   };
   WriteFile("SUN.TXT", "Sun Square Moon\r\none\r\n\r\n");
   const auto written = std::filesystem::last_write_time("SUN.TXT");
-  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"one"});
+  EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"one"});
   WriteFile("SUN.TXT", "Sun Square Moon\r\ntwo\r\n\r\n");
   sameTimes("SUN.TXT", written);
-  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"two"});
+  EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"two"});
 
   // An edit that sets the times back to those before still counts.
   const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
   sameTimes("SUN.TXT", hourAgo);
-  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"two"});
-  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"two"});
+  EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"two"});
+  EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"two"});
   WriteFile("SUN.TXT", "Sun Square Moon\r\nsix\r\n\r\n");
   sameTimes("SUN.TXT", hourAgo);
-  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"six"});
+  EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"six"});
 
   WriteFile("NEW.TXT", "Sun Square Moon\r\nten\r\n\r\n");
   sameTimes("NEW.TXT", hourAgo);
   std::filesystem::rename("NEW.TXT", "SUN.TXT");
-  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"ten"});
+  EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"ten"});
   WriteFile("SUN.TXT", "");
-  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").outcome, Outcome::EmptyFile);
+  EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Square Moon").outcome, Outcome::EmptyFile);
   std::filesystem::remove("SUN.TXT");
-  EXPECT_EQ(LookUp(t, "SUN.TXT", "Sun Square Moon").outcome, Outcome::NotFound);
+  EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Square Moon").outcome, Outcome::NotFound);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -253,19 +279,19 @@ TEST_P(InterpretationDataFile, LinesEndInCarriageReturnLineFeedAndTheFileInAnEmp
 std::vector<std::string> ChannelLines(const std::string& path) {
   TestPc t;
   std::vector<std::string> lines;
-  EXPECT_TRUE(t.pc.channels.Open(INTERPRETATION_CHANNEL, path, ChannelMode::Input)) << path;
-  for (std::string line; t.pc.channels.ReadLine(INTERPRETATION_CHANNEL, line);) lines.push_back(line);
+  EXPECT_TRUE(t.pc.channels.Open(2, path, ChannelMode::Input)) << path;
+  for (std::string line; t.pc.channels.ReadLine(2, line);) lines.push_back(line);
   return lines;
 }
 
 // The texts of every key as the transit list looks them up (twice, as a file read before may
 // be kept).
 std::map<std::string, std::vector<std::string>> LookUpEveryKey(const TextFile& file) {
-  TestPc t;
+  InterpretationTexts interpretations;
   std::map<std::string, std::vector<std::string>> texts;
   for (int pass = 0; pass < 2; ++pass) {
     for (const std::string& key : ExpectedKeys(file.transitingName)) {
-      const auto found = LookUpInterpretation(t.pc.channels, INTERPRETATION_CHANNEL, DataPath(file.fileName), "", key);
+      const auto found = interpretations.LookUp(DataPath(file.fileName), "", key);
       EXPECT_EQ(found.outcome, InterpretationLookup::Outcome::Text) << key;
       if (pass == 0) texts[key] = found.text;
       EXPECT_EQ(found.text, texts[key]) << key;

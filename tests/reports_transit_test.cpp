@@ -152,6 +152,7 @@ TEST(TransitListScreen, WindowsPromptsAndKeysForEveryAspectOfTheDay) {
   OpenScreenReport(state, day.t.pc);
   // One key per aspect; the 25 Jupiter lines take two pages, the last key (x) ends the list.
   day.t.fe.AddKeys("MMMMMax");
+  const std::size_t descriptors = test_support::OpenDescriptorCount();
   ListTransitAspects(state, day.t.pc, day.texts);
   const auto& screens = day.t.fe.TextScreens();
   ASSERT_EQ(screens.size(), 7u);
@@ -204,7 +205,7 @@ TEST(TransitListScreen, WindowsPromptsAndKeysForEveryAspectOfTheDay) {
   EXPECT_EQ(state.time.interestJulianDay, 2451545);
   EXPECT_EQ(state.transitChart, transitBefore);
   EXPECT_EQ(day.t.pc.windows.OpenCount(), 0);
-  EXPECT_FALSE(day.t.pc.channels.IsOpen(INTERPRETATION_CHANNEL));
+  EXPECT_EQ(test_support::OpenDescriptorCount(), descriptors);  // every interpretation file closed
   EXPECT_EQ(day.t.pc.text.RowUtf8(6), std::string(80, ' '));
   // The last pairs of the day have no aspect: the screen is cleared in the aspect line's colours.
   EXPECT_EQ(day.t.pc.text.CellAt(6, 1).attribute, MakeAttribute(LIGHT_CYAN, BLUE));
@@ -308,6 +309,7 @@ TEST(TransitListScreen, AnEmptyInterpretationFileStopsForAKeyWithItsNotice) {
   TestPc t("x");
   InterpretationTexts texts;
   OpenScreenReport(state, t.pc);
+  const std::size_t descriptors = test_support::OpenDescriptorCount();
   ListTransitAspects(state, t.pc, texts);
   ASSERT_EQ(t.fe.TextScreens().size(), 1u);
   const std::string& screen = t.fe.TextScreens()[0];
@@ -319,7 +321,7 @@ TEST(TransitListScreen, AnEmptyInterpretationFileStopsForAKeyWithItsNotice) {
   // The key other than M ends the list on the first day.
   EXPECT_EQ(state.time.interestJulianDay, 2451545);
   EXPECT_EQ(t.pc.windows.OpenCount(), 0);
-  EXPECT_FALSE(t.pc.channels.IsOpen(INTERPRETATION_CHANNEL));
+  EXPECT_EQ(test_support::OpenDescriptorCount(), descriptors);
 }
 
 TEST(TransitListFile, WithoutJupiterItsFileIsNeverReadAndAnEmptyFileIsPassed) {

@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as the interpretation file of the transiting Sun, read by the
 // transit list on the screen and into a disk file. Nothing may crash, hang, leave a window or
-// channel open, or lose an aspect line; the disk file holds after each aspect line what looking
-// up its key gives.
+// file open, or lose an aspect line; the disk file holds after each aspect line what looking up
+// its key gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -66,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string content(reinterpret_cast<const char*>(data), size);
   fuzz_support::WriteScratchFile("SUN.TXT", data, size);
   const std::string report = fuzz_support::ScratchFile("report.txt");
+  const std::size_t descriptors = fuzz_support::OpenDescriptorCount();
 
   {  // Into a disk file: every aspect line is written whatever the file holds.
     fuzz_support::FuzzPc t;
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(OpenFileReport(state, t.pc), "report file opened");
     ListTransitAspects(state, t.pc, texts);
     Require(t.pc.channels.Close(REPORT_CHANNEL), "report file written");
-    Require(!t.pc.channels.IsOpen(INTERPRETATION_CHANNEL), "interpretation channel closed");
+    Require(fuzz_support::OpenDescriptorCount() == descriptors, "interpretation file closed");
     std::ifstream in(report, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The aspect lines in the list's order, each followed by its text, or by the notice that
@@ -89,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    {"     SUN Opposite MARS (", OPPOSITE, MARS},
                    {"     SUN Sextile MOON (", SEXTILE, MOON}};
     std::size_t at = written.find(aspects[0].line);
+    InterpretationTexts lookups;
     for (const auto& a : aspects) {
       Require(at != std::string::npos && written.compare(at, std::strlen(a.line), a.line) == 0,
               "every aspect line written");
@@ -96,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Require(at != std::string::npos, "every aspect line ended");
       at += 2;
       const std::string key = InterpretationKey(SUN, a.aspect, a.natal);
-      const InterpretationLookup lookup = texts.LookUp("SUN.TXT", state.reports.interpretationDirectory, key);
+      const InterpretationLookup lookup = lookups.LookUp("SUN.TXT", state.reports.interpretationDirectory, key);
       std::string expected;
       if (lookup.outcome == InterpretationLookup::Outcome::Text) {
         for (const std::string& line : lookup.text) expected += line + "\r\n";
@@ -118,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OpenScreenReport(state, t.pc);
     ListTransitAspects(state, t.pc, texts);
     Require(t.pc.windows.OpenCount() == 0, "every window closed");
-    Require(!t.pc.channels.IsOpen(INTERPRETATION_CHANNEL), "interpretation channel closed");
+    Require(fuzz_support::OpenDescriptorCount() == descriptors, "interpretation file closed");
     Require(ReadsAsEmpty(content) || state.time.interestJulianDay == 2451545, "the list ends on the first day");
   }
   return 0;

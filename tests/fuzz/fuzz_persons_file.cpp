@@ -4,8 +4,8 @@
 // record 1, the form shows it), odd runs the list alone and answers with a record number.
 // Properties checked beyond "no crash, no leak, no undefined behaviour":
 //   - at most PERSONS_FILE_LIMIT records are listed;
-//   - a procedure that returns leaves channel 2 closed (Ctrl-Break, the test PC running out of
-//     keys, ends the program wherever it comes and is the only way out besides returning);
+//   - a procedure that returns leaves no file open (Ctrl-Break, the test PC running out of keys,
+//     ends the program wherever it comes and is the only way out besides returning);
 //   - a record the form took and saved reads back as exactly one record without error.
 #include <cstdint>
 #include <string>
@@ -18,9 +18,8 @@
 namespace {
 
 using namespace miradone;
+using fuzz_support::OpenDescriptorCount;
 using fuzz_support::Require;
-
-constexpr int PERSONS_CHANNEL = 2;
 
 // Blanks for the error screens a damaged file can raise, then the answers; blanks left over
 // lead an answer and are dropped from it.
@@ -35,12 +34,13 @@ void RoundTrip(const BirthData& birthData) {
   InitializeState(state);
   state.persons.personsFileName = saved;
   state.birthData = birthData;
+  const std::size_t descriptors = OpenDescriptorCount();
   Require(SavePerson(state, t.pc), "save succeeds");
   state.settingsTable[DEFAULT_PERSON_RECORD] = 1;
-  ChoosePerson(state, t.pc);
-  Require(state.persons.personsFileError == 0, "saved record reads without error");
-  Require(state.persons.personsCount == 1, "saved record reads as one record");
-  Require(!t.pc.channels.IsOpen(PERSONS_CHANNEL), "channel 2 closed after the list");
+  Require(ChoosePerson(state, t.pc).outcome == ListOutcome::Chosen, "saved record reads without error");
+  const FileResult<PersonsFile> read = ReadPersonsFile(state.persons);
+  Require(read && read->records.size() == 1 && read->damagedRecords == 0, "saved record reads as one record");
+  Require(OpenDescriptorCount() == descriptors, "no file open after the save and the list");
 }
 
 }  // namespace
@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ProgramState state;
   InitializeState(state);
   state.persons.personsFileName = path;
+  const std::size_t descriptors = OpenDescriptorCount();
   if (wholeForm) {
     fuzz_support::FuzzPc t;
     t.fe.Type(Keys("\n\n"));
@@ -61,19 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const CtrlBreak&) {
       return 0;
     }
-    Require(!t.pc.channels.IsOpen(PERSONS_CHANNEL), "channel 2 closed after the form");
+    Require(OpenDescriptorCount() == descriptors, "no file open after the form");
     RoundTrip(state.birthData);
   } else {
     state.settingsTable[DEFAULT_PERSON_RECORD] = -99;
     fuzz_support::FuzzPc t;
     t.fe.Type(Keys(std::to_string(1 + data[0] % 23) + "\n\n"));
     try {
-      ChoosePerson(state, t.pc);
+      (void)ChoosePerson(state, t.pc);
     } catch (const CtrlBreak&) {
       return 0;
     }
-    Require(state.persons.personsCount >= 0 && state.persons.personsCount <= PERSONS_FILE_LIMIT, "record count");
-    Require(!t.pc.channels.IsOpen(PERSONS_CHANNEL), "channel 2 closed after the list");
+    Require(OpenDescriptorCount() == descriptors, "no file open after the list");
+    const FileResult<PersonsFile> read = ReadPersonsFile(state.persons);
+    Require(read && read->records.size() <= static_cast<std::size_t>(PERSONS_FILE_LIMIT), "record count");
   }
   return 0;
 }

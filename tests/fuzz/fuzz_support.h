@@ -64,6 +64,13 @@ inline std::string WriteScratchFile(const std::string& name, const uint8_t* data
   return path;
 }
 
+// File descriptors the process holds open: a procedure that returns has closed what it opened.
+inline std::size_t OpenDescriptorCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
 // Keys from a list, then Ctrl-Break as the headless front end gives when its script has ended;
 // unlike that front end it records no screens, which would cost most of a run's time.
 class KeysFrontEnd : public miradone::FrontEnd {

@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ProgramState state;
   InitializeState(state);
   state.persons.personsFileName = persons;
+  const std::size_t descriptors = fuzz_support::OpenDescriptorCount();
   // First pass: the list takes record 1 at once. Enter takes today's date of interest and Enter
   // ends the review; a file without a usable first record asks for a typed name instead.
   t.fe.Type("\n\n");
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;  // no record was taken: the form waits for a typed name
   }
   if (t.fe.KeysLeft() != 0) return 0;
-  Require(!t.pc.channels.IsOpen(2), "persons channel closed after the form");
+  Require(fuzz_support::OpenDescriptorCount() == descriptors, "persons file closed after the form");
 
   ComputeNatalChart(state, t.pc);
   ComputeTransitChart(state, TransitStep::FromInterestDate, t.pc);
