@@ -84,8 +84,6 @@ struct PersonsState {
   // When the working directory has no persons file, read the installed sample instead and start
   // a saved person's file as a copy of it (the interactive program; tests leave it off).
   bool personsSampleFallback = false;
-  // When not 0, ChoosePerson takes this record without showing the list (the batch export).
-  int16_t givenPersonRecord = 0;
   int16_t reviewChoice = 0;       // digit last chosen in the review menu, 0 until the first review
 };
 

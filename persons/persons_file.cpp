@@ -157,13 +157,6 @@ PersonChoice ChoosePerson(const ProgramState& state, VirtualPc& pc) {
   };
   const PersonChoice nothing{file->damagedRecords > 0 ? ListOutcome::FileError : ListOutcome::NothingChosen, {}};
 
-  if (state.persons.givenPersonRecord != 0) {
-    if (NamesRecord(records.size(), state.persons.givenPersonRecord)) {
-      return chosen(Numbered(records, state.persons.givenPersonRecord));
-    }
-    return nothing;
-  }
-
   float defaultRecord = state.settingsTable[DEFAULT_PERSON_RECORD];
   // The default record is taken only when the file holds it; otherwise the list waits. Taken by
   // itself, it lets the pages go by without stopping.

@@ -43,8 +43,8 @@ struct PersonChoice {
 // Reads the persons file (as ReadPersonsFile), shows the file's error screen when it cannot be
 // read and once for each damaged record, then lists the names 20 lines a page for the user to
 // pick one. The record number defaultPersonRecord (settingsTable) is taken without asking, the
-// pages going by without a wait, unless reviewChoice is 9 or the file holds no such record. A
-// givenPersonRecord other than 0 is taken without showing the list. Lets only CtrlBreak escape.
+// pages going by without a wait, unless reviewChoice is 9 or the file holds no such record. Lets
+// only CtrlBreak escape.
 PersonChoice ChoosePerson(const ProgramState& state, VirtualPc& pc);
 
 // Appends the current natal data as one record, in the file's encoding (UTF-8 for a new file),

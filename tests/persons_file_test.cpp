@@ -255,21 +255,6 @@ TEST_F(PersonsList, TheDefaultIsTakenWithoutStoppingAtThePages) {
   EXPECT_EQ(Asked(MORE_PROMPT), 1);
 }
 
-TEST_F(PersonsList, AGivenRecordIsTakenWithoutTheList) {
-  const std::pair<int, int> cases[] = {{25, 25}, {1, 1}, {26, 0}};  // given, chosen (0: none)
-  for (const auto& [given, chosen] : cases) {
-    SCOPED_TRACE(given);
-    WritePersons(NumberedRecords(25));
-    t_ = std::make_unique<TestPc>("");
-    state_ = FreshState();
-    state_.persons.givenPersonRecord = static_cast<int16_t>(given);
-    ASSERT_NO_THROW(choice_ = ChoosePerson(state_, t_->pc));
-    EXPECT_TRUE(t_->fe.TextScreens().empty());
-    EXPECT_EQ(choice_.outcome, chosen == 0 ? ListOutcome::NothingChosen : ListOutcome::Chosen);
-    EXPECT_EQ(ChosenName(), chosen == 0 ? "" : "PERSON " + std::to_string(chosen));
-  }
-}
-
 struct DefaultCase {
   float defaultRecord;
   int reviewChoice;

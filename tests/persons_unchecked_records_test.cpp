@@ -10,6 +10,8 @@
 #include "program/menu.h"
 #include "chart/chart.h"
 #include "persons/entry_form.h"
+#include "persons/form_checks.h"
+#include "persons/persons_file.h"
 #include "reports/interpretation_file.h"
 #include "persons_test_support.h"
 
@@ -85,6 +87,33 @@ TEST_F(UncheckedRecords, OutOfRangeNumbersGoThroughChartsReportAndWheels) {
     const bool marked = Matches(report, MARKED) > 0;
     EXPECT_EQ(marked, c.marked);
   }
+}
+
+// The export takes a record without the form; it must give the birth data the form takes.
+TEST_F(UncheckedRecords, TheExportTakesARecordAsTheFormDoes) {
+  const char* const records[] = {
+      "ELENA VARGAS,14 JUL 1972,3.2,P,3,58.27,-34.36",
+      "x,02 sep 1990,12.05,a,-5.5,-13.25,52.31",  // lower case, east, a half-hour zone
+      "X,14 JUL 1972,3.2,Q,1e10,1e39,-1e39",      // neither A nor P, numbers far out of range
+      "X,00 JUN 0,1e0,A,9.98347e+08,31.74,180",
+      "X,-9 JUL -999,12.59,A,-1e7,-1e30,89.59",
+      "Y,01 JAN 2000,12.00,P,0,0,-0",             // Greenwich and the equator
+  };
+  const DateAnswer interest = *CheckDateAnswer("18 MAR 2024");
+  for (const char* record : records) {
+    SCOPED_TRACE(record);
+    WritePersons(RecordLine(record));
+    TestPc t("18 MAR 2024\n\n");
+    ProgramState state = FreshState();
+    EnterBirthData(state, t.pc);
+    const FileResult<PersonsFile> file = ReadPersonsFile(state.persons);
+    ASSERT_TRUE(file && file->records.size() == 1u);
+    const std::optional<BirthData> taken = BirthDataOfRecord(file->records[0], interest);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(*taken, state.birthData);
+  }
+  // A birth date without month letters is asked for by the form; the export refuses the record.
+  EXPECT_FALSE(BirthDataOfRecord({"X", "14 7 1972", "3.2", "P", "3", "58.27", "-34.36"}, interest));
 }
 
 }  // namespace

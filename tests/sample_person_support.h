@@ -1,5 +1,5 @@
-// A person of the delivered data/NAMES.FIL taken through the entry form and both chart
-// computations, as `miradone export` does, for the tests of the exported files.
+// A person of the delivered data/NAMES.FIL taken through the entry form (as its default record)
+// and both chart computations, for the tests of the exported files.
 #pragma once
 
 #include <string>
@@ -23,7 +23,7 @@ inline void LoadSamplePerson(ProgramState& state, TestPc& test, int record, cons
   InitializeState(state);
   state.persons.personsFileName = personsFile;
   state.reports.interpretationDirectory = SampleDataDirectory();
-  state.persons.givenPersonRecord = static_cast<int16_t>(record);
+  state.settingsTable[DEFAULT_PERSON_RECORD] = static_cast<float>(record);
   test.fe.AddKeys(date + "\n\n");
   EnterBirthData(state, test.pc);
   ComputeNatalChart(state, test.pc);
