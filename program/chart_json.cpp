@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,18 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A single-precision value as typed: the double of the shortest text that reads back as the same
+// Full precision, the shortest text that reads back as the same double; a whole number without a
+// fraction (2451545, not 2451545.0); a value that is not a number is null.
+Json Number(double value) {
+  if (!std::isfinite(value)) return nullptr;
+  constexpr double EXACT_INTEGERS = 9007199254740992.0;  // 2^53
+  if (value == std::trunc(value) && std::fabs(value) < EXACT_INTEGERS && !(value == 0 && std::signbit(value))) {
+    return static_cast<std::int64_t>(value);
+  }
+  return value;
+}
+
+// A single-precision value as typed: the number of the shortest text that reads back as the same
 // float, so that 3.2f is written 3.2.
 Json Single(float value) {
   if (!std::isfinite(value)) return nullptr;
@@ -35,11 +47,8 @@ Json Single(float value) {
     std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
     if (std::strtof(text, nullptr) == value) break;
   }
-  return std::strtod(text, nullptr);
+  return Number(std::strtod(text, nullptr));
 }
-
-// Full precision; a value that is not a number is null.
-Json Number(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
 
 Json Position(double longitude) {
   const SignPosition p = SplitLongitude(longitude);
