@@ -12,8 +12,8 @@
 #include "ground/program_state.h"
 #include "ground/text_encoding.h"
 #include "program/chart_json.h"
+#include "program/menu.h"
 #include "chart/chart.h"
-#include "compute/civil_time.h"
 #include "persons/entry_form.h"
 #include "persons/form_checks.h"
 #include "persons/persons_file.h"
@@ -152,18 +152,19 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   GraphicsRecording* record = svg ? &recording : nullptr;
   pc.graphics.SetRecording(record);
   const BirthData& b = state.birthData;
-  const std::string wheelName = b.personName.empty() || CharacterCount(b.personName) > WHEEL_NAME_LIMIT ? "" : b.personName;
-  const double wheelOrb = static_cast<double>(state.settingsTable[WHEEL_ASPECT_ORB]);
-  const std::string transitDate = JulianDayToDateText(state.time.interestJulianDay);
+  WheelOptions natal = NatalWheelOptions(state);
+  if (b.personName.empty() || CharacterCount(b.personName) > WHEEL_NAME_LIMIT) natal.name.clear();
+  WheelOptions transit = TransitWheelOptions(state);
+  transit.name = TRANSIT_WHEEL_NAME;
   std::string error;
   StartWheel(pc);
-  DrawChartWheel(pc, b, state.natalChart, {wheelName, b.birthDateText, wheelOrb});
+  DrawChartWheel(pc, b, state.natalChart, natal);
   if (!SaveWheel(pc, record, out / "natal.png", out / "natal.svg", error)) return Failure(error);
   StartWheel(pc);
-  DrawChartWheel(pc, b, state.transitChart, {"TRANSITS", "  " + transitDate, wheelOrb});
+  DrawChartWheel(pc, b, state.transitChart, transit);
   if (!SaveWheel(pc, record, out / "transit.png", out / "transit.svg", error)) return Failure(error);
   StartWheel(pc);
-  DrawDualWheel(pc, state.natalChart, state.transitChart, {b.personName, "Natal", "Transits", "for " + transitDate, true, 1.0});
+  DrawDualWheel(pc, state.natalChart, state.transitChart, TransitDualWheelOptions(state));
   if (!SaveWheel(pc, record, out / "dual.png", out / "dual.svg", error)) return Failure(error);
   pc.graphics.SetRecording(nullptr);
   pc.ShowTextScreen();

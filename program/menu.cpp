@@ -20,6 +20,21 @@ int16_t KeyValue(Key key) { return (key >= '0' && key <= '9') ? static_cast<int1
 
 }  // namespace
 
+WheelOptions NatalWheelOptions(const ProgramState& state) {
+  return {state.birthData.personName, state.birthData.birthDateText,
+          static_cast<double>(state.settingsTable[WHEEL_ASPECT_ORB])};
+}
+
+WheelOptions TransitWheelOptions(const ProgramState& state) {
+  return {state.birthData.personName, "  " + JulianDayToDateText(state.time.interestJulianDay),
+          static_cast<double>(state.settingsTable[WHEEL_ASPECT_ORB])};
+}
+
+DualWheelOptions TransitDualWheelOptions(const ProgramState& state) {
+  return {state.birthData.personName, "Natal", "Transits", "for " + JulianDayToDateText(state.time.interestJulianDay),
+          true, 1.0};
+}
+
 void ShowMainMenu(ProgramState& state, VirtualPc& pc) {
   TextScreen& text = pc.text;
   WindowKit& windows = pc.windows;
@@ -53,19 +68,15 @@ void ShowMainMenu(ProgramState& state, VirtualPc& pc) {
 }
 
 MenuOutcome DispatchChoice(ProgramState& state, VirtualPc& pc, InterpretationTexts& texts) {
-  const double wheelOrb = static_cast<double>(state.settingsTable[WHEEL_ASPECT_ORB]);
-  const std::string transitDate = JulianDayToDateText(state.time.interestJulianDay);
   switch (state.menuChoice) {
     case 0:
-      ShowChartWheel(state, pc, state.natalChart, {state.birthData.personName, state.birthData.birthDateText, wheelOrb});
+      ShowChartWheel(state, pc, state.natalChart, NatalWheelOptions(state));
       break;
     case 1:
-      ShowChartWheel(state, pc, state.transitChart, {state.birthData.personName, "  " + transitDate, wheelOrb},
-                     "TRANSITS");
+      ShowChartWheel(state, pc, state.transitChart, TransitWheelOptions(state), TRANSIT_WHEEL_NAME);
       break;
     case 2:
-      ShowDualWheel(state, pc, state.natalChart, state.transitChart,
-                    {state.birthData.personName, "Natal", "Transits", "for " + transitDate, true, 1.0});
+      ShowDualWheel(state, pc, state.natalChart, state.transitChart, TransitDualWheelOptions(state));
       break;
     case 3:
       if (OpenPrinterReport(state, pc)) PrintAllReports(state, pc, texts);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ground/program_state.h"
+#include "wheels/chart_screens.h"
 
 namespace miradone {
 
@@ -25,6 +26,15 @@ inline constexpr std::array<std::string_view, 10> MENU_ITEMS = {
     "8. Start the program over from the beginning.",
     "9. Exit Miradone.",
 };
+
+// The options of the wheels of items 0, 1 and 2 for the state's charts: the natal wheel under
+// the person's name, the transit wheel showing TRANSIT_WHEEL_NAME (after asking for a name as
+// the natal wheel does), both with the settings' orb; the dual wheel of the natal and transit
+// charts with an orb of 1 degree.
+inline constexpr const char* TRANSIT_WHEEL_NAME = "TRANSITS";
+WheelOptions NatalWheelOptions(const ProgramState& state);
+WheelOptions TransitWheelOptions(const ProgramState& state);
+DualWheelOptions TransitDualWheelOptions(const ProgramState& state);
 
 // What the menu loop does after an action.
 enum class MenuOutcome { ShowMenuAgain, StartOver, EndProgram };
