@@ -25,7 +25,6 @@
 #include "platform/svg_image.h"
 #include "platform/virtual_pc.h"
 #include "reports/interpretation_file.h"
-#include "reports/report_channel.h"
 #include "reports/reports.h"
 #include "wheels/chart_screens.h"
 
@@ -67,14 +66,6 @@ bool SaveWheel(VirtualPc& pc, const GraphicsRecording* recording, const std::fil
     return false;
   }
   return recording == nullptr || WriteSvg(svg.string(), *recording, error);
-}
-
-// The graphics screen cleared for a wheel.
-void StartWheel(VirtualPc& pc) {
-  pc.text.ResetActiveArea();
-  pc.text.Clear();
-  pc.ShowGraphicsScreen();
-  pc.graphics.Clear();
 }
 
 }  // namespace
@@ -157,17 +148,14 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   WheelOptions transit = TransitWheelOptions(state);
   transit.name = TRANSIT_WHEEL_NAME;
   std::string error;
-  StartWheel(pc);
+  pc.ShowGraphicsScreen();
   DrawChartWheel(pc, b, state.natalChart, natal);
   if (!SaveWheel(pc, record, out / "natal.png", out / "natal.svg", error)) return Failure(error);
-  StartWheel(pc);
   DrawChartWheel(pc, b, state.transitChart, transit);
   if (!SaveWheel(pc, record, out / "transit.png", out / "transit.svg", error)) return Failure(error);
-  StartWheel(pc);
   DrawDualWheel(pc, state.natalChart, state.transitChart, TransitDualWheelOptions(state));
   if (!SaveWheel(pc, record, out / "dual.png", out / "dual.svg", error)) return Failure(error);
   pc.graphics.SetRecording(nullptr);
-  pc.ShowTextScreen();
 
   // The report of menu item 4 to report.txt; its transit list moves the transit date on.
   InterpretationTexts texts;
@@ -176,10 +164,7 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   state.reports.reportFileName = reportPath;
   if (!pc.channels.Open(REPORT_CHANNEL, reportPath, ChannelMode::Output))
     return Failure("cannot create " + reportPath + ": " + pc.channels.LastError());
-  PrintNatalHeader(state, pc);
-  PrintPositionTables(state, pc);
-  ListTransitAspects(state, pc, texts);
-  ReportChannel(state, pc).EndLine();
+  WriteCompleteReport(state, pc, texts);
   bool good = pc.channels.Good(REPORT_CHANNEL);
   bool closed = pc.channels.Close(REPORT_CHANNEL);
   if (!good || !closed) return Failure("cannot write " + reportPath + ": " + pc.channels.LastError());

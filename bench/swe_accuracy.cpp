@@ -23,7 +23,7 @@
 
 namespace {
 
-using miradone::bench::HouseOfCuspIndex;
+using miradone::HouseOfCusp;
 using miradone::bench::RandomChart;
 using miradone::bench::REFERENCE_BODY;
 using miradone::bench::ReferenceFlags;
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   std::vector<Row> cusps;
   for (int k : cuspIndices) {
     char name[32];
-    std::snprintf(name, sizeof name, "House %d%s", HouseOfCuspIndex(k),
+    std::snprintf(name, sizeof name, "House %d%s", HouseOfCusp(k),
                   k == 1 ? " (MC)" : (k == 4 ? " (Asc)" : ""));
     Row row;
     row.name = name;
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     for (std::size_t r = 0; r < cusps.size(); ++r) {
       const int k = cuspIndices[r];
       if (!placidus && k != 1 && k != 4) continue;
-      cusps[r].Add(AngleDifference(chart.cusp[static_cast<std::size_t>(k)], houseCusp[HouseOfCuspIndex(k)]), date);
+      cusps[r].Add(AngleDifference(chart.cusp[static_cast<std::size_t>(k)], houseCusp[HouseOfCusp(k)]), date);
     }
   }
   swe_close();

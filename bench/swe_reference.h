@@ -20,7 +20,4 @@ inline int32_t ReferenceFlags(int point) {
   return SEFLG_MOSEPH | SEFLG_TRUEPOS | SEFLG_NONUT | SEFLG_NOABERR | SEFLG_NOGDEFL;
 }
 
-// House number of cusp index k (1 = house 10, 4 = house 1, 12 = house 9).
-inline int HouseOfCuspIndex(int k) { return (k + 8) % 12 + 1; }
-
 }  // namespace miradone::bench

@@ -14,17 +14,8 @@ Chart ComputeChart(const BirthInstant& birth, double julianDayNumber) {
   chart.dayFraction = DayFraction(birth);
   chart.centuriesSince1900 = CenturiesSince1900(chart.julianDayNumber, chart.dayFraction);
 
-  const Angles angles = ComputeAngles(birth, chart.centuriesSince1900, chart.dayFraction);
-  chart.ramc = angles.ramc;
-  chart.epsilon = angles.epsilon;
-  chart.midheaven = angles.midheaven;
-  chart.ascendant = angles.ascendant;
-  chart.siderealHours = angles.siderealHours;
-  chart.siderealMinutes = angles.siderealMinutes;
-  chart.siderealSeconds = angles.siderealSeconds;
-  chart.houseLatitude = angles.houseLatitude;
-
-  const HouseCusps cusps = ComputeHouseCusps(angles);
+  chart.angles = ComputeAngles(birth, chart.centuriesSince1900, chart.dayFraction);
+  const HouseCusps cusps = ComputeHouseCusps(chart.angles);
   chart.cusp = cusps.cusp;
   chart.housesApproximate = cusps.approximate;
 

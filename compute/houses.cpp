@@ -96,9 +96,9 @@ double PlacidusCusp(const Angles& angles, double startRightAscension, CuspSide s
   return PlacidusCusp(angles, PrepareCusps(angles), startRightAscension, side, divisor, approximate);
 }
 
-std::string SiderealTimeText(const Chart& chart) {
-  return TwoDigits(chart.siderealHours) + "H  " + TwoDigits(chart.siderealMinutes) + "M  " +
-         TwoDigits(chart.siderealSeconds) + "S ";
+std::string SiderealTimeText(const Angles& angles) {
+  return TwoDigits(angles.siderealHours) + "H  " + TwoDigits(angles.siderealMinutes) + "M  " +
+         TwoDigits(angles.siderealSeconds) + "S ";
 }
 
 HouseCusps ComputeHouseCusps(const Angles& angles) {

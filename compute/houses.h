@@ -13,15 +13,6 @@ inline constexpr double ZERO_HOUSE_LATITUDE = static_cast<double>(-0.00001f);
 // Quadratic sidereal-time coefficient, seconds per century squared (a single-precision constant).
 inline constexpr double SIDEREAL_QUADRATIC = static_cast<double>(0.0929f);
 
-// The angles of an instant at the birth place.
-struct Angles {
-  double ramc = 0;     // radians
-  double epsilon = 0;  // radians
-  double midheaven = 0, ascendant = 0;  // degrees
-  double siderealHours = 0, siderealMinutes = 0, siderealSeconds = 0;
-  double houseLatitude = 0;  // radians, north positive
-};
-
 // The angles at centuries t from J1900 and the day fraction f of the instant.
 Angles ComputeAngles(const BirthInstant& place, double t, double f);
 
@@ -42,6 +33,6 @@ double PlacidusCusp(const Angles& angles, double startRightAscension, CuspSide s
                     bool& approximate);
 
 // The wheel's form of the sidereal time: "HHH  MMM  SSS " with two digits each.
-std::string SiderealTimeText(const Chart& chart);
+std::string SiderealTimeText(const Angles& angles);
 
 }  // namespace miradone

@@ -19,17 +19,23 @@ struct BirthInstant {
   bool operator==(const BirthInstant&) const = default;
 };
 
+// The angles of an instant at a place: right ascension of the Midheaven and the obliquity in
+// radians, Midheaven and Ascendant longitudes, the local sidereal time in whole hours, minutes
+// and seconds, and the latitude the cusps are computed for (radians, north positive).
+struct Angles {
+  double ramc = 0, epsilon = 0;
+  double midheaven = 0, ascendant = 0;
+  double siderealHours = 0, siderealMinutes = 0, siderealSeconds = 0;
+  double houseLatitude = 0;
+  bool operator==(const Angles&) const = default;
+};
+
 // Every number of one chart. Arrays are indexed from 1 as the point and cusp numbering does.
 struct Chart {
   // The instant: Julian day number (the day that begins at noon), the Universal time as a
   // fraction of the civil day, and Julian centuries from J1900.
   double julianDayNumber = 0, dayFraction = 0, centuriesSince1900 = 0;
-  // The angles: right ascension of the Midheaven and the obliquity in radians, Midheaven and
-  // Ascendant longitudes, the local sidereal time in whole hours, minutes and seconds, and the
-  // latitude the cusps are computed for (radians, north positive).
-  double ramc = 0, epsilon = 0, midheaven = 0, ascendant = 0;
-  double siderealHours = 0, siderealMinutes = 0, siderealSeconds = 0;
-  double houseLatitude = 0;
+  Angles angles;
 
   std::array<double, BODY_COUNT + 1> longitude{};         // 0 <= x < 360
   std::array<double, BODY_COUNT + 1> longitudeNextDay{};  // one day later

@@ -1,6 +1,5 @@
 #include "program/chart_json.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -85,9 +84,9 @@ Json ChartObject(const Chart& chart, const std::string& dateText) {
           {"day_fraction", Number(chart.dayFraction)},
           {"julian_date", Number(chart.julianDayNumber + chart.dayFraction - 0.5)},
           {"centuries_since_1900", Number(chart.centuriesSince1900)},
-          {"sidereal_time", TrimBlanks(SiderealTimeText(chart))},
-          {"midheaven", Number(chart.midheaven)},
-          {"ascendant", Number(chart.ascendant)},
+          {"sidereal_time", TrimBlanks(SiderealTimeText(chart.angles))},
+          {"midheaven", Number(chart.angles.midheaven)},
+          {"ascendant", Number(chart.angles.ascendant)},
           {"houses_approximate", chart.housesApproximate},
           {"cusps", std::move(cusps)},
           {"bodies", std::move(bodies)}};
@@ -139,7 +138,6 @@ std::string ChartJson(const ProgramState& state, InterpretationTexts& texts) {
   const Chart natal = ComputeChart(instant, BirthJulianDay(birth));
   const Chart transit = ComputeChart(instant, InterestJulianDay(birth));
   const double wheelOrb = static_cast<double>(state.settingsTable[WHEEL_ASPECT_ORB]);
-  const int days = std::max(1, static_cast<int>(std::nearbyint(state.settingsTable[PRINTED_TRANSIT_DAYS])));
 
   // The numbers as the report's header prints them.
   std::string longitude = FormatFixed("###.##", birth.geoLongitude);
@@ -175,7 +173,7 @@ std::string ChartJson(const ProgramState& state, InterpretationTexts& texts) {
   json["wheel_aspects"] = {{"natal", WheelAspects(wheelOrb, ListWheelAspects(natal, wheelOrb))},
                            {"transit", WheelAspects(wheelOrb, ListWheelAspects(transit, wheelOrb))},
                            {"dual", WheelAspects(1.0, ListDualWheelAspects(natal, transit, 1.0))}};
-  json["transit_list"] = TransitList(ListTransitDays(instant, natal, transit, days, TransitListOptionsOf(state), texts));
+  json["transit_list"] = TransitList(ListTransitDays(instant, natal, transit, ReportTransitDays(state), TransitListOptionsOf(state), texts));
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

@@ -118,6 +118,13 @@ bool OpenFileReport(ProgramState& state, VirtualPc& pc) {
   return true;
 }
 
+void WriteCompleteReport(ProgramState& state, VirtualPc& pc, InterpretationTexts& texts) {
+  PrintNatalHeader(state, pc);
+  PrintPositionTables(state, pc);
+  ListTransitAspects(state, pc, texts);
+  ReportChannel(state, pc).EndLine();
+}
+
 void PrintAllReports(ProgramState& state, VirtualPc& pc, InterpretationTexts& texts) {
   if (!pc.channels.IsOpen(REPORT_CHANNEL) || state.reports.reportTarget == ReportTarget::Screen) return;
   TextScreen& text = pc.text;
@@ -134,10 +141,7 @@ void PrintAllReports(ProgramState& state, VirtualPc& pc, InterpretationTexts& te
     text.Print("I am printing to your printer");
   }
 
-  PrintNatalHeader(state, pc);
-  PrintPositionTables(state, pc);
-  ListTransitAspects(state, pc, texts);
-  ReportChannel(state, pc).EndLine();
+  WriteCompleteReport(state, pc, texts);
 
   // The job goes to the printer (and the file is complete) when the channel is closed.
   const bool written = pc.channels.Good(REPORT_CHANNEL);

@@ -106,6 +106,8 @@ struct TransitListOptions {
 };
 // The settings' and the state's choices for the program's transit list.
 TransitListOptions TransitListOptionsOf(const ProgramState& state);
+// The days the printed report's transit list holds (the settings' count, at least one).
+int ReportTransitDays(const ProgramState& state);
 // The transit list of `days` days (at least one) from the day of `firstTransit` (the transit chart
 // of that day), each later day's chart at the birth clock time of the next Julian day number.
 std::vector<TransitListDay> ListTransitDays(const BirthInstant& birth, const Chart& natal, const Chart& firstTransit,
@@ -121,5 +123,8 @@ void ListTransitAspects(ProgramState& state, VirtualPc& pc, InterpretationTexts&
 // the disk file opened by OpenPrinterReport / OpenFileReport, with a blinking message on the
 // screen. A printer that refuses the job is reported to the user before the menu comes back.
 void PrintAllReports(ProgramState& state, VirtualPc& pc, InterpretationTexts& texts);
+// What the complete report writes to the open report channel: natal data, both position tables,
+// the transit list (which moves the transit date on) and an empty line.
+void WriteCompleteReport(ProgramState& state, VirtualPc& pc, InterpretationTexts& texts);
 
 }  // namespace miradone

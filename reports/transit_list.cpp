@@ -174,14 +174,20 @@ TransitListOptions TransitListOptionsOf(const ProgramState& state) {
   return {state.settingsTable[TRANSIT_JUPITER] != 0, state.reports.interpretationDirectory};
 }
 
+int ReportTransitDays(const ProgramState& state) {
+  return std::max(1, static_cast<int>(std::nearbyint(state.settingsTable[PRINTED_TRANSIT_DAYS])));
+}
+
 namespace {
+// The last transiting planet of the list.
+int LastTransiting(const TransitListOptions& options) { return options.withJupiter ? JUPITER : MARS; }
+
 TransitListDay ListDay(const Chart& natal, const Chart& transit, const TransitListOptions& options,
                        InterpretationTexts& texts) {
   TransitListDay day;
   day.transit = transit;
   day.dateText = JulianDayToDateText(transit.julianDayNumber);
-  const int transitingPlanets = options.withJupiter ? JUPITER : MARS;
-  for (int t = SUN; t <= transitingPlanets; ++t) {
+  for (int t = SUN; t <= LastTransiting(options); ++t) {
     for (int n = 1; n <= BODY_COUNT; ++n) {
       const double transiting = transit.longitude[static_cast<std::size_t>(t)];
       const double natalLongitude = natal.longitude[static_cast<std::size_t>(n)];
@@ -220,7 +226,7 @@ void ListTransitAspects(ProgramState& state, VirtualPc& pc, InterpretationTexts&
   out.ClearScreen();
   out.SetColor(LIGHT_CYAN, BLUE);
   Key lastKey = 'M';
-  const int printedTransitDays = static_cast<int>(std::nearbyint(state.settingsTable[PRINTED_TRANSIT_DAYS]));
+  const int printedTransitDays = ReportTransitDays(state);
   int daysLeft = printedTransitDays;
   int daysWithoutAspect = 0;
   const BirthInstant birth = BirthInstantOf(state.birthData);
@@ -251,8 +257,8 @@ void ListTransitAspects(ProgramState& state, VirtualPc& pc, InterpretationTexts&
       ShowInterpretation(pc, out, day, aspect, lastKey);
     }
     // The aspect line's colours stay set after the last pair tested, unless its aspect was shown.
-    const int lastTransiting = options.withJupiter ? JUPITER : MARS;
-    if (day.aspects.empty() || day.aspects.back().transiting != lastTransiting || day.aspects.back().natal != BODY_COUNT)
+    if (day.aspects.empty() || day.aspects.back().transiting != LastTransiting(options) ||
+        day.aspects.back().natal != BODY_COUNT)
       out.SetColor(LIGHT_CYAN, BLUE);
 
     if (!IsMoreKey(lastKey)) break;

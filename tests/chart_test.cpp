@@ -40,15 +40,15 @@ TEST(ComputeChartTest, StepsRunInOrder) {
   EXPECT_EQ(chart.julianDayNumber, 2451545);
   EXPECT_EQ(chart.dayFraction, 0.5);
   EXPECT_EQ(chart.centuriesSince1900, 1);
-  EXPECT_NEAR(RadToDeg(chart.ramc), 280.4603, 0.00005);
-  EXPECT_NEAR(RadToDeg(chart.epsilon), 23.4522944 - 0.0130125, 1e-12);
-  EXPECT_NEAR(chart.houseLatitude, DmToDecimal(51.30f) * PI / 180, 1e-7);
-  EXPECT_EQ(SiderealTimeText(chart), "18H  41M  50S ");
+  EXPECT_NEAR(RadToDeg(chart.angles.ramc), 280.4603, 0.00005);
+  EXPECT_NEAR(RadToDeg(chart.angles.epsilon), 23.4522944 - 0.0130125, 1e-12);
+  EXPECT_NEAR(chart.angles.houseLatitude, DmToDecimal(51.30f) * PI / 180, 1e-7);
+  EXPECT_EQ(SiderealTimeText(chart.angles), "18H  41M  50S ");
   EXPECT_NEAR(chart.cusp[1], 279.6139, 0.00005);
   EXPECT_NEAR(chart.cusp[2], 299.0557, 0.00005);
   EXPECT_NEAR(chart.cusp[4], 24.2966, 0.00005);
-  EXPECT_EQ(chart.midheaven, chart.cusp[1]);
-  EXPECT_EQ(chart.ascendant, chart.cusp[4]);
+  EXPECT_EQ(chart.angles.midheaven, chart.cusp[1]);
+  EXPECT_EQ(chart.angles.ascendant, chart.cusp[4]);
   EXPECT_EQ(chart.cusp[13], 0);
   EXPECT_FALSE(chart.housesApproximate);
   EXPECT_NEAR(chart.longitude[SUN], 280.37, 0.005);
@@ -79,7 +79,7 @@ TEST(ComputeChartTest, TheNextDayKeepsTheBirthClockAndPlace) {
   const double siderealDay = 360.9856;  // sidereal degrees per solar day, to four decimals
   EXPECT_EQ(next.julianDayNumber, 2451546);
   EXPECT_EQ(next.dayFraction, first.dayFraction);
-  EXPECT_NEAR(RadToDeg(next.ramc), Normalize360(RadToDeg(first.ramc) + siderealDay), 0.0001);
+  EXPECT_NEAR(RadToDeg(next.angles.ramc), Normalize360(RadToDeg(first.angles.ramc) + siderealDay), 0.0001);
   EXPECT_NE(next.cusp[1], first.cusp[1]);
   EXPECT_NE(next.longitude[MOON], first.longitude[MOON]);
 }

@@ -32,14 +32,6 @@ Houses HousesFor(const Place& p, bool south) {
 }
 Houses HousesFor(const Place& p) { return HousesFor(p, p.latitude < 0); }
 
-// The sidereal time of the angles as a chart shows it.
-std::string SiderealText(const Angles& angles) {
-  Chart chart;
-  chart.siderealHours = angles.siderealHours;
-  chart.siderealMinutes = angles.siderealMinutes;
-  chart.siderealSeconds = angles.siderealSeconds;
-  return SiderealTimeText(chart);
-}
 
 // Difference of two longitudes folded into -180..180.
 double AngleDifference(double a, double b) {
@@ -104,7 +96,7 @@ TEST(HouseCuspsTest, WorkedExamples) {
     if (c.ramc != NOT_GIVEN) {
       EXPECT_NEAR(RadToDeg(h.angles.ramc), c.ramc, FOUR_DECIMALS);
     }
-    EXPECT_EQ(SiderealText(h.angles), c.siderealTimeText);
+    EXPECT_EQ(SiderealTimeText(h.angles), c.siderealTimeText);
     EXPECT_NEAR(h.angles.midheaven, c.midheaven, FOUR_DECIMALS);
     EXPECT_NEAR(h.angles.ascendant, c.ascendant, FOUR_DECIMALS);
     EXPECT_NEAR(cusps.cusp[1], c.midheaven, FOUR_DECIMALS);
@@ -258,7 +250,7 @@ TEST(HouseCuspsTest, HighLatitudesAreFlaggedAndStayFinite) {
         EXPECT_GE(cusps.cusp[k], 0);
         EXPECT_LE(cusps.cusp[k], 360);
       }
-      EXPECT_EQ(SiderealText(h.angles).size(), 14u);
+      EXPECT_EQ(SiderealTimeText(h.angles).size(), 14u);
     }
     EXPECT_GT(flagged, 0) << latitude;
   }

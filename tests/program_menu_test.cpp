@@ -213,8 +213,8 @@ Chart MarkedChart(double base, int retrograde) {
   for (int k = 1; k <= 12; ++k) c.cusp[k] = base + 30 * (k - 1);
   for (int k = 1; k <= BODY_COUNT; ++k) c.house[k] = k % 2 ? 1 : 7;
   c.retrograde[retrograde] = true;
-  c.siderealHours = base / 5;
-  c.siderealMinutes = 12;
+  c.angles.siderealHours = base / 5;
+  c.angles.siderealMinutes = 12;
   return c;
 }
 

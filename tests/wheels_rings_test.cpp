@@ -42,7 +42,7 @@ Placement Assign(const std::array<double, 13>& cusps, const std::array<Body, 11>
   RingEntries entries{};
   for (int i = 1; i <= 10; ++i) {
     const Body& b = bodies[i];
-    const int c = CuspIndexOfHouse(b.house);
+    const int c = CuspOfHouse(b.house);
     double longitude = b.longitude >= 0 ? b.longitude : geometry.cusp[c] + b.fraction * geometry.houseWidth[c];
     if (longitude >= 360) longitude -= 360;
     entries[i] = {longitude, i, b.house};

@@ -33,7 +33,7 @@ inline Chart FixedChart(const std::array<double, CUSP_COUNT + 1>& cusp, const st
   for (int p = 1; p <= BODY_COUNT; ++p) {
     chart.house[static_cast<std::size_t>(p)] = HouseOf(chart.longitude[static_cast<std::size_t>(p)], chart.cusp);
   }
-  chart.siderealHours = hours, chart.siderealMinutes = minutes, chart.siderealSeconds = seconds;
+  chart.angles.siderealHours = hours, chart.angles.siderealMinutes = minutes, chart.angles.siderealSeconds = seconds;
   return chart;
 }
 

@@ -112,7 +112,7 @@ void WriteSingleWheelHeader(VirtualPc& pc, const BirthData& birth, const Chart& 
   g.Text8(30, 43, "(" + Fixed("##.#", birth.timeZone) + ")");
 
   g.SetColor(LIGHT_GREEN);
-  g.Text8(32, 34, SiderealTimeText(chart));
+  g.Text8(32, 34, SiderealTimeText(chart.angles));
 
   g.SetColor(LIGHT_MAGENTA);
   const double absLongitude = std::fabs(static_cast<double>(birth.geoLongitude));

@@ -34,9 +34,6 @@ struct CuspLabelLayout {
 // Index by cusp index 1..12 (entry 0 unused).
 extern const std::array<CuspLabelLayout, 13> CUSP_LABEL_LAYOUT;
 
-// Cusp index of house h: h + 3 for h = 1..9, h - 9 for h = 10..12.
-constexpr int CuspIndexOfHouse(int h) { return h <= 9 ? h + 3 : h - 9; }
-
 // The cusps a wheel's houses are drawn and placed in, index by cusp 1..12 (entry 0 unused), and
 // the size of the house that begins at each: cusp k + 1 - cusp k (cusp 1 after cusp 12), 0..360.
 struct WheelGeometry {

@@ -63,7 +63,7 @@ int AssignSlots(RingEntries& e, const WheelGeometry& geometry, const RingLayout&
   if (allInOneHouse) {
     int below = 0;
     if (ValidHouse(e[1].house)) {
-      const double cusp = geometry.cusp[static_cast<std::size_t>(CuspIndexOfHouse(e[1].house))];
+      const double cusp = geometry.cusp[static_cast<std::size_t>(CuspOfHouse(e[1].house))];
       for (int i = 1; i <= 10; ++i) below += e[static_cast<std::size_t>(i)].longitude < cusp ? 1 : 0;
     }
     for (int n = 0; n < below; ++n) RotateEntries(e);
@@ -85,7 +85,7 @@ int AssignSlots(RingEntries& e, const WheelGeometry& geometry, const RingLayout&
       k = 1;
       previousHouse = h;
     }
-    const int c = CuspIndexOfHouse(h);
+    const int c = CuspOfHouse(h);
     const double d = Normalize360(entry.longitude - geometry.cusp[static_cast<std::size_t>(c)]);
     const double width = geometry.houseWidth[static_cast<std::size_t>(c)];
     // A house of width 0 has no inside to measure: its bodies start from slot 0.
