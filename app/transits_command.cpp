@@ -16,6 +16,7 @@
 #include "persons/command_line.h"
 #include "persons/entry_form.h"
 #include "persons/persons_file.h"
+#include "platform/ctrl_break.h"
 #include "platform/files.h"
 #include "reports/interpretation_file.h"
 #include "reports/transit_calendar.h"
@@ -24,8 +25,8 @@ namespace miradone {
 
 namespace {
 
-// The longest span a calendar may cover, in days (200 years).
-constexpr double SPAN_LIMIT_DAYS = 200 * 365.25;
+// The longest span a calendar may cover, in years.
+constexpr int SPAN_LIMIT_YEARS = 200;
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "miradone transits: %s\n\n%s", message.c_str(), TransitsUsage().c_str());
@@ -55,6 +56,7 @@ bool WriteReplacing(const std::string& path, const std::string& bytes, std::stri
     return false;
   }
   FileOutcome written = file->Write(bytes);
+  CheckBreak();  // a break before the commit keeps the earlier file
   FileOutcome committed = file->Commit();
   if (!written || !committed) {
     error = "cannot write " + path + ": " + (written ? committed.Error().reason : written.Error().reason);
@@ -138,7 +140,9 @@ int RunTransits(int argc, char** argv) {
   const double firstDay = CalendarJulianDay(from->day, from->month, from->year);
   const double lastDay = CalendarJulianDay(to->day, to->month, to->year);
   if (lastDay < firstDay) return Usage("--to " + to->text + " lies before --from " + from->text);
-  if (lastDay + 1 - firstDay > SPAN_LIMIT_DAYS) return Usage("the span from --from to --to is longer than 200 years");
+  // The span ends at 24:00 of --to, at most on the day 200 years after --from.
+  if (lastDay + 1 > CalendarJulianDay(from->day, from->month, from->year + SPAN_LIMIT_YEARS))
+    return Usage("the span from --from to --to is longer than " + std::to_string(SPAN_LIMIT_YEARS) + " years");
 
   PersonRecord record;
   if (person) {
@@ -183,6 +187,7 @@ int RunTransits(int argc, char** argv) {
                                        MinuteText(firstMinute + static_cast<std::int64_t>(lastDay - firstDay) * 1440, true),
                                        zone};
   const std::string table = TransitTableText(heading, events);
+  CheckBreak();
   if (std::fwrite(table.data(), 1, table.size(), stdout) != table.size() || std::fflush(stdout) != 0)
     return Failure("cannot write the table to standard output");
   return 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/ctrl_break.h"
 #include "reports/reports.h"
 
 namespace miradone {
@@ -231,6 +232,7 @@ std::string TransitIcsText(const std::vector<TransitListing>& events, const IcsO
                              r.zoneText + '\x1f' + r.longitudeText + '\x1f' + r.latitudeText;
   for (const TransitListing& e : events) {
     if (e.event->kind != TransitEventKind::Exact) continue;
+    CheckBreak();
     const TransitPass& p = *e.pass;
     const bool dateOnly = DateOnly(e);
     const std::int64_t utc = UtcMinute(e.event->at);
