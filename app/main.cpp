@@ -8,6 +8,7 @@
 
 #include "app/export.h"
 #include "app/front_end_choice.h"
+#include "app/transits_command.h"
 #include "ground/program_state.h"
 #include "program/startup.h"
 #include "platform/ctrl_break.h"
@@ -46,6 +47,9 @@ constexpr const char* USAGE =
     "  export        write the report and the wheels of one person as files, without a screen\n"
     "                (see miradone export --help); --svg adds the wheels as SVG pictures,\n"
     "                --json the chart data as chart.json\n"
+    "  transits      the transit calendar: the exact moments of the transits over a span of days\n"
+    "                and when each comes into orb and leaves it, as a table, CSV or iCalendar\n"
+    "                (see miradone transits --help)\n"
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
@@ -80,6 +84,15 @@ int main(int argc, char** argv) {
     } catch (const CtrlBreak&) {
       // A signal: the unfinished report was removed while unwinding.
       std::fprintf(stderr, "miradone export: interrupted\n");
+      return 128 + BreakSignal();
+    }
+  }
+  if (argc > 1 && std::strcmp(argv[1], "transits") == 0) {
+    BreakSignals signals;
+    try {
+      return RunTransits(argc - 1, argv + 1);
+    } catch (const CtrlBreak&) {
+      std::fprintf(stderr, "miradone transits: interrupted\n");
       return 128 + BreakSignal();
     }
   }
