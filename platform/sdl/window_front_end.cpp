@@ -141,9 +141,12 @@ bool WindowFrontEnd::Start(std::string& error) {
       error = "cannot open a window: this SDL has no video driver for a display";
       return false;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // Over an empty SDL_VIDEODRIVER too, which SDL would take as "any driver".
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!started) {
     error = std::string("cannot open a window: ") + SDL_GetError() + DisplayNote();
     return false;
   }
