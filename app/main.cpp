@@ -87,7 +87,7 @@ bool WorkIn(const std::string& dir, std::string& error) {
 int main(int argc, char** argv) {
   using namespace miradone;
   // --dir DIR first holds for every command; the options of the program may also carry it.
-  std::string workDir;
+  std::string workDir;  // where the program is to work, until it works there
   if (argc > 1 && (std::strcmp(argv[1], "--dir") == 0 || std::strncmp(argv[1], "--dir=", 6) == 0)) {
     if (argv[1][5] == '=') {
       workDir = argv[1] + 6;
@@ -102,7 +102,12 @@ int main(int argc, char** argv) {
       argc -= 2;
     }
     if (workDir.empty()) return Fail("--dir needs a value");
-    if (std::string error; !WorkIn(workDir, error)) return Fail(error, 1);
+    // A command (export ...) works there from its start; the program's own options are checked
+    // first.
+    if (argc > 1 && argv[1][0] != '-') {
+      if (std::string error; !WorkIn(workDir, error)) return Fail(error, 1);
+      workDir.clear();
+    }
   }
   if (argc > 1 && std::strcmp(argv[1], "export") == 0) {
     BreakSignals signals;
@@ -119,7 +124,7 @@ int main(int argc, char** argv) {
   }
   FrontEndRequest request;
   FrontEndMode& mode = request.mode;
-  bool haveKeys = false, haveScreens = false, dirInOptions = false;
+  bool haveKeys = false, haveScreens = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const char* option) -> std::string {
@@ -143,7 +148,6 @@ int main(int argc, char** argv) {
         if (!workDir.empty()) return Fail("--dir is given more than once");
         workDir = arg == "--dir" ? value("--dir") : arg.substr(6);
         if (workDir.empty()) return Fail("--dir needs a value");
-        dirInOptions = true;
       } else if (arg == "--scale=integer") {
         request.scaling = WindowScaling::Integer;
       } else if (arg == "--keys") {
@@ -164,7 +168,7 @@ int main(int argc, char** argv) {
   if ((haveKeys || haveScreens) && mode != FrontEndMode::Headless) return Fail("--keys and --screens go with --headless");
   if (request.scaling == WindowScaling::Integer && mode != FrontEndMode::Window && mode != FrontEndMode::Automatic) return Fail("--scale goes with --window");
   if (mode == FrontEndMode::Headless && !haveKeys) return Fail("--headless needs --keys FILE");
-  if (std::string error; dirInOptions && !WorkIn(workDir, error)) return Fail(error, 1);
+  if (std::string error; !workDir.empty() && !WorkIn(workDir, error)) return Fail(error, 1);
 
   std::unique_ptr<PcFonts> fonts;
   try {
