@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/graphics_screen.h"
 #include "platform/text_screen.h"
@@ -32,6 +34,10 @@ std::string Number(double v) {
   return s == "-0" ? "0" : s;
 }
 
+void Append(std::string& text, std::initializer_list<std::string_view> parts) {
+  for (std::string_view part : parts) text.append(part);
+}
+
 // A 9 x 9 glyph as one path of pixel squares of side `pixel`, centred on (x, y).
 std::string Glyph(int image, double x, double y, double pixel) {
   const miradone::GlyphRows& g = GLYPH_ROWS[static_cast<size_t>(image)];
@@ -40,8 +46,8 @@ std::string Glyph(int image, double x, double y, double pixel) {
   for (int r = 0; r < 9; ++r)
     for (int c = 0; c < 9; ++c)
       if ((g.rows[static_cast<size_t>(r)] >> (8 - c)) & 1)
-        d += "M" + Number(left + c * pixel) + " " + Number(top + r * pixel) + "h" + Number(pixel) + "v" +
-             Number(pixel) + "h-" + Number(pixel) + "z";
+        Append(d, {"M", Number(left + c * pixel), " ", Number(top + r * pixel), "h", Number(pixel), "v",
+                   Number(pixel), "h-", Number(pixel), "z"});
   return "  <path fill=\"" + Colour(g.color) + "\" d=\"" + d + "\"/>\n";
 }
 
@@ -61,8 +67,8 @@ std::string Icon() {
   std::string spokes;
   for (int k = 0; k < 12; ++k) {
     const double a = TURN * (k + 0.5) / 12;
-    spokes += "M" + Number(CENTRE + inner * std::cos(a)) + " " + Number(CENTRE - inner * std::sin(a)) + "L" +
-              Number(CENTRE + outer * std::cos(a)) + " " + Number(CENTRE - outer * std::sin(a));
+    Append(spokes, {"M", Number(CENTRE + inner * std::cos(a)), " ", Number(CENTRE - inner * std::sin(a)), "L",
+                    Number(CENTRE + outer * std::cos(a)), " ", Number(CENTRE - outer * std::sin(a))});
   }
   svg += "  <path fill=\"none\" stroke=\"" + Colour(miradone::LIGHT_MAGENTA) + "\" stroke-width=\"1\" d=\"" + spokes + "\"/>\n";
   for (int sign = 1; sign <= 12; ++sign) {
