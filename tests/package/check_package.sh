@@ -70,6 +70,7 @@ fi
 miradone="$root/usr/bin/miradone"
 "$miradone" --version | grep -qx "miradone $version" || fail "miradone --version"
 sample="$root/usr/share/miradone/NAMES.FIL"
+[ -f "$sample" ] || fail "no sample NAMES.FIL in usr/share/miradone"
 persons="$(grep -c . "$sample")"
 printf 'PACKAGE PERSON,01 JAN 1990,6.3,A,0,0.10,51.30\r\n' >>"$sample"
 mkdir elsewhere
