@@ -1,10 +1,15 @@
 // Miradone: starts the virtual PC with the chosen front end and runs the program on it.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "app/export.h"
 #include "app/front_end_choice.h"
@@ -23,14 +28,16 @@
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: miradone [--window [--scale=integer] | --terminal]\n"
-    "       miradone --headless --keys FILE [--screens DIR]\n"
-    "       miradone export --person N --date DATE --out DIR [--svg] [--json]\n"
+    "Usage: miradone [--dir DIR] [--window [--scale=integer] | --terminal]\n"
+    "       miradone [--dir DIR] --headless --keys FILE [--screens DIR]\n"
+    "       miradone [--dir DIR] export --person N --date DATE --out DIR [--svg] [--json]\n"
     "       miradone --help | --version\n"
     "\n"
     "Miradone, an astrology program for one person's natal and transit charts. It works in the\n"
     "current directory (the persons file NAMES.FIL and the interpretation texts).\n"
     "\n"
+    "  --dir DIR     work in DIR (made when missing) as in the current directory: NAMES.FIL,\n"
+    "                reports, screenshots and the other relative paths given are taken there\n"
     "  --window      show the PC screen in a window (the default with a graphical display); it\n"
     "                fills the window in the 4:3 shape of the PC's monitor (Alt+Enter: full screen)\n"
     "    --scale=integer  scale by whole numbers only, with square pixels\n"
@@ -70,10 +77,43 @@ int Fail(const std::string& message, int code = 2) {
   return code;
 }
 
+// Makes `dir` (with its parents) when missing and makes it the current directory; false with
+// the reason in `error`.
+bool WorkIn(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (chdir(dir.c_str()) == 0) return true;
+  error = "cannot work in " + dir + ": " + (ec ? ec.message() : std::strerror(errno));
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace miradone;
+  // --dir DIR first holds for every command; the options of the program may also carry it.
+  std::string workDir;  // where the program is to work, until it works there
+  if (argc > 1 && (std::strcmp(argv[1], "--dir") == 0 || std::strncmp(argv[1], "--dir=", 6) == 0)) {
+    if (argv[1][5] == '=') {
+      workDir = argv[1] + 6;
+      argv[1] = argv[0];
+      argv += 1;
+      argc -= 1;
+    } else {
+      if (argc < 3) return Fail("--dir needs a value");
+      workDir = argv[2];
+      argv[2] = argv[0];
+      argv += 2;
+      argc -= 2;
+    }
+    if (workDir.empty()) return Fail("--dir needs a value");
+    // A command (export ...) works there from its start; the program's own options are checked
+    // first.
+    if (argc > 1 && argv[1][0] != '-') {
+      if (std::string error; !WorkIn(workDir, error)) return Fail(error, 1);
+      workDir.clear();
+    }
+  }
   if (argc > 1 && std::strcmp(argv[1], "export") == 0) {
     BreakSignals signals;
     try {
@@ -118,6 +158,10 @@ int main(int argc, char** argv) {
                                                : FrontEndMode::Headless;
         if (mode != FrontEndMode::Automatic && mode != m) return Fail("choose only one of --window, --terminal, --headless");
         mode = m;
+      } else if (arg == "--dir" || arg.rfind("--dir=", 0) == 0) {
+        if (!workDir.empty()) return Fail("--dir is given more than once");
+        workDir = arg == "--dir" ? value("--dir") : arg.substr(6);
+        if (workDir.empty()) return Fail("--dir needs a value");
       } else if (arg == "--scale=integer") {
         request.scaling = WindowScaling::Integer;
       } else if (arg == "--keys") {
@@ -138,6 +182,7 @@ int main(int argc, char** argv) {
   if ((haveKeys || haveScreens) && mode != FrontEndMode::Headless) return Fail("--keys and --screens go with --headless");
   if (request.scaling == WindowScaling::Integer && mode != FrontEndMode::Window && mode != FrontEndMode::Automatic) return Fail("--scale goes with --window");
   if (mode == FrontEndMode::Headless && !haveKeys) return Fail("--headless needs --keys FILE");
+  if (std::string error; !workDir.empty() && !WorkIn(workDir, error)) return Fail(error, 1);
 
   std::unique_ptr<PcFonts> fonts;
   try {
