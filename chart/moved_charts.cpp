@@ -46,9 +46,11 @@ Chart ChartAtJulianDate(const BirthInstant& place, double julianDate) {
 }
 
 std::optional<double> FindLongitudeReturn(int point, double longitude, double from, double to, double step) {
-  double before = OffsetFromTarget(point, longitude, from);
-  if (before == 0) return from;
-  for (double start = from; start < to;) {
+  // A return within the search's precision before `from` is taken as one at `from`: the body
+  // standing on the target at the start is found, whatever the rounding of the instant.
+  const double first = from - RETURN_PRECISION_DAYS;
+  double before = OffsetFromTarget(point, longitude, first);
+  for (double start = first; start < to;) {
     const double end = std::fmin(start + step, to);
     const double after = OffsetFromTarget(point, longitude, end);
     if (!std::isfinite(before) || !std::isfinite(after)) return std::nullopt;
@@ -67,7 +69,7 @@ std::optional<double> FindLongitudeReturn(int point, double longitude, double fr
           atHi = atMid;
         }
       }
-      return std::fabs(atLo) < std::fabs(atHi) ? lo : hi;
+      return std::fmax(from, std::fabs(atLo) < std::fabs(atHi) ? lo : hi);
     }
     before = after;
     start = end;
@@ -79,7 +81,9 @@ ProgressedChart ComputeProgressedChart(const BirthInstant& birth, const Chart& n
   ProgressedChart result;
   // The date of interest at the birth clock time is a whole number of days after the birth.
   result.ageYears = (interestJulianDayNumber - natal.julianDayNumber) / TROPICAL_YEAR_DAYS;
-  Chart chart = ChartAtJulianDate(birth, JulianDateOf(natal) + result.ageYears);
+  // Whole days move the day number, the rest the natal day fraction: at age 0 the natal chart.
+  const double days = Int(result.ageYears);
+  Chart chart = ComputeChartAt(birth, natal.julianDayNumber + days, natal.dayFraction + (result.ageYears - days));
   result.solarArc = SignedDifference(chart.longitude[SUN], natal.longitude[SUN]);
 
   const double midheaven = Normalize360(natal.angles.midheaven + result.solarArc);

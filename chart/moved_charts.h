@@ -21,10 +21,10 @@ Chart ChartAtJulianDate(const BirthInstant& place, double julianDate);
 inline constexpr double RETURN_PRECISION_DAYS = 1e-8;
 
 // The first instant from `from` to `to` (Julian dates) at which the longitude of body `point`,
-// as a chart of that instant computes it, reaches `longitude` moving forward (a direct body: the Sun
-// or the Moon). Nothing when there is none in the span or the longitudes are not numbers. The
-// span is scanned in steps of `step` days, short enough that the body moves less than 90 degrees
-// in one.
+// as a chart of that instant computes it, reaches `longitude` moving forward (a direct body: the
+// Sun or the Moon). A return less than RETURN_PRECISION_DAYS before `from` counts as one at
+// `from`. Nothing when there is none in the span or the longitudes are not numbers. The span is
+// scanned in steps of `step` days, short enough that the body moves less than 90 degrees in one.
 std::optional<double> FindLongitudeReturn(int point, double longitude, double from, double to, double step);
 
 // A tropical year, in mean solar days: the progressions' year of life and a day after birth.
