@@ -297,7 +297,8 @@ std::string ExportChartsHelp() {
   return "Instead of --person N, the person's birth data (the same options behind --with- give\n"
          "the second person of --with):\n" +
          BirthOptionsHelp("--") +
-         "Further charts (each adds its files; with --svg also NAME.svg, with --json a member of chart.json):\n"
+         "Further charts (each adds its files, with --svg also NAME.svg, with --json a member\n"
+         "of chart.json):\n"
          "  --with M           synastry with record M (or the birth data below):\n"
          "                     DIR/synastry.png, DIR/synastry.txt\n" +
          BirthOptionsHelp("--with-") +
