@@ -1,4 +1,5 @@
 #include "app/export.h"
+#include "app/export_charts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +42,7 @@ class NoPrinter : public Printer {
 };
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "miradone export: %s\n\n%s", message.c_str(), EXPORT_USAGE);
+  std::fprintf(stderr, "miradone export: %s\n\n%s%s", message.c_str(), EXPORT_USAGE, ExportChartsHelp().c_str());
   return 2;
 }
 
@@ -76,11 +77,19 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   std::string date, outDir;
   std::set<std::string> given;
   bool svg = false, json = false;
+  BirthOptions personBirth("--");
+  ExportChartOptions charts;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(EXPORT_USAGE, stdout);
+      std::fputs(ExportChartsHelp().c_str(), stdout);
       return 0;
+    }
+    try {
+      if (personBirth.Take(argc, argv, i) || charts.Take(argc, argv, i)) continue;
+    } catch (const CommandLineError& e) {
+      return Usage(e.what());
     }
     if (arg == "--svg" || arg == "--json") {
       (arg == "--svg" ? svg : json) = true;
@@ -102,12 +111,16 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
       outDir = value;
     }
   }
-  if (!person) return Usage("--person N is missing");
-  if (date.empty()) return Usage("--date \"DD MON YYYY\" is missing");
+  if (person && personBirth.Given()) return Usage("--person N and the birth data exclude each other");
+  if (!person && !personBirth.Given()) return Usage("--person N is missing");
+  if (date.empty()) return Usage("--date DATE is missing");
   if (outDir.empty()) return Usage("--out DIR is missing");
   std::optional<DateAnswer> interest;
+  PersonRecord typed;
   try {
     interest = ParseCommandLineDate(date, "--date");
+    if (!person) typed = personBirth.Record();
+    charts.Check();
   } catch (const CommandLineError& e) {
     return Usage(e.what());
   }
@@ -122,18 +135,32 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   InitializeState(state);
   state.persons.personsSampleFallback = true;  // as in the interactive program
 
-  const std::optional<std::vector<PersonRecord>> records = ReadPersonsList(state);
-  if (!records) return Failure("cannot read the persons file " + state.persons.personsFileName + " in the current directory");
-  const int count = static_cast<int>(records->size());
-  if (*person > count)
+  // The persons file is read when a record of it is asked for.
+  std::optional<std::vector<PersonRecord>> records;
+  if (person || charts.NeedsPersonsFile()) {
+    records = ReadPersonsList(state);
+    if (!records) return Failure("cannot read the persons file " + state.persons.personsFileName + " in the current directory");
+  }
+  const int count = records ? static_cast<int>(records->size()) : 0;
+  if (person && *person > count)
     return Failure(state.persons.personsFileName + " holds " + std::to_string(count) + " persons; there is no record " +
                    std::to_string(*person));
   // The record as the entry form takes it from the list, unchecked, with the date of interest.
-  const std::optional<BirthData> birth = BirthDataOfRecord((*records)[static_cast<std::size_t>(*person - 1)], *interest);
+  const std::optional<BirthData> birth =
+      BirthDataOfRecord(person ? (*records)[static_cast<std::size_t>(*person - 1)] : typed, *interest);
   if (!birth)
-    return Failure("record " + std::to_string(*person) + " of " + state.persons.personsFileName +
-                   " or the date was not accepted by the entry form");
+    return Failure(person ? "record " + std::to_string(*person) + " of " + state.persons.personsFileName +
+                                " or the date was not accepted by the entry form"
+                          : "the birth data or the date were not accepted by the entry form");
   state.birthData = *birth;
+  std::string error;
+  std::optional<FurtherChartsJson> further;
+  try {
+    further = charts.Compute(state.birthData, records ? &*records : nullptr, state.persons.personsFileName, error);
+  } catch (const CommandLineError& e) {
+    return Usage(e.what());
+  }
+  if (!further) return Failure(error);
 
   std::error_code ec;
   std::filesystem::create_directories(outDir, ec);
@@ -152,7 +179,6 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   if (b.personName.empty() || CharacterCount(b.personName) > WHEEL_NAME_LIMIT) natal.name.clear();
   WheelOptions transit = TransitWheelOptions(state);
   transit.name = TRANSIT_WHEEL_NAME;
-  std::string error;
   pc.ShowGraphicsScreen();
   DrawChartWheel(pc, b, state.natalChart, natal);
   if (!SaveWheel(pc, record, out / "natal.png", out / "natal.svg", error)) return Failure(error);
@@ -160,6 +186,8 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   if (!SaveWheel(pc, record, out / "transit.png", out / "transit.svg", error)) return Failure(error);
   DrawDualWheel(pc, state.natalChart, state.transitChart, TransitDualWheelOptions(state));
   if (!SaveWheel(pc, record, out / "dual.png", out / "dual.svg", error)) return Failure(error);
+  std::vector<std::string> furtherFiles;
+  if (!WriteExportCharts(pc, record, state, *further, out, furtherFiles, error)) return Failure(error);
   pc.graphics.SetRecording(nullptr);
 
   // The report of menu item 4 to report.txt; its transit list moves the transit date on.
@@ -175,11 +203,12 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   if (!good || !closed) return Failure("cannot write " + reportPath + ": " + pc.channels.LastError());
 
   if (json) {
-    if (!WriteChartJson((out / "chart.json").string(), state, texts, error)) return Failure(error);
+    if (!WriteChartJson((out / "chart.json").string(), state, texts, *further, error)) return Failure(error);
   }
   std::vector<std::string> written = {"report.txt", "natal.png", "transit.png", "dual.png"};
   if (svg) written.insert(written.end(), {"natal.svg", "transit.svg", "dual.svg"});
   if (json) written.emplace_back("chart.json");
+  written.insert(written.end(), furtherFiles.begin(), furtherFiles.end());
   for (const std::string& file : written) std::printf("%s\n", (out / file).string().c_str());
   return 0;
 }
