@@ -1,17 +1,74 @@
 // Miradone in a web page: the program on the web front end, in the browser's stored files.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ground/data_files.h"
 #include "ground/program_state.h"
 #include "platform/ctrl_break.h"
+#include "platform/graphics_screen.h"
 #include "platform/psf_font.h"
+#include "platform/svg_image.h"
 #include "platform/virtual_pc.h"
 #include "platform/web/web_front_end.h"
+#include "program/chart_json.h"
 #include "program/startup.h"
+#include "program/wheel_pictures.h"
+#include "reports/interpretation_file.h"
+
+namespace {
+
+using namespace miradone;
+
+// The screen the download pictures are drawn on: it shows nothing and takes no key.
+class UnseenFrontEnd : public FrontEnd {
+ public:
+  Key WaitKey(VirtualPc&) override { return KEY_CTRL_BREAK; }
+  std::optional<Key> PollKey(VirtualPc&) override { return std::nullopt; }
+  void Delay(VirtualPc&, int) override {}
+  void Bell(VirtualPc&) override {}
+  void RunShell(VirtualPc&) override {}
+  bool PacesAnimation() const override { return false; }
+};
+
+// The page's downloads of the current person's charts, as `miradone export` writes them.
+class Downloads {
+ public:
+  Downloads(const ProgramState& state, const PcFonts& fonts, Clock& clock, Printer& printer)
+      : state_(state), pc_(frontEnd_, clock, printer) {
+    pc_.graphics.SetFonts(&fonts.font8, &fonts.font16);
+  }
+
+  void operator()(WebDownload what) {
+    if (state_.natalChart.julianDayNumber == 0) {
+      ShowWebStatus("There is no chart yet: choose or enter a person first.");
+      return;
+    }
+    std::string error;
+    if (what == WebDownload::ChartJson) {
+      const std::string path = "/tmp/chart.json";
+      if (WriteChartJson(path, state_, texts_, error)) OfferWebDownload(path, "chart.json", "application/json");
+    } else if (what == WebDownload::Wheels) {
+      DrawMenuWheels(state_, pc_, [&](std::string_view name, const GraphicsRecording& recording) {
+        const std::string file = std::string(name) + ".svg", path = "/tmp/" + file;
+        if (!WriteSvg(path, recording, error)) return false;
+        OfferWebDownload(path, file, "image/svg+xml");
+        return true;
+      });
+    }
+    if (!error.empty()) ShowWebStatus("Not downloaded: " + error);
+  }
+
+ private:
+  const ProgramState& state_;
+  UnseenFrontEnd frontEnd_;
+  VirtualPc pc_;
+  InterpretationTexts texts_;
+};
+
+}  // namespace
 
 int main() {
-  using namespace miradone;
   std::string failure;
   try {
     PcFonts fonts = LoadPcFonts();
@@ -23,11 +80,14 @@ int main() {
     state->persons.personsSampleFallback = true;
     VirtualPc pc(*frontEnd, clock, printer);
     pc.graphics.SetFonts(&fonts.font8, &fonts.font16);
+    Downloads downloads(*state, fonts, clock, printer);
+    SetWebDownloadHandler([&downloads](WebDownload what) { downloads(what); });
     try {
       RunProgram(*state, pc);
     } catch (const CtrlBreak&) {
       // Ctrl-Break: end at once.
     }
+    SetWebDownloadHandler(nullptr);
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {

@@ -30,6 +30,32 @@ std::optional<Key> Keyboard::PollKey() {
   return key;
 }
 
-void WaitForKey(VirtualPc& pc) { pc.keyboard.ReadKey(); }
+namespace {
+
+// Tells the front end that any key will do for as long as it lives.
+class AnyKeyOffer {
+ public:
+  explicit AnyKeyOffer(FrontEnd& frontEnd) : frontEnd_(frontEnd) { frontEnd_.OfferAnyKey(true); }
+  ~AnyKeyOffer() { frontEnd_.OfferAnyKey(false); }
+  AnyKeyOffer(const AnyKeyOffer&) = delete;
+  AnyKeyOffer& operator=(const AnyKeyOffer&) = delete;
+
+ private:
+  FrontEnd& frontEnd_;
+};
+
+}  // namespace
+
+Key Keyboard::ReadAnyKey() {
+  AnyKeyOffer offer(pc_.frontEnd);
+  return ReadKey();
+}
+
+std::optional<Key> Keyboard::PollAnyKey() {
+  AnyKeyOffer offer(pc_.frontEnd);
+  return PollKey();
+}
+
+void WaitForKey(VirtualPc& pc) { pc.keyboard.ReadAnyKey(); }
 
 }  // namespace miradone

@@ -15,6 +15,10 @@ class Keyboard {
   explicit Keyboard(VirtualPc& pc) : pc_(pc) {}
   Key ReadKey();                  // blocks until a key; no echo
   std::optional<Key> PollKey();   // a key if one is waiting, else nothing
+  // The same where any key will do ("press any key"); the front end is told, so that the web
+  // page can take a tap on the picture for a key.
+  Key ReadAnyKey();
+  std::optional<Key> PollAnyKey();
   void Push(Key key) { pending_.push_back(key); }  // keys typed ahead (tests, front ends)
   void ClearTypeAhead() { pending_.clear(); }
 

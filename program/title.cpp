@@ -117,7 +117,7 @@ void ShowTitleScreen(VirtualPc& pc) {
   StarField field;
   const bool paced = pc.frontEnd.PacesAnimation();
   for (;;) {
-    if (pc.keyboard.PollKey()) break;
+    if (pc.keyboard.PollAnyKey()) break;
     if (!paced) {
       PlotStar(pc, NextStar(field, pc.random));
       continue;
