@@ -30,30 +30,12 @@ std::optional<Key> Keyboard::PollKey() {
   return key;
 }
 
-namespace {
-
-// Tells the front end that any key will do for as long as it lives.
-class AnyKeyOffer {
- public:
-  explicit AnyKeyOffer(FrontEnd& frontEnd) : frontEnd_(frontEnd) { frontEnd_.OfferAnyKey(true); }
-  ~AnyKeyOffer() { frontEnd_.OfferAnyKey(false); }
-  AnyKeyOffer(const AnyKeyOffer&) = delete;
-  AnyKeyOffer& operator=(const AnyKeyOffer&) = delete;
-
- private:
-  FrontEnd& frontEnd_;
-};
-
-}  // namespace
+AnyKeyOffer::AnyKeyOffer(VirtualPc& pc) : pc_(pc) { pc_.frontEnd.OfferAnyKey(true); }
+AnyKeyOffer::~AnyKeyOffer() { pc_.frontEnd.OfferAnyKey(false); }
 
 Key Keyboard::ReadAnyKey() {
-  AnyKeyOffer offer(pc_.frontEnd);
+  AnyKeyOffer offer(pc_);
   return ReadKey();
-}
-
-std::optional<Key> Keyboard::PollAnyKey() {
-  AnyKeyOffer offer(pc_.frontEnd);
-  return PollKey();
 }
 
 void WaitForKey(VirtualPc& pc) { pc.keyboard.ReadAnyKey(); }

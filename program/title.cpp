@@ -116,8 +116,9 @@ void ShowTitleScreen(VirtualPc& pc) {
 
   StarField field;
   const bool paced = pc.frontEnd.PacesAnimation();
+  const AnyKeyOffer anyKey(pc);
   for (;;) {
-    if (pc.keyboard.PollAnyKey()) break;
+    if (pc.keyboard.PollKey()) break;
     if (!paced) {
       PlotStar(pc, NextStar(field, pc.random));
       continue;
