@@ -1,16 +1,21 @@
 // Miradone in a web page: the program on the web front end, in the browser's stored files.
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ground/data_files.h"
 #include "ground/program_state.h"
+#include "persons/command_line.h"
 #include "platform/ctrl_break.h"
+#include "platform/files.h"
 #include "platform/graphics_screen.h"
 #include "platform/psf_font.h"
 #include "platform/svg_image.h"
 #include "platform/virtual_pc.h"
 #include "platform/web/web_front_end.h"
+#include "program/calendar.h"
 #include "program/chart_json.h"
 #include "program/startup.h"
 #include "program/wheel_pictures.h"
@@ -55,11 +60,53 @@ class Downloads {
         OfferWebDownload(path, file, "image/svg+xml");
         return true;
       });
+    } else if (what == WebDownload::Calendar) {
+      Calendar(error);
     }
     if (!error.empty()) ShowWebStatus("Not downloaded: " + error);
   }
 
  private:
+  // The calendar of the span the page's fields give (written beside the request: from, to,
+  // "outer" or nothing, "ics" or "csv"), as `miradone transits` writes it.
+  void Calendar(std::string& error) {
+    std::vector<std::string> lines;
+    if (FileResult<FileContent> request = ReadWholeFile(WEB_REQUEST_FILE); request) {
+      std::string line;
+      for (char c : request->bytes + "\n") {
+        if (c != '\n') {
+          line += c;
+          continue;
+        }
+        lines.push_back(line);
+        line.clear();
+      }
+    }
+    lines.resize(4);
+    try {
+      const DateAnswer from = ParseCommandLineDate(lines[0], "From"), to = ParseCommandLineDate(lines[1], "To");
+      const std::unique_ptr<TransitCalendar> calendar =
+          ComputeTransitCalendar(RecordOfBirthData(state_.birthData), from, to, lines[2] == "outer");
+      if (!calendar) {
+        error = "the birth data was not accepted";
+        return;
+      }
+      const bool csv = lines[3] == "csv";
+      const std::string text = csv ? TransitCsvText(calendar->events, calendar->zoneMinutes)
+                                   : TransitCalendarIcs(*calendar, static_cast<std::int64_t>(std::time(nullptr)), texts_);
+      const std::string name = csv ? "transits.csv" : "transits.ics", path = "/tmp/" + name;
+      FileResult<OutputFile> file = OutputFile::Replace(path);
+      if (!file || !file->Write(text) || !file->Commit()) {
+        error = "cannot write " + name;
+        return;
+      }
+      OfferWebDownload(path, name, csv ? "text/csv" : "text/calendar");
+      ShowWebStatus(std::to_string(calendar->events.size()) + " events from " + from.text + " to " + to.text);
+    } catch (const CommandLineError& e) {
+      error = e.what();
+    }
+  }
+
   const ProgramState& state_;
   UnseenFrontEnd frontEnd_;
   VirtualPc pc_;

@@ -185,6 +185,22 @@ async function main() {
       }
     }
     const chart = JSON.parse(fs.readFileSync(path.join(work, 'export', 'chart.json'), 'utf8'));
+    // The transit calendar of a span picked in the page: the native command's files (the
+    // calendar's DTSTAMP, the time it was made, aside).
+    for (const format of ['ics', 'csv']) {
+      await browser.evaluate(`(() => {
+        document.getElementById('calendar-from').value = ${JSON.stringify(process.env.CAL_FROM)};
+        document.getElementById('calendar-to').value = ${JSON.stringify(process.env.CAL_TO)};
+        document.getElementById('calendar-outer').checked = true;
+        document.getElementById('calendar-format').value = '${format}';
+        document.getElementById('calendar').requestSubmit();
+      })()`);
+      const file = path.join(downloads, `transits.${format}`);
+      await waitForFile(file);
+      const unstamped = (f) => fs.readFileSync(f, 'utf8').replace(/^DTSTAMP:.*\r\n/gm, '');
+      if (unstamped(file) !== unstamped(path.join(work, 'export', `transits.${format}`)))
+        fail(`the page's transits.${format} differs from the native command's`);
+    }
 
     // The three wheels are the native export's pictures, pixel for pixel.
     const wheels = [['0', 'natal'], ['1', 'transit'], ['2', 'dual']];

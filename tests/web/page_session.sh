@@ -24,6 +24,11 @@ mkdir "$E2E_WORK/mirror"
 cp "$DATA_DIR"/NAMES.FIL "$DATA_DIR"/*.TXT "$E2E_WORK/mirror/"
 printf '%s' " $E2E_DATE"$'\n\n'"$(printf 'x%.0s' $(seq "$n"))0x1x2x4report.txt"$'\n'"4second.txt"$'\n'"5x6x9" >"$E2E_WORK/mirror/keys.txt"
 (cd "$E2E_WORK/mirror" && "$MIRADONE" --headless --keys keys.txt --screens screens) || e2e_fail "native mirror session failed"
+# The transit calendar of person 1 over a month, as the page's calendar downloads it.
+cal_from="$(date -u -d "$E2E_DATE" +%F)" cal_to="$(date -u -d "$E2E_DATE + 30 days" +%F)"
+"$MIRADONE" transits --person 1 --from "$cal_from" --to "$cal_to" --outer --ics "$E2E_WORK/export/transits.ics" \
+  --csv "$E2E_WORK/export/transits.csv" >/dev/null || e2e_fail "native transits failed"
+export CAL_FROM="$cal_from" CAL_TO="$cal_to"
 # The page's accessibility check.
 axe="$E2E_HERE/../web/node_modules/axe-core/axe.min.js"
 [ -s "$axe" ] || e2e_fail "axe-core is not installed (npm ci --prefix tests/web)"
