@@ -16,6 +16,7 @@
 #include "persons/command_line.h"
 #include "persons/entry_form.h"
 #include "persons/persons_file.h"
+#include "program/calendar.h"
 #include "platform/ctrl_break.h"
 #include "platform/files.h"
 #include "reports/interpretation_file.h"
@@ -24,9 +25,6 @@
 namespace miradone {
 
 namespace {
-
-// The longest span a calendar may cover, in years.
-constexpr int SPAN_LIMIT_YEARS = 200;
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "miradone transits: %s\n\n%s", message.c_str(), TransitsUsage().c_str());
@@ -137,13 +135,6 @@ int RunTransits(int argc, char** argv) {
   }
   if (!csvPath.empty() && csvPath == icsPath) return Usage("--csv and --ics name the same file");
 
-  const double firstDay = CalendarJulianDay(from->day, from->month, from->year);
-  const double lastDay = CalendarJulianDay(to->day, to->month, to->year);
-  if (lastDay < firstDay) return Usage("--to " + to->text + " lies before --from " + from->text);
-  // The span ends at 24:00 of --to, at most on the day 200 years after --from.
-  if (lastDay + 1 > CalendarJulianDay(from->day, from->month, from->year + SPAN_LIMIT_YEARS))
-    return Usage("the span from --from to --to is longer than " + std::to_string(SPAN_LIMIT_YEARS) + " years");
-
   PersonRecord record;
   if (person) {
     ProgramState state;
@@ -164,29 +155,22 @@ int RunTransits(int argc, char** argv) {
       return Usage(e.what());
     }
   }
-  const std::optional<BirthData> data = BirthDataOfRecord(record, *from);
-  if (!data) return Failure("the birth data of " + record.nameText + " was not accepted by the entry form");
-
-  ProgramState state;
-  InitializeState(state);
-  const Chart natal = ComputeChart(BirthInstantOf(*data), BirthJulianDay(*data));
-  const int zone = ZoneMinutes(data->timeZone);
-  const TransitSpan span{firstDay, zone / 1440.0, lastDay + 1 - firstDay + zone / 1440.0};
-  const std::vector<TransitPass> passes = FindTransitPasses(natal, span, outer);
-  const std::vector<TransitListing> events = TransitEventsInOrder(passes);
+  std::unique_ptr<TransitCalendar> calendar;
+  try {
+    calendar = ComputeTransitCalendar(record, *from, *to, outer);
+  } catch (const CommandLineError& e) {
+    return Usage(e.what());
+  }
+  if (!calendar) return Failure("the birth data of " + record.nameText + " was not accepted by the entry form");
 
   std::string error;
-  if (!csvPath.empty() && !WriteReplacing(csvPath, TransitCsvText(events, zone), error)) return Failure(error);
+  if (!csvPath.empty() && !WriteReplacing(csvPath, TransitCsvText(calendar->events, calendar->zoneMinutes), error))
+    return Failure(error);
   if (!icsPath.empty()) {
     InterpretationTexts texts;
-    const IcsOptions options{record, zone, StampSeconds(), state.reports.interpretationDirectory};
-    if (!WriteReplacing(icsPath, TransitIcsText(events, options, texts), error)) return Failure(error);
+    if (!WriteReplacing(icsPath, TransitCalendarIcs(*calendar, StampSeconds(), texts), error)) return Failure(error);
   }
-  const std::int64_t firstMinute = static_cast<std::int64_t>(firstDay) * 1440;
-  const TransitCalendarHeading heading{data->personName, MinuteText(firstMinute, true),
-                                       MinuteText(firstMinute + static_cast<std::int64_t>(lastDay - firstDay) * 1440, true),
-                                       zone};
-  const std::string table = TransitTableText(heading, events);
+  const std::string table = TransitTableText(calendar->heading, calendar->events);
   CheckBreak();
   if (std::fwrite(table.data(), 1, table.size(), stdout) != table.size() || std::fflush(stdout) != 0)
     return Failure("cannot write the table to standard output");

@@ -55,6 +55,9 @@ class FrontEnd {
   // closing of text windows are then paced by delays; false when only the screens at waits count
   // (keys from a script), which then see every star and no window steps.
   virtual bool PacesAnimation() const { return true; }
+  // Whether the program waits for a key where any key will do (the web page then takes a tap on
+  // the picture for a key).
+  virtual void OfferAnyKey(bool) {}
 };
 
 }  // namespace miradone

@@ -49,6 +49,7 @@ void GraphicsScreen::Clear() {
   if (recording_ != nullptr) recording_->operations.clear();
   textRows_.assign(TEXT_ROWS * 80, ' ');
   recentRows_.clear();
+  description_.clear();
   penX_ = WIDTH / 2;
   penY_ = HEIGHT / 2;
   ++version_;

@@ -45,7 +45,10 @@ class GraphicsScreen {
 
   GraphicsScreen();
 
-  void Clear();  // all pixels 0; pen to the centre
+  void Clear();  // all pixels 0; pen to the centre; no description
+  // What the picture shows in words, for those who cannot see it (a screen reader in the web page).
+  void SetDescription(std::string text) { description_ = std::move(text); }
+  const std::string& Description() const { return description_; }
   void SetColor(int color) { color_ = color & 15; }
   int Color() const { return color_; }
 
@@ -98,6 +101,7 @@ class GraphicsScreen {
   void Apply(const GraphicsOperation& op);
 
  private:
+  std::string description_;
   void Plot(int x, int y, int color);
   void DrawText(int top, int left, int cellHeight, const PsfFont* font, std::string_view cp437, int color);
   void DrawCircle(int x0, int y0, int r, int color);

@@ -30,6 +30,14 @@ std::optional<Key> Keyboard::PollKey() {
   return key;
 }
 
-void WaitForKey(VirtualPc& pc) { pc.keyboard.ReadKey(); }
+AnyKeyOffer::AnyKeyOffer(VirtualPc& pc) : pc_(pc) { pc_.frontEnd.OfferAnyKey(true); }
+AnyKeyOffer::~AnyKeyOffer() { pc_.frontEnd.OfferAnyKey(false); }
+
+Key Keyboard::ReadAnyKey() {
+  AnyKeyOffer offer(pc_);
+  return ReadKey();
+}
+
+void WaitForKey(VirtualPc& pc) { pc.keyboard.ReadAnyKey(); }
 
 }  // namespace miradone

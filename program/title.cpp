@@ -116,6 +116,7 @@ void ShowTitleScreen(VirtualPc& pc) {
 
   StarField field;
   const bool paced = pc.frontEnd.PacesAnimation();
+  const AnyKeyOffer anyKey(pc);
   for (;;) {
     if (pc.keyboard.PollKey()) break;
     if (!paced) {

@@ -81,7 +81,7 @@ Key ShowTextWindows(VirtualPc& pc, const std::vector<std::string>& lines) {
     }
     pc.windows.OpenWindow(22, 16, 2, 49, WindowKit::WindowAttribute(LIGHT_GRAY, RED), 2, 2, 10);
     pc.windows.WriteAt(23, 18, lastPage ? PROMPT : PAGE_PROMPT, WindowKit::WindowAttribute(WHITE, RED));
-    const Key key = pc.keyboard.ReadKey();
+    const Key key = pc.keyboard.ReadAnyKey();  // M for more dates, any other key goes on
     pc.windows.CloseWindow(-1);
     pc.windows.CloseWindow(-1);
     if (lastPage) {

@@ -14,6 +14,7 @@
 #include "wheels/frame.h"
 #include "wheels/glyphs.h"
 #include "wheels/rings.h"
+#include "wheels/wheel_description.h"
 
 namespace miradone {
 
@@ -156,6 +157,8 @@ void DrawChartWheel(VirtualPc& pc, const BirthData& birth, const Chart& chart, c
   PlaceRing(pc, OUTER_RING, ChartRingEntries(chart), geometry);
   DrawAspectList(pc, ListWheelAspects(chart, options.orb), AspectPairs::WithinChart, AspectListTitle::Aspects);
   NoteApproximateHouses(pc, chart);
+  pc.graphics.SetDescription("Chart wheel" + (options.name.empty() ? std::string() : " of " + options.name) + ", " +
+                             options.dateText + ": " + DescribeChart(chart));
 }
 
 void DrawDualWheel(VirtualPc& pc, const Chart& outer, const Chart& inner, const DualWheelOptions& options) {
@@ -170,6 +173,9 @@ void DrawDualWheel(VirtualPc& pc, const Chart& outer, const Chart& inner, const 
   DrawAspectList(pc, ListDualWheelAspects(outer, inner, options.orb), AspectPairs::BetweenRings,
                  options.transitAspectsTitle ? AspectListTitle::TransitAspectsToNatal : AspectListTitle::None);
   NoteApproximateHouses(pc, outer);
+  pc.graphics.SetDescription("Dual chart wheel" + (options.name.empty() ? std::string() : " of " + options.name) + " " +
+                             options.dateText + ". Outer ring, " + options.outerLabel + ": " + DescribeChart(outer) +
+                             " Inner ring, " + options.innerLabel + ": " + DescribeChart(inner));
 }
 
 void ShowChartWheel(ProgramState& state, VirtualPc& pc, const Chart& chart, WheelOptions options,
@@ -194,7 +200,7 @@ void ShowDualWheel(ProgramState& state, VirtualPc& pc, const Chart& outer, const
 }
 
 void WaitAndLeaveGraphics(VirtualPc& pc) {
-  pc.keyboard.ReadKey();
+  pc.keyboard.ReadAnyKey();
   pc.ShowTextScreen();
   pc.text.ResetActiveArea();
   pc.text.Clear();

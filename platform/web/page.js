@@ -1,7 +1,9 @@
 // The page's side of the web front end (platform/web/web_front_end.cpp): the canvas, the keyboard,
 // the stored files, downloads and printing.
 var MiradoneWeb = (function () {
-  var BREAK = 0x1FF, SAVE_SCREEN = -2, CHARACTER = 0x200000;
+  var BREAK = 0x1FF, SAVE_SCREEN = -2, CHARACTER = 0x200000, ENTER = 13;
+  // The download buttons' requests (platform/web/web_front_end.h: -2 less the kind).
+  var DOWNLOAD_CHART_JSON = -3, DOWNLOAD_WHEELS = -4, DOWNLOAD_CALENDAR = -5;
   var SPECIAL = {
     Enter: 13, Escape: 27, Backspace: 8, Tab: 9,
     ArrowUp: 0x100, ArrowDown: 0x101, ArrowLeft: 0x102, ArrowRight: 0x103,
@@ -10,18 +12,94 @@ var MiradoneWeb = (function () {
   var keys = [];
   var canvas = null, context = null;
   var workDir = null, samplePersons = null, known = {}, ready = false, syncing = false, syncAgain = false;
-  var running = true, waiting = false;
+  var running = true, waiting = false, anyKey = false;
+  // The last frame at full size, for the picture drawn smaller than 640 x 480 device pixels.
+  var frame = null, small = null, smallContext = null, smallOn = false;
+  // The rows of the text screen read out last, to announce only those that changed.
+  var spokenRows = [], shownText = '';
 
   function element(id) { return document.getElementById(id); }
   function status(html) { var s = element('status'); if (s) s.innerHTML = html; }
 
-  // The screen fills the page below the bar with its 4:3 shape; pixels stay sharp.
+  // The screen fills the stage with its 4:3 shape. At 640 x 480 device pixels or more the pixels
+  // stay sharp (nearest pixel); smaller, a picture averaged over each device pixel's area is shown
+  // instead, so that no column of a letter drops out.
   function fit() {
     var stage = element('stage');
     var scale = Math.min(stage.clientWidth / 640, stage.clientHeight / 480);
     if (!(scale > 0)) return;
-    canvas.style.width = Math.floor(640 * scale) + 'px';
-    canvas.style.height = Math.floor(480 * scale) + 'px';
+    var w = Math.floor(640 * scale), h = Math.floor(480 * scale);
+    var ratio = window.devicePixelRatio || 1;
+    var dw = Math.round(w * ratio), dh = Math.round(h * ratio);
+    smallOn = dw < 640 || dh < 480;
+    canvas.style.width = small.style.width = w + 'px';
+    canvas.style.height = small.style.height = h + 'px';
+    canvas.style.display = smallOn ? 'none' : '';
+    small.style.display = smallOn ? '' : 'none';
+    if (smallOn && (small.width !== dw || small.height !== dh)) {
+      small.width = dw;
+      small.height = dh;
+    }
+    if (smallOn) drawSmall();
+  }
+
+  // For each target pixel of an axis, the source pixels it covers and their shares of it.
+  function areaWeights(from, to) {
+    var step = from / to, table = [];
+    for (var i = 0; i < to; ++i) {
+      var a = i * step, b = (i + 1) * step, list = [];
+      for (var s = Math.floor(a); s < Math.min(from, Math.ceil(b)); ++s) {
+        var share = Math.min(b, s + 1) - Math.max(a, s);
+        if (share > 0) list.push(s, share / step);
+      }
+      table.push(list);
+    }
+    return table;
+  }
+
+  // The last frame averaged over the areas of the smaller canvas's pixels.
+  function drawSmall() {
+    if (!frame) frame = context.getImageData(0, 0, 640, 480).data;
+    var dw = small.width, dh = small.height;
+    var across = areaWeights(640, dw), down = areaWeights(480, dh);
+    var rows = new Float32Array(dw * 480 * 3);
+    for (var y = 0; y < 480; ++y) {
+      for (var x = 0; x < dw; ++x) {
+        var list = across[x], r = 0, g = 0, b = 0;
+        for (var k = 0; k < list.length; k += 2) {
+          var o = (y * 640 + list[k]) * 4, share = list[k + 1];
+          r += frame[o] * share; g += frame[o + 1] * share; b += frame[o + 2] * share;
+        }
+        var t = (y * dw + x) * 3;
+        rows[t] = r; rows[t + 1] = g; rows[t + 2] = b;
+      }
+    }
+    var out = smallContext.createImageData(dw, dh);
+    for (var y2 = 0; y2 < dh; ++y2) {
+      var list2 = down[y2];
+      for (var x2 = 0; x2 < dw; ++x2) {
+        var r2 = 0, g2 = 0, b2 = 0;
+        for (var k2 = 0; k2 < list2.length; k2 += 2) {
+          var o2 = (list2[k2] * dw + x2) * 3, share2 = list2[k2 + 1];
+          r2 += rows[o2] * share2; g2 += rows[o2 + 1] * share2; b2 += rows[o2 + 2] * share2;
+        }
+        var d = (y2 * dw + x2) * 4;
+        out.data[d] = Math.round(r2); out.data[d + 1] = Math.round(g2); out.data[d + 2] = Math.round(b2); out.data[d + 3] = 255;
+      }
+    }
+    smallContext.putImageData(out, 0, 0);
+  }
+
+  // A key as if typed on the keyboard.
+  function send(code) {
+    if (running) keys.push(code);
+  }
+  function sendText(text) {
+    for (var i = 0; i < text.length; ) {
+      var cp = text.codePointAt(i);
+      send(CHARACTER | cp);
+      i += String.fromCodePoint(cp).length;
+    }
   }
 
   function keyCode(e) {
@@ -49,6 +127,61 @@ var MiradoneWeb = (function () {
     if (code === null) return;
     e.preventDefault();
     keys.push(code);
+  }
+
+  // Whether the device has no fine pointer or has a touch screen: the key bar is shown then.
+  function touchDevice() {
+    return (window.matchMedia && (window.matchMedia('(pointer: coarse)').matches ||
+                                  !window.matchMedia('(any-pointer: fine)').matches)) ||
+           (navigator.maxTouchPoints || 0) > 0;
+  }
+
+  function showKeyBar(on) {
+    element('keys').hidden = !on;
+    element('show-keys').setAttribute('aria-pressed', on ? 'true' : 'false');
+    fit();
+  }
+
+  // The key bar's buttons and the text field that opens the device's keyboard.
+  function setUpKeyBar() {
+    Array.prototype.forEach.call(document.querySelectorAll('#keys button'), function (b) {
+      b.addEventListener('click', function (e) {
+        e.preventDefault();
+        if (b.dataset.char) sendText(b.dataset.char);
+        else send(Number(b.dataset.key));
+      });
+    });
+    // What is typed in the field goes to the program as it is typed; Enter sends Enter.
+    var typed = element('typed'), sent = '';
+    typed.addEventListener('input', function () {
+      var now = typed.value, same = 0;
+      while (same < sent.length && same < now.length && sent[same] === now[same]) ++same;
+      for (var i = sent.length; i > same; --i) send(8);
+      sendText(now.slice(same));
+      sent = now;
+    });
+    element('typing').addEventListener('submit', function (e) {
+      e.preventDefault();
+      send(ENTER);
+      typed.value = '';
+      sent = '';
+    });
+    element('show-keys').addEventListener('click', function () { showKeyBar(element('keys').hidden); });
+    showKeyBar(touchDevice());
+    // A tap on the picture where any key will do counts as a key.
+    function tap() { if (anyKey && running) send(ENTER); }
+    canvas.addEventListener('click', tap);
+    small.addEventListener('click', tap);
+  }
+
+  // The rows of `text` that differ from the ones read out last.
+  function changedRows(text) {
+    var rows = text.split('\n'), changed = [];
+    for (var i = 0; i < rows.length; ++i) {
+      if (rows[i] !== spokenRows[i] && rows[i].trim() !== '') changed.push(rows[i].trim());
+    }
+    spokenRows = rows;
+    return changed.join('\n');
   }
 
   function download(name, bytes, type) {
@@ -113,6 +246,8 @@ var MiradoneWeb = (function () {
   function setUp() {
     canvas = element('screen');
     context = canvas.getContext('2d');
+    small = element('small-screen');
+    smallContext = small.getContext('2d');
     context.fillStyle = '#000';
     context.fillRect(0, 0, 640, 480);
     window.addEventListener('resize', fit);
@@ -135,6 +270,17 @@ var MiradoneWeb = (function () {
       canvas.focus();  // keys typed next go to the program, not to the button
     });
     element('save-screen').addEventListener('click', function () { keys.push(SAVE_SCREEN); canvas.focus(); });
+    element('save-json').addEventListener('click', function () { keys.push(DOWNLOAD_CHART_JSON); });
+    element('save-svg').addEventListener('click', function () { keys.push(DOWNLOAD_WHEELS); });
+    element('calendar').addEventListener('submit', function (e) {
+      e.preventDefault();
+      FS.writeFile('/tmp/miradone-request.txt', element('calendar-from').value + '\n' + element('calendar-to').value + '\n' +
+                   (element('calendar-outer').checked ? 'outer' : '') + '\n' + element('calendar-format').value);
+      keys.push(DOWNLOAD_CALENDAR);
+    });
+    setUpKeyBar();
+    if ('serviceWorker' in navigator && location.protocol !== 'file:')
+      navigator.serviceWorker.register('service-worker.js').catch(function () {});
   }
 
   // A page opened from a file:// path, or a browser without WebAssembly, cannot load the program.
@@ -150,7 +296,14 @@ var MiradoneWeb = (function () {
     state: function () {
       return { keys: keys.length, waiting: waiting && keys.length === 0, running: running, syncing: syncing || syncAgain };
     },
-    waiting: function (on) { waiting = on; },
+    // At a wait for a key the rows that changed are announced, not the whole screen.
+    waiting: function (on) {
+      waiting = on;
+      if (on) {
+        var changed = changedRows(shownText);
+        if (changed) element('screen-changes').textContent = changed;
+      }
+    },
     // The code a keyboard event gives the program (platform/keys.h, characters as CHARACTER
     // plus the code point, -2 to save the screen), or null for a key it does not take.
     keyCode: keyCode,
@@ -160,8 +313,11 @@ var MiradoneWeb = (function () {
       keys = [];
       return 1;
     },
-    present: function (pointer, width, height, text) {
+    present: function (pointer, width, height, text, textMode) {
+      shownText = text;
       element('screen-text').textContent = text;
+      canvas.setAttribute('aria-label', textMode ? "Miradone's text screen; its text follows the picture"
+                                                 : (text ? text.split('\n')[0] : 'A picture'));
       var pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
       var top = Math.floor((480 - height) / 2);
       if (top > 0) {
@@ -170,7 +326,16 @@ var MiradoneWeb = (function () {
         context.fillRect(0, top + height, 640, 480 - top - height);
       }
       context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, top);
+      if (smallOn) {
+        frame = context.getImageData(0, 0, 640, 480).data;
+        drawSmall();
+      } else {
+        frame = null;
+      }
     },
+    anyKey: function (on) { anyKey = on; },
+    offerFile: function (file, name, type) { download(name, FS.readFile(file), type); },
+    status: function (text) { element('status').textContent = text; },
     bell: function () {
       canvas.classList.add('bell');
       setTimeout(function () { canvas.classList.remove('bell'); }, 100);

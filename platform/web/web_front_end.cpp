@@ -31,6 +31,13 @@ constexpr double BUSY_YIELD_MS = 100;
 constexpr int SAVE_SCREEN_REQUEST = -2;
 // Characters come from the page as this flag plus the Unicode code point.
 constexpr int CHARACTER_FLAG = 0x200000;
+// The download buttons' requests: this base less the WebDownload number.
+constexpr int DOWNLOAD_REQUEST = -2;
+
+std::function<void(WebDownload)>& DownloadHandler() {
+  static std::function<void(WebDownload)> handler;
+  return handler;
+}
 
 double Now() { return emscripten_get_now(); }
 
@@ -63,7 +70,8 @@ class WebFrontEnd : public PresentingFrontEnd {
   }
   void Bell(VirtualPc&) override { EM_ASM(MiradoneWeb.bell()); }
   void RunShell(VirtualPc& pc) override;
-  void ShowTitleText(std::string_view text) override { SetTitle("Miradone - " + std::string(text)); }
+  void ShowTitleText(std::string_view text) override;
+  void OfferAnyKey(bool on) override { EM_ASM(MiradoneWeb.anyKey(!!$0), on); }
 
  protected:
   double NowMs() const override { return Now(); }
@@ -88,12 +96,38 @@ class WebFrontEnd : public PresentingFrontEnd {
   int shots_ = 0;
 };
 
+// The screen in words: the text screen's rows, or what a graphics screen shows (a wheel's
+// description, else the text written on it).
+std::string ScreenWords(const VirtualPc& pc) {
+  if (pc.mode == ScreenMode::Text) return pc.text.ToUtf8();
+  if (!pc.graphics.Description().empty()) return pc.graphics.Description();
+  std::string words;
+  for (const GraphicsScreen::TextLine& line : pc.graphics.RecentText()) {
+    std::string row = Cp437ToUtf8(line.cp437);
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (!row.empty()) words += row + "\n";
+  }
+  return words;
+}
+
 bool WebFrontEnd::Draw(VirtualPc& pc, IndexedImage image, bool) {
   std::vector<uint8_t> rgba = ToRgba(image);
-  // The text screen also goes to the page as text, for screen readers and copying.
-  const std::string text = pc.mode == ScreenMode::Text ? pc.text.ToUtf8() : std::string();
-  EM_ASM(MiradoneWeb.present($0, $1, $2, UTF8ToString($3)), rgba.data(), image.width, image.height, text.c_str());
+  // The screen also goes to the page as text, for screen readers and copying.
+  const std::string words = ScreenWords(pc);
+  EM_ASM(MiradoneWeb.present($0, $1, $2, UTF8ToString($3), !!$4), rgba.data(), image.width, image.height, words.c_str(),
+         pc.mode == ScreenMode::Text);
   return true;
+}
+
+// A report written to the page's own file system is offered as a download: the title says so
+// instead of naming a path the user cannot open.
+void WebFrontEnd::ShowTitleText(std::string_view text) {
+  constexpr std::string_view WRITTEN = "Report written to ";
+  const std::string folder = std::string(WEB_WORK_DIRECTORY) + "/";
+  std::string shown(text);
+  if (text.starts_with(WRITTEN) && text.substr(WRITTEN.size()).starts_with(folder))
+    shown = "Downloaded " + std::string(text.substr(WRITTEN.size() + folder.size()));
+  SetTitle("Miradone - " + shown);
 }
 
 std::optional<Key> WebFrontEnd::NextKey(VirtualPc& pc) {
@@ -102,6 +136,10 @@ std::optional<Key> WebFrontEnd::NextKey(VirtualPc& pc) {
     if (code == -1) return std::nullopt;
     if (code == SAVE_SCREEN_REQUEST || code == SCREENSHOT_KEY) {
       SaveScreenshot(pc);
+      continue;
+    }
+    if (code < SAVE_SCREEN_REQUEST) {
+      if (DownloadHandler()) DownloadHandler()(static_cast<WebDownload>(DOWNLOAD_REQUEST - code));
       continue;
     }
     if (code & CHARACTER_FLAG) {
@@ -151,6 +189,16 @@ void StartWebFiles(const std::string& samplePersons) {
   // Emscripten starts with a umask of 0777, which would leave new files unreadable.
   umask(022);
 }
+
+void SetWebDownloadHandler(std::function<void(WebDownload)> handler) { DownloadHandler() = std::move(handler); }
+
+void OfferWebDownload(const std::string& path, const std::string& name, const std::string& type) {
+  EM_ASM(MiradoneWeb.offerFile(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2)), path.c_str(), name.c_str(),
+         type.c_str());
+  unlink(path.c_str());
+}
+
+void ShowWebStatus(const std::string& text) { EM_ASM(MiradoneWeb.status(UTF8ToString($0)), text.c_str()); }
 
 void ShowWebEndScreen(const std::string& failure) {
   EM_ASM(MiradoneWeb.ended(UTF8ToString($0)), failure.c_str());

@@ -6,9 +6,11 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 
-// Serves the files of `dir` on 127.0.0.1; resolves to the base URL.
-function serve(dir) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+// Serves the files of `dir` on 127.0.0.1 (on `port`, or any free one); resolves to the base URL
+// and a close() that ends every connection at once.
+function serve(dir, port = 0) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
   const server = http.createServer((req, res) => {
     const name = path.join(dir, path.normalize(decodeURIComponent(req.url.split('?')[0])).replace(/^(\.\.[/\\])+/, ''));
     fs.readFile(name.endsWith('/') ? name + 'index.html' : name, (err, data) => {
@@ -17,8 +19,12 @@ function serve(dir) {
       res.end(data);
     });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
-    resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => {
+    resolve({
+      url: `http://127.0.0.1:${server.address().port}/`,
+      port: server.address().port,
+      close: () => new Promise((r) => { server.close(r); server.closeAllConnections(); }),
+    });
   }));
 }
 
@@ -101,10 +107,11 @@ class Browser {
     await this.until('the page to load', `document.readyState === 'complete' && typeof MiradoneWeb !== 'undefined'`);
   }
 
-  // Reloads the page; the mark set in the old document tells it from the new one.
-  async reload() {
+  // Reloads the page, by default past every cache (the service worker's too); the mark set in
+  // the old document tells it from the new one.
+  async reload(ignoreCache = true) {
     await this.evaluate('window.oldDocument = true');
-    await this.page('Page.reload', { ignoreCache: true });
+    await this.page('Page.reload', { ignoreCache });
     await this.until('the page to load again',
                      `!window.oldDocument && document.readyState === 'complete' && typeof MiradoneWeb !== 'undefined'`);
   }
@@ -157,13 +164,20 @@ class Browser {
     return this.until('the program to wait for a key', `MiradoneWeb.state().waiting`, seconds);
   }
 
-  // The text screen as the page shows it in text.
-  screenText() { return this.evaluate(`document.getElementById('screen-text').textContent`); }
+  // A tap (touch) at the middle of the element the selector finds.
+  async tap(selector) {
+    const box = await this.evaluate(`(() => {
+      const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    })()`);
+    await this.page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: box.x, y: box.y }] });
+    await this.page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
 
-  // The canvas's pixels as 0xRRGGBB numbers, row by row.
-  async canvasPixels() {
+  // The pixels of a canvas of the page as 0xRRGGBB numbers, row by row.
+  async pixelsOf(selector) {
     const b64 = await this.evaluate(`(() => {
-      const c = document.getElementById('screen');
+      const c = document.querySelector(${JSON.stringify(selector)});
       const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
       let s = '';
       for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
@@ -175,6 +189,12 @@ class Browser {
     for (let i = 0; i < w * h; ++i) rgb[i] = (rgba[i * 4] << 16) | (rgba[i * 4 + 1] << 8) | rgba[i * 4 + 2];
     return { width: Number(w), height: Number(h), rgb };
   }
+
+  // The text screen as the page shows it in text.
+  screenText() { return this.evaluate(`document.getElementById('screen-text').textContent`); }
+
+  // The canvas's pixels as 0xRRGGBB numbers, row by row.
+  canvasPixels() { return this.pixelsOf('#screen'); }
 
   async close() {
     try { await this.send('Browser.close'); } catch (e) { /* already gone */ }

@@ -51,10 +51,60 @@ async function waitForFile(file, seconds = 30) {
   }
 }
 
+// The PNG averaged over the areas of a smaller picture's pixels, each pixel's rectangle
+// integrated in both directions at once.
+function areaAverage(picture, width, height) {
+  const sx = picture.width / width, sy = picture.height / height, rgb = new Array(width * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const x0 = x * sx, x1 = (x + 1) * sx, y0 = y * sy, y1 = (y + 1) * sy;
+      const sum = [0, 0, 0];
+      for (let v = Math.floor(y0); v < Math.ceil(y1); ++v) {
+        const h = Math.min(y1, v + 1) - Math.max(y0, v);
+        for (let u = Math.floor(x0); u < Math.ceil(x1); ++u) {
+          const w = (Math.min(x1, u + 1) - Math.max(x0, u)) * h, c = picture.rgb[v * picture.width + u];
+          sum[0] += (c >> 16) * w; sum[1] += ((c >> 8) & 255) * w; sum[2] += (c & 255) * w;
+        }
+      }
+      const area = sx * sy;
+      rgb[y * width + x] = sum.map((s) => Math.round(s / area));
+    }
+  }
+  return rgb;
+}
+
+// The rows of a text screen that differ from those of the screen before, trimmed, blank ones left out.
+function changedRows(before, now) {
+  const old = before.split('\n');
+  return now.split('\n').filter((row, i) => row !== old[i] && row.trim() !== '').map((row) => row.trim()).join('\n');
+}
+
+// Whether `part` is `whole` with some entries left out, in the same order.
+function isSubsequence(part, whole) {
+  let k = 0;
+  for (const entry of part) {
+    while (k < whole.length && whole[k] !== entry) ++k;
+    if (k === whole.length) return false;
+    ++k;
+  }
+  return true;
+}
+
+const SIGN_NAMES = ['Aries', 'Taurus', 'Gemini', 'Cancer', 'Leo', 'Virgo', 'Libra', 'Scorpio', 'Sagittarius', 'Capricorn',
+                    'Aquarius', 'Pisces'];
+
+async function checkAccessibility(browser, what) {
+  const { violations } = await browser.evaluate(`axe.run(document, { resultTypes: ['violations'] })`);
+  if (violations.length)
+    fail(`${what}: axe-core finds ${violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`).join('; ')}`);
+}
+
+let stage = 'the start';
+
 async function main() {
   const downloads = path.join(work, 'downloads');
   fs.mkdirSync(downloads, { recursive: true });
-  const server = await serve(site);
+  let server = await serve(site);
   const browser = await Browser.start(chromium, path.join(work, 'profile'));
   try {
     await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
@@ -83,6 +133,21 @@ async function main() {
     const start = ' ' + date + '\n\n';  // title, date of interest, review menu
     const skipList = 'x'.repeat(aspects);
 
+    // The text screens at the waits of the session, for comparing with the native program's.
+    const pageScreens = [];
+    let recordScreens = true;
+    const settle = browser.settle.bind(browser);
+    browser.settle = async (...args) => {
+      const r = await settle(...args);
+      if (recordScreens && (await browser.evaluate(`document.getElementById('screen').getAttribute('aria-label')`)).startsWith("Miradone's text screen"))
+        pageScreens.push(await browser.screenText());
+      return r;
+    };
+    // The screen's text is in the page but not read out at each change; only the changed rows are.
+    const live = await browser.evaluate(`[document.getElementById('screen-text').closest('[aria-live]') === null,
+                                           document.getElementById('screen-changes').getAttribute('aria-live')]`);
+    if (!live[0] || live[1] !== 'polite') fail(`the screen's text regions: ${JSON.stringify(live)}`);
+
     // Title, form and transit list to the menu.
     await browser.type(start);
     await browser.settle();
@@ -90,6 +155,52 @@ async function main() {
     await browser.type(skipList);
     await browser.settle();
     expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu');
+    await browser.evaluate(await fs.promises.readFile(process.env.AXE, 'utf8'));
+    await checkAccessibility(browser, 'the menu');
+
+    // The page's downloads of the person's charts are the native export's files.
+    await browser.evaluate(`document.getElementById('save-json').click()`);
+    await browser.evaluate(`document.getElementById('save-svg').click()`);
+    for (const f of ['chart.json', 'natal.svg', 'transit.svg', 'dual.svg']) {
+      await waitForFile(path.join(downloads, f));
+      const got = fs.readFileSync(path.join(downloads, f)), want = fs.readFileSync(path.join(work, 'export', f));
+      // The page's libm may give a double one unit in the last place away from glibc's: chart.json
+      // is compared by value, each number to 1e-12 of itself; everything else byte for byte.
+      if (f === 'chart.json') {
+        const same = (a, b, at) => {
+          if (typeof a === 'number' && typeof b === 'number') {
+            if (Math.abs(a - b) > 1e-12 * Math.max(1, Math.abs(b))) fail(`chart.json: ${at} is ${a}, natively ${b}`);
+          } else if (a && b && typeof a === 'object' && typeof b === 'object') {
+            const ka = Object.keys(a), kb = Object.keys(b);
+            if (ka.join() !== kb.join()) fail(`chart.json: the members of ${at} are ${ka}, natively ${kb}`);
+            for (const k of ka) same(a[k], b[k], `${at}.${k}`);
+          } else if (a !== b) fail(`chart.json: ${at} is ${JSON.stringify(a)}, natively ${JSON.stringify(b)}`);
+        };
+        same(JSON.parse(got), JSON.parse(want), 'chart');
+      } else if (!got.equals(want)) {
+        let at = 0;
+        while (at < got.length && got[at] === want[at]) ++at;
+        fail(`the downloaded ${f} differs from the native export's at byte ${at}: ` +
+             `'${got.toString('utf8', Math.max(0, at - 60), at + 60)}' instead of '${want.toString('utf8', Math.max(0, at - 60), at + 60)}'`);
+      }
+    }
+    const chart = JSON.parse(fs.readFileSync(path.join(work, 'export', 'chart.json'), 'utf8'));
+    // The transit calendar of a span picked in the page: the native command's files (the
+    // calendar's DTSTAMP, the time it was made, aside).
+    for (const format of ['ics', 'csv']) {
+      await browser.evaluate(`(() => {
+        document.getElementById('calendar-from').value = ${JSON.stringify(process.env.CAL_FROM)};
+        document.getElementById('calendar-to').value = ${JSON.stringify(process.env.CAL_TO)};
+        document.getElementById('calendar-outer').checked = true;
+        document.getElementById('calendar-format').value = '${format}';
+        document.getElementById('calendar').requestSubmit();
+      })()`);
+      const file = path.join(downloads, `transits.${format}`);
+      await waitForFile(file);
+      const unstamped = (f) => fs.readFileSync(f, 'utf8').replace(/^DTSTAMP:.*\r\n/gm, '');
+      if (unstamped(file) !== unstamped(path.join(work, 'export', `transits.${format}`)))
+        fail(`the page's transits.${format} differs from the native command's`);
+    }
 
     // The three wheels are the native export's pictures, pixel for pixel.
     const wheels = [['0', 'natal'], ['1', 'transit'], ['2', 'dual']];
@@ -98,6 +209,15 @@ async function main() {
       await browser.settle();
       comparePictures(await browser.canvasPixels(), path.join(work, 'export', name + '.png'), `the ${name} wheel`);
       if (name === 'natal') {
+        // The wheel in words: every body's sign, degrees, minutes and house as chart.json has them.
+        const words = await browser.screenText();
+        const label = await browser.evaluate(`document.getElementById('screen').getAttribute('aria-label')`);
+        if (!label.startsWith('Chart wheel of ELENA VARGAS')) fail(`the natal wheel's text alternative: ${label}`);
+        for (const b of chart.natal.bodies) {
+          const said = `${b.name} ${b.degree} degrees ${b.minute} minutes ${SIGN_NAMES[b.sign_number - 1]}` +
+                       (b.retrograde ? ' retrograde' : '') + (b.house ? `, house ${b.house};` : ';');
+          expectText(words, said, 'the natal wheel in words');
+        }
         // The page's button saves the screen: a PNG made by the browser, the same picture.
         await browser.evaluate(`document.getElementById('save-screen').click()`);
         const saved = path.join(downloads, 'miradone-screen-01.png');
@@ -125,13 +245,14 @@ async function main() {
     await browser.settle();
     expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu after the report');
     const reportTitle = await browser.evaluate('document.title');
-    if (reportTitle !== 'Miradone - Report written to /home/web_user/miradone/report.txt')
+    if (reportTitle !== 'Miradone - Downloaded report.txt')
       fail(`the title after the report is '${reportTitle}'`);
     const report = path.join(downloads, 'report.txt');
     await waitForFile(report);
     if (!fs.readFileSync(report).equals(fs.readFileSync(path.join(work, 'export', 'report.txt'))))
       fail('the downloaded report differs from the native report');
 
+    recordScreens = false;
     // Item 3: the browser's print dialog gets the report (a second one in the session, as the
     // native program prints it after item 4), as text with plain line ends.
     await browser.type('3');
@@ -143,6 +264,7 @@ async function main() {
     expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", 'menu after printing');
 
     // Items 5 and 6: natal data and the transit interpretations on the screen, a key back each.
+    recordScreens = true;
     for (const [item, shown] of [['5', 'Natal positions'], ['6', 'TRANSITING PLANET ASPECTS TO NATAL PLANETS']]) {
       await browser.type(item);
       await browser.settle();
@@ -151,6 +273,16 @@ async function main() {
       await browser.settle();
       expectText(await browser.screenText(), "QUENTHAL'S MIRADONE MENU", `menu after item ${item}`);
     }
+
+    recordScreens = false;
+    // Every text screen the page showed is the native program's screen at the same point.
+    const mirror = path.join(work, 'mirror', 'screens');
+    const nativeScreens = fs.readdirSync(mirror).filter((f) => f.endsWith('.txt')).sort()
+      .map((f) => fs.readFileSync(path.join(mirror, f), 'utf8'));
+    const unmatched = pageScreens.find((screen) => !nativeScreens.includes(screen));
+    if (pageScreens.length < 8 || unmatched !== undefined || !isSubsequence(pageScreens, nativeScreens))
+      fail(`the page's ${pageScreens.length} text screens are not the native program's (${nativeScreens.length})` +
+           (unmatched !== undefined ? `; this one is not among them:\n${unmatched}` : ''));
 
     // Item 8: the program starts over from the title.
     await browser.type('8' + start);
@@ -183,9 +315,17 @@ async function main() {
       let keys = ' ' + date + '\n9\n' + k + '\n' + date + '\n\n';
       await browser.type(keys);
       // The transit list: a key for each window, up to the menu.
+      let before = null;
       for (let windows = 0; ; ++windows) {
         await browser.settle();
         const screen = await browser.screenText();
+        // At each wait only the rows that changed are announced.
+        if (before !== null) {
+          const announced = await browser.evaluate(`document.getElementById('screen-changes').textContent`);
+          const changed = changedRows(before, screen);
+          if (changed && announced !== changed) fail(`person ${k}: announced\n${announced}\ninstead of\n${changed}`);
+        }
+        before = screen;
         if (screen.includes("QUENTHAL'S MIRADONE MENU")) break;
         if (!screen.includes("Hit 'M' for more dates") || windows > 40) fail(`person ${k}: no menu after the transit list:\n${screen}`);
         await browser.type('x');
@@ -266,7 +406,83 @@ async function main() {
     await browser.until('the title', `document.getElementById('status').textContent === ''`);
     await browser.type('{Ctrl-Break}');
     await browser.until('the end screen after Ctrl-Break in the title', `!MiradoneWeb.state().running`, 20);
+
+    stage = 'the phone';
+    // A phone: no keyboard, a touch screen. The key bar, the text field and taps on the picture
+    // take the program from the title to a wheel.
+    await browser.page('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+    await browser.page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await browser.reload();
+    await browser.until('the title on the phone', `document.getElementById('status').textContent === ''`);
+    if (await browser.evaluate(`document.getElementById('keys').hidden`)) fail('no key bar on a touch screen');
+    await browser.evaluate(await fs.promises.readFile(process.env.AXE, 'utf8'));
+    await checkAccessibility(browser, 'the page with its key bar');
+    await browser.tap('#screen');  // the title: any key
+    await browser.settle();
+    expectText(await browser.screenText(), 'Type in the date of interest', 'the date of interest after a tap on the title');
+    await browser.tap('#typed');
+    await browser.page('Input.insertText', { text: date });
+    await browser.tap('#keys button[data-key="13"]');
+    await browser.settle();
+    await browser.tap('#keys button[data-key="13"]');  // the review menu: go on
+    for (let windows = 0; ; ++windows) {
+      await browser.settle();
+      const screen = await browser.screenText();
+      if (screen.includes("QUENTHAL'S MIRADONE MENU")) break;
+      if (!screen.includes("Hit 'M' for more dates") || windows > 40) fail(`the phone: no menu after the transit list:\n${screen}`);
+      await browser.tap('#screen');
+    }
+    await browser.tap('#keys button[data-char="0"]');
+    await browser.settle();
+    comparePictures(await browser.canvasPixels(), path.join(work, 'export', 'natal.png'), 'the natal wheel on the phone');
+
+    stage = 'the smaller picture';
+    // Smaller than 640 x 480 device pixels: the picture averaged over each pixel's area, so that
+    // no column of a letter is lost.
+    await browser.page('Emulation.setTouchEmulationEnabled', { enabled: false });
+    await browser.page('Emulation.setDeviceMetricsOverride', { width: 480, height: 420, deviceScaleFactor: 1, mobile: false });
+    await browser.until('the smaller picture', `document.getElementById('small-screen').style.display !== 'none'`);
+    const shown = await browser.pixelsOf('#small-screen');
+    if (shown.width >= 640) fail(`the smaller picture is ${shown.width} wide`);
+    const expected = areaAverage(readPng(path.join(work, 'export', 'natal.png')), shown.width, shown.height);
+    let worst = 0;
+    shown.rgb.forEach((c, i) => {
+      const e = expected[i];
+      worst = Math.max(worst, Math.abs((c >> 16) - e[0]), Math.abs(((c >> 8) & 255) - e[1]), Math.abs((c & 255) - e[2]));
+    });
+    if (worst > 1) fail(`the smaller picture differs from the area average of the wheel by up to ${worst}`);
+    await browser.page('Emulation.clearDeviceMetricsOverride');
+
+    stage = 'offline';
+    // Installable, and offline: the service worker serves the page's files with the server gone;
+    // a new version of the files replaces them on the next visit.
+    // (The session's hard reloads bypass the worker; a plain one is served through it.)
+    await browser.until('the service worker', `navigator.serviceWorker.ready.then(() => true)`);
+    await browser.reload(false);
+    await browser.until('the page served by the service worker', `navigator.serviceWorker.controller !== null`);
+    const { installabilityErrors } = await browser.page('Page.getInstallabilityErrors');
+    if (installabilityErrors.length) fail(`not installable: ${JSON.stringify(installabilityErrors)}`);
+    await server.close();
+    await browser.reload(false);
+    await browser.until('the title offline', `document.getElementById('status').textContent === ''`);
+    await browser.type(start);
+    await browser.settle();
+    expectText(await browser.screenText(), "Hit 'M' for more dates", 'the transit list offline');
+    const site2 = path.join(work, 'site2');
+    fs.mkdirSync(site2);
+    for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(site2, f));
+    fs.writeFileSync(path.join(site2, 'index.html'),
+                     fs.readFileSync(path.join(site, 'index.html'), 'utf8').replace('</body>', '<!-- the next version --></body>'));
+    fs.writeFileSync(path.join(site2, 'service-worker.js'),
+                     fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+    server = await serve(site2, server.port);
+    await browser.reload(false);
+    await browser.until('the new files cached', `caches.keys().then((k) => k.length === 1 && k[0] === 'miradone-next')`);
+    await browser.reload(false);
+    if (!(await browser.evaluate(`document.documentElement.outerHTML.includes('the next version')`)))
+      fail('the new version of the page is not the one shown');
   } catch (e) {
+    console.error(`at: ${stage}`);
     if (browser.consoleLines.length) console.error('page console:\n' + browser.consoleLines.join('\n'));
     throw e;
   } finally {

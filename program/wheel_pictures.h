@@ -1,0 +1,21 @@
+// The three wheels of the menu as pictures of their own, drawn as the export writes them.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "ground/program_state.h"
+
+namespace miradone {
+
+struct VirtualPc;
+struct GraphicsRecording;
+
+// Draws the natal, transit and dual wheels of the current charts on `pc`'s graphics screen, one
+// after the other, recording each; `keep` is called after each with the picture's name ("natal",
+// "transit", "dual"), and a false answer stops. A name the wheel would ask for is left empty.
+// Returns whether every `keep` answered true.
+bool DrawMenuWheels(const ProgramState& state, VirtualPc& pc,
+                    const std::function<bool(std::string_view name, const GraphicsRecording& recording)>& keep);
+
+}  // namespace miradone
