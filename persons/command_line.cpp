@@ -240,13 +240,23 @@ PersonRecord BirthOptions::Over(const PersonRecord& record) const {
 
 std::string BirthOptionsHelp(std::string_view prefix) {
   const std::string p(prefix);
-  return "  " + p + "name NAME        the person's name\n" +
-         "  " + p + "born DATE        birth date: DD MON YYYY, M.D.YYYY or YYYY-MM-DD\n" +
-         "  " + p + "time HH:MM       birth time on the 24-hour clock, or with " + p + "am or " + p + "pm\n" +
-         "  " + std::string(p.size() + 17, ' ') + "the 12-hour time as 2.45 or 2:45\n" +
-         "  " + p + "zone HOURS       hours behind Greenwich (5 for New York, -1 for Paris)\n" +
-         "  " + p + "longitude DDD.MM west of Greenwich, east negative (074.00, -02.20)\n" +
-         "  " + p + "latitude DD.MM   north, south negative (40.43, -33.52)\n";
+  const std::pair<std::string, std::string> lines[] = {
+      {"name NAME", "the person's name"},
+      {"born DATE", "birth date: DD MON YYYY, M.D.YYYY or YYYY-MM-DD"},
+      {"time HH:MM", "birth time on the 24-hour clock, or with " + p + "am or " + p + "pm"},
+      {"", "the 12-hour time as 2.45 or 2:45"},
+      {"zone HOURS", "hours behind Greenwich (5 for New York, -1 for Paris)"},
+      {"longitude DDD.MM", "west of Greenwich, east negative (074.00, -02.20)"},
+      {"latitude DD.MM", "north, south negative (40.43, -33.52)"},
+  };
+  // A block under the option that introduces it, the texts in one column.
+  const std::size_t column = p.size() + std::string("longitude DDD.MM").size() + 2;
+  std::string help;
+  for (const auto& [option, text] : lines) {
+    const std::string head = option.empty() ? std::string() : p + option;
+    help += "    " + head + std::string(column - head.size(), ' ') + text + "\n";
+  }
+  return help;
 }
 
 }  // namespace miradone
