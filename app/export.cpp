@@ -1,6 +1,7 @@
 #include "app/export.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -227,7 +228,13 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
                      std::to_string(n));
   }
 
-  // The interpretation texts are read once for the whole batch.
+  // The interpretation texts are read once for the whole batch. The screen images and the PNG
+  // coder's buffers of one person are taken again by the next: they stay with the process
+  // instead of going back to the system and coming again as new pages.
+  if (request.batch) {
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  }
   InterpretationTexts texts;
   int refused = 0, exported = 0;
   for (int n : request.persons) {
