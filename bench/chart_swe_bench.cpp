@@ -370,15 +370,21 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(ReportDirectory());
 
   std::cout << std::fixed << std::setprecision(2);
+  // Each row with the benchmarks of its two sides timed apart, whose ratio of medians is shown
+  // beside the paired one.
   struct PairedRow {
     const char* benchmark;
     const char* what;
+    const char* engine;
+    const char* reference;
   };
   const PairedRow rows[] = {
-      {"BM_PairedRandomCharts", "random charts 1800-2200"},
+      {"BM_PairedRandomCharts", "random charts 1800-2200", "BM_ComputeChart", "BM_SwissEphemerisChart"},
       {"BM_PairedConsecutiveDays",
-       "consecutive days (each next-day instant is the next day's instant: the reference returns its kept result)"},
-      {"BM_PairedOneInstantSpeed", "random charts, the reference at the instant only with SEFLG_SPEED"},
+       "consecutive days (each next-day instant is the next day's instant: the reference returns its kept result)",
+       "BM_ComputeChartConsecutiveDays", "BM_SwissEphemerisConsecutiveDays"},
+      {"BM_PairedOneInstantSpeed", "random charts, the reference at the instant only with SEFLG_SPEED",
+       "BM_ComputeChart", "BM_SwissEphemerisOneInstantSpeed"},
   };
   bool paired = false;
   for (const PairedRow& row : rows) {
@@ -392,7 +398,10 @@ int main(int argc, char** argv) {
     std::sort(ratios.begin(), ratios.end());
     auto at = [&ratios](double q) { return ratios[static_cast<std::size_t>(q * static_cast<double>(ratios.size() - 1) + 0.5)]; };
     std::cout << "  " << row.what << ": " << at(0.5) << " (" << at(0.1) << "-" << at(0.9) << ", " << ratios.size()
-              << " pairs)" << std::endl;
+              << " pairs)";
+    const double engine = reporter.Median(row.engine), reference = reporter.Median(row.reference);
+    if (engine > 0 && reference > 0) std::cout << "; unpaired medians: " << reference / engine;
+    std::cout << std::endl;
   }
   const double consecutive = reporter.Median("BM_ComputeChartConsecutiveDays");
   const double report = reporter.Median("BM_TransitReport365Days");  // milliseconds
