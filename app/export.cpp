@@ -220,6 +220,7 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   if (!records) return Failure("cannot read the persons file " + state.persons.personsFileName + " in the current directory");
   const int count = static_cast<int>(records->size());
   if (request.all) {
+    if (count == 0) return Failure(state.persons.personsFileName + " holds no persons");
     for (int n = 1; n <= count; ++n) request.persons.push_back(n);
   }
   for (int n : request.persons) {

@@ -62,5 +62,10 @@ refused 2 "--person: the range 5-3 runs backwards" --person 5-3 --date "$E2E_DAT
 refused 2 "--person takes a record number from 1 to" --person 1,,2 --date "$E2E_DATE" --out bad
 refused 2 "--person takes a record number from 1 to" --person 1-x --date "$E2E_DATE" --out bad
 refused 1 "holds $count persons; there is no record $((count + 1))" --person "1,$((count + 1))" --date "$E2E_DATE" --out bad
-[ ! -e bad ] || e2e_fail "a refused export wrote $(find bad)"
+mkdir empty && : >empty/NAMES.FIL
+status=0
+(cd empty && "$MIRADONE" export --all --date "$E2E_DATE" --out out 2>err.txt) || status=$?
+[ "$status" -eq 1 ] && grep -q "NAMES.FIL holds no persons" empty/err.txt ||
+  e2e_fail "export --all of an empty NAMES.FIL: exit status $status, $(cat empty/err.txt)"
+[ ! -e bad ] && [ ! -e empty/out ] || e2e_fail "a refused export wrote $(find bad empty/out 2>/dev/null)"
 echo "batch export of $count persons matches their single exports"
