@@ -1,4 +1,5 @@
 #include "app/export.h"
+#include "app/export_charts.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -48,7 +49,7 @@ class NoPrinter : public Printer {
 };
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "miradone export: %s\n\n%s", message.c_str(), EXPORT_USAGE);
+  std::fprintf(stderr, "miradone export: %s\n\n%s%s", message.c_str(), EXPORT_USAGE, ExportChartsHelp().c_str());
   return 2;
 }
 
@@ -78,7 +79,7 @@ bool SaveWheel(VirtualPc& pc, const GraphicsRecording* recording, const std::fil
 
 // What the command line asks for.
 struct ExportRequest {
-  std::vector<int> persons;  // record numbers; empty with --all
+  std::vector<int> persons;  // record numbers; empty with --all or typed birth data
   bool all = false;
   bool batch = false;  // DIR/N/ per person: --all, or --person with a list or a range
   DateAnswer interest;
@@ -89,7 +90,8 @@ struct ExportRequest {
 // Writes one person's files into `out` (created when missing) and prints their names; returns
 // why it stopped, or nothing. Each person gets a virtual PC and a program state of its own, as
 // a run of the program does; the fonts and the interpretation texts are shared.
-std::optional<std::string> ExportPerson(const ExportRequest& request, const BirthData& birth, const PcFonts& fonts,
+std::optional<std::string> ExportPerson(const ExportRequest& request, const BirthData& birth,
+                                        const FurtherChartsJson& further, const PcFonts& fonts,
                                         InterpretationTexts& texts, const std::filesystem::path& out) {
   // Nothing here waits for a key; a wait would be answered as Ctrl-Break.
   ScriptedFrontEnd fe;
@@ -126,6 +128,8 @@ std::optional<std::string> ExportPerson(const ExportRequest& request, const Birt
   if (!SaveWheel(pc, record, out / "transit.png", out / "transit.svg", error)) return error;
   DrawDualWheel(pc, state.natalChart, state.transitChart, TransitDualWheelOptions(state));
   if (!SaveWheel(pc, record, out / "dual.png", out / "dual.svg", error)) return error;
+  std::vector<std::string> furtherFiles;
+  if (!WriteExportCharts(pc, record, state, further, out, furtherFiles, error)) return error;
   pc.graphics.SetRecording(nullptr);
 
   // The report of menu item 4 to report.txt; its transit list moves the transit date on.
@@ -140,11 +144,12 @@ std::optional<std::string> ExportPerson(const ExportRequest& request, const Birt
   if (!good || !closed) return "cannot write " + reportPath + ": " + pc.channels.LastError();
 
   if (request.json) {
-    if (!WriteChartJson((out / "chart.json").string(), state, texts, error)) return error;
+    if (!WriteChartJson((out / "chart.json").string(), state, texts, further, error)) return error;
   }
   std::vector<std::string> written = {"report.txt", "natal.png", "transit.png", "dual.png"};
   if (request.svg) written.insert(written.end(), {"natal.svg", "transit.svg", "dual.svg"});
   if (request.json) written.emplace_back("chart.json");
+  written.insert(written.end(), furtherFiles.begin(), furtherFiles.end());
   for (const std::string& file : written) std::printf("%s\n", (out / file).string().c_str());
   return std::nullopt;
 }
@@ -167,17 +172,25 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   ExportRequest request;
   std::string date, outDir;
   std::set<std::string> given;
-  bool havePersons = false;
+  BirthOptions personBirth("--");
+  ExportChartOptions charts;
+  bool secondPerson = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--all") == 0) request.all = true;
-    if (std::strcmp(argv[i], "--with") == 0) havePersons = true;
+    if (std::strcmp(argv[i], "--with") == 0) secondPerson = true;
   }
-  if (request.all && havePersons) return Usage("--with does not go with --all, which exports each person alone");
+  if (request.all && secondPerson) return Usage("--with does not go with --all, which exports each person alone");
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(EXPORT_USAGE, stdout);
+      std::fputs(ExportChartsHelp().c_str(), stdout);
       return 0;
+    }
+    try {
+      if (personBirth.Take(argc, argv, i) || charts.Take(argc, argv, i)) continue;
+    } catch (const CommandLineError& e) {
+      return Usage(e.what());
     }
     if (arg == "--svg" || arg == "--json") {
       (arg == "--svg" ? request.svg : request.json) = true;
@@ -201,13 +214,18 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
       outDir = value;
     }
   }
+  const bool fromFile = request.all || !request.persons.empty();
   if (request.all && !request.persons.empty()) return Usage("choose one of --person and --all");
   if (request.all) request.batch = true;
-  if (request.persons.empty() && !request.all) return Usage("--person N (or --all) is missing");
-  if (date.empty()) return Usage("--date \"DD MON YYYY\" is missing");
+  if (fromFile && personBirth.Given()) return Usage("--person N and the birth data exclude each other");
+  if (!fromFile && !personBirth.Given()) return Usage("--person N (or --all) is missing");
+  if (date.empty()) return Usage("--date DATE is missing");
   if (outDir.empty()) return Usage("--out DIR is missing");
+  PersonRecord typed;
   try {
     request.interest = ParseCommandLineDate(date, "--date");
+    if (!fromFile) typed = personBirth.Record();
+    charts.Check();
   } catch (const CommandLineError& e) {
     return Usage(e.what());
   }
@@ -216,9 +234,14 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   ProgramState state;
   InitializeState(state);
   state.persons.personsSampleFallback = true;  // as in the interactive program
-  const std::optional<std::vector<PersonRecord>> records = ReadPersonsList(state);
-  if (!records) return Failure("cannot read the persons file " + state.persons.personsFileName + " in the current directory");
-  const int count = static_cast<int>(records->size());
+
+  // The persons file is read when a record of it is asked for.
+  std::optional<std::vector<PersonRecord>> records;
+  if (fromFile || charts.NeedsPersonsFile()) {
+    records = ReadPersonsList(state);
+    if (!records) return Failure("cannot read the persons file " + state.persons.personsFileName + " in the current directory");
+  }
+  const int count = records ? static_cast<int>(records->size()) : 0;
   if (request.all) {
     if (count == 0) return Failure(state.persons.personsFileName + " holds no persons");
     for (int n = 1; n <= count; ++n) request.persons.push_back(n);
@@ -238,19 +261,31 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   }
   InterpretationTexts texts;
   int refused = 0, exported = 0;
-  for (int n : request.persons) {
+  // The typed person is the one person of the run: record 0.
+  const std::vector<int> persons = fromFile ? request.persons : std::vector<int>{0};
+  for (int n : persons) {
     // The record as the entry form takes it from the list, unchecked, with the date of interest.
-    const std::optional<BirthData> birth = BirthDataOfRecord((*records)[static_cast<std::size_t>(n - 1)], request.interest);
+    const std::optional<BirthData> birth =
+        BirthDataOfRecord(n > 0 ? (*records)[static_cast<std::size_t>(n - 1)] : typed, request.interest);
     if (!birth) {
-      const std::string message = "record " + std::to_string(n) + " of " + state.persons.personsFileName +
-                                  " or the date was not accepted by the entry form";
+      const std::string message = n > 0 ? "record " + std::to_string(n) + " of " + state.persons.personsFileName +
+                                              " or the date was not accepted by the entry form"
+                                        : "the birth data or the date were not accepted by the entry form";
       if (!request.batch) return Failure(message);
       Failure(message);  // the others are still exported
       ++refused;
       continue;
     }
+    std::string error;
+    std::optional<FurtherChartsJson> further;
+    try {
+      further = charts.Compute(*birth, records ? &*records : nullptr, state.persons.personsFileName, error);
+    } catch (const CommandLineError& e) {
+      return Usage(e.what());
+    }
+    if (!further) return Failure(error);
     const std::filesystem::path out = request.batch ? request.out / std::to_string(n) : request.out;
-    if (std::optional<std::string> error = ExportPerson(request, *birth, fonts, texts, out)) return Failure(*error);
+    if (std::optional<std::string> failed = ExportPerson(request, *birth, *further, fonts, texts, out)) return Failure(*failed);
     ++exported;
   }
   if (request.batch && exported > 0) {

@@ -10,7 +10,7 @@ struct PcFonts;
 int RunExport(int argc, char** argv, const PcFonts& fonts);
 
 inline constexpr const char* EXPORT_USAGE =
-    "Usage: miradone export --person N --date DATE --out DIR [--svg] [--json]\n"
+    "Usage: miradone export --person N --date DATE --out DIR [--svg] [--json] [further charts]\n"
     "       miradone export --person N,M,A-B | --all --date DATE --out DIR [--svg] [--json]\n"
     "\n"
     "Takes record N (from 1) of NAMES.FIL in the current directory (the installed sample when\n"

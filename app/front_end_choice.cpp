@@ -82,7 +82,7 @@ ChosenFrontEnd ChooseFrontEnd(const FrontEndRequest& request) {
   if (request.mode == FrontEndMode::Window ||
       (request.mode == FrontEndMode::Automatic && GraphicalDisplayAvailable())) {
     chosen.frontEnd = OpenWindowFrontEnd(error, request.scaling);
-    if (!chosen.frontEnd && request.mode == FrontEndMode::Window) return Refused(error, 1);
+    if (!chosen.frontEnd && request.mode == FrontEndMode::Window) return Refused(error + "; use --terminal", 1);
   }
   if (!chosen.frontEnd) {
     std::string windowError = error;

@@ -30,7 +30,8 @@ struct ChosenFrontEnd {
 bool GraphicalDisplayAvailable();
 
 // Automatic takes the window when there is a graphical display and it opens, else the
-// terminal; an explicit window or terminal is that one or none.
+// terminal when standard input and output are one; an explicit window or terminal is that one
+// or none (a window refused says "cannot open a window: ...; use --terminal").
 ChosenFrontEnd ChooseFrontEnd(const FrontEndRequest& request);
 
 }  // namespace miradone

@@ -1,13 +1,19 @@
 // Miradone: starts the virtual PC with the chosen front end and runs the program on it.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "app/export.h"
 #include "app/front_end_choice.h"
+#include "app/transits_command.h"
 #include "ground/program_state.h"
 #include "program/startup.h"
 #include "platform/ctrl_break.h"
@@ -22,15 +28,17 @@
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: miradone [--window [--scale=integer] | --terminal]\n"
-    "       miradone --headless --keys FILE [--screens DIR]\n"
-    "       miradone export --person N --date DATE --out DIR [--svg] [--json]\n"
-    "       miradone export --person N,M,A-B | --all --date DATE --out DIR [--svg] [--json]\n"
+    "Usage: miradone [--dir DIR] [--window [--scale=integer] | --terminal]\n"
+    "       miradone [--dir DIR] --headless --keys FILE [--screens DIR]\n"
+    "       miradone [--dir DIR] export --person N --date DATE --out DIR [--svg] [--json]\n"
+    "       miradone [--dir DIR] export --person N,M,A-B | --all --date DATE --out DIR ...\n"
     "       miradone --help | --version\n"
     "\n"
     "Miradone, an astrology program for one person's natal and transit charts. It works in the\n"
     "current directory (the persons file NAMES.FIL and the interpretation texts).\n"
     "\n"
+    "  --dir DIR     work in DIR (made when missing) as in the current directory: NAMES.FIL,\n"
+    "                reports, screenshots and the other relative paths given are taken there\n"
     "  --window      show the PC screen in a window (the default with a graphical display); it\n"
     "                fills the window in the 4:3 shape of the PC's monitor (Alt+Enter: full screen)\n"
     "    --scale=integer  scale by whole numbers only, with square pixels\n"
@@ -39,14 +47,18 @@ constexpr const char* USAGE =
     "    --keys FILE    UTF-8 text, one key per character, a newline is Enter, {Name} a special\n"
     "                   key ({Enter} {Esc} {Backspace} {Tab} {Up} {Down} {Left} {Right} {Home}\n"
     "                   {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F12} {Ctrl-Break}), {{ a '{'.\n"
-    "                   When the keys run out the program stops as on Ctrl-Break. {F12}, as in\n"
-    "                   the window and the terminal, saves the screen as miradone-screen-NN.png.\n"
+    "                   When the keys run out the program stops, with exit status 0 ({Ctrl-Break}\n"
+    "                   in the script ends it with 130, as the key does). {F12}, as in the window\n"
+    "                   and the terminal, saves the screen as miradone-screen-NN.png.\n"
     "    --screens DIR  save the screen at every wait for a key as DIR/0001.txt (text screen)\n"
     "                   or DIR/0001.png (graphics screen), numbered on\n"
     "  export        write the report and the wheels of one person as files, without a screen,\n"
     "                or of many in one run (DIR/N/ for record N)\n"
     "                (see miradone export --help); --svg adds the wheels as SVG pictures,\n"
     "                --json the chart data as chart.json\n"
+    "  transits      the transit calendar: the exact moments of the transits over a span of days\n"
+    "                and when each comes into orb and leaves it, as a table, CSV or iCalendar\n"
+    "                (see miradone transits --help)\n"
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
@@ -67,10 +79,43 @@ int Fail(const std::string& message, int code = 2) {
   return code;
 }
 
+// Makes `dir` (with its parents) when missing and makes it the current directory; false with
+// the reason in `error`.
+bool WorkIn(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (chdir(dir.c_str()) == 0) return true;
+  error = "cannot work in " + dir + ": " + (ec ? ec.message() : std::strerror(errno));
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace miradone;
+  // --dir DIR first holds for every command; the options of the program may also carry it.
+  std::string workDir;  // where the program is to work, until it works there
+  if (argc > 1 && (std::strcmp(argv[1], "--dir") == 0 || std::strncmp(argv[1], "--dir=", 6) == 0)) {
+    if (argv[1][5] == '=') {
+      workDir = argv[1] + 6;
+      argv[1] = argv[0];
+      argv += 1;
+      argc -= 1;
+    } else {
+      if (argc < 3) return Fail("--dir needs a value");
+      workDir = argv[2];
+      argv[2] = argv[0];
+      argv += 2;
+      argc -= 2;
+    }
+    if (workDir.empty()) return Fail("--dir needs a value");
+    // A command (export ...) works there from its start; the program's own options are checked
+    // first.
+    if (argc > 1 && argv[1][0] != '-') {
+      if (std::string error; !WorkIn(workDir, error)) return Fail(error, 1);
+      workDir.clear();
+    }
+  }
   if (argc > 1 && std::strcmp(argv[1], "export") == 0) {
     BreakSignals signals;
     try {
@@ -81,6 +126,15 @@ int main(int argc, char** argv) {
     } catch (const CtrlBreak&) {
       // A signal: the unfinished report was removed while unwinding.
       std::fprintf(stderr, "miradone export: interrupted\n");
+      return 128 + BreakSignal();
+    }
+  }
+  if (argc > 1 && std::strcmp(argv[1], "transits") == 0) {
+    BreakSignals signals;
+    try {
+      return RunTransits(argc - 1, argv + 1);
+    } catch (const CtrlBreak&) {
+      std::fprintf(stderr, "miradone transits: interrupted\n");
       return 128 + BreakSignal();
     }
   }
@@ -106,6 +160,10 @@ int main(int argc, char** argv) {
                                                : FrontEndMode::Headless;
         if (mode != FrontEndMode::Automatic && mode != m) return Fail("choose only one of --window, --terminal, --headless");
         mode = m;
+      } else if (arg == "--dir" || arg.rfind("--dir=", 0) == 0) {
+        if (!workDir.empty()) return Fail("--dir is given more than once");
+        workDir = arg == "--dir" ? value("--dir") : arg.substr(6);
+        if (workDir.empty()) return Fail("--dir needs a value");
       } else if (arg == "--scale=integer") {
         request.scaling = WindowScaling::Integer;
       } else if (arg == "--keys") {
@@ -126,6 +184,7 @@ int main(int argc, char** argv) {
   if ((haveKeys || haveScreens) && mode != FrontEndMode::Headless) return Fail("--keys and --screens go with --headless");
   if (request.scaling == WindowScaling::Integer && mode != FrontEndMode::Window && mode != FrontEndMode::Automatic) return Fail("--scale goes with --window");
   if (mode == FrontEndMode::Headless && !haveKeys) return Fail("--headless needs --keys FILE");
+  if (std::string error; !workDir.empty() && !WorkIn(workDir, error)) return Fail(error, 1);
 
   std::unique_ptr<PcFonts> fonts;
   try {

@@ -9,9 +9,13 @@
 namespace miradone {
 
 Chart ComputeChart(const BirthInstant& birth, double julianDayNumber) {
+  return ComputeChartAt(birth, julianDayNumber, DayFraction(birth));
+}
+
+Chart ComputeChartAt(const BirthInstant& birth, double julianDayNumber, double dayFraction) {
   Chart chart;
   chart.julianDayNumber = julianDayNumber;
-  chart.dayFraction = DayFraction(birth);
+  chart.dayFraction = dayFraction;
   chart.centuriesSince1900 = CenturiesSince1900(chart.julianDayNumber, chart.dayFraction);
 
   chart.angles = ComputeAngles(birth, chart.centuriesSince1900, chart.dayFraction);

@@ -12,6 +12,10 @@ struct VirtualPc;
 // The chart of the birth clock time and place on the day of Julian day number `julianDayNumber`:
 // the angles, the house cusps, the body positions and their houses, in this order.
 Chart ComputeChart(const BirthInstant& birth, double julianDayNumber);
+// The same at the place of `birth` for any instant: the day that begins at noon of
+// `julianDayNumber` and the Universal time `dayFraction` of the civil day (its clock time and
+// zone are not used).
+Chart ComputeChartAt(const BirthInstant& birth, double julianDayNumber, double dayFraction);
 
 // The clock time and place of the state's birth record.
 BirthInstant BirthInstantOf(const BirthData& birth);

@@ -40,6 +40,25 @@ double CenturiesSince1900(double julianDayNumber, double dayFraction) {
   return (julianDayNumber - J1900 + dayFraction - 0.5) / DAYS_PER_CENTURY;
 }
 
+CalendarDate CalendarDateOfJulianDay(double julianDayNumber) {
+  // Meeus, Astronomical Algorithms, chapter 7.
+  const double z = Int(julianDayNumber);
+  double a = z;
+  if (z >= FIRST_GREGORIAN_JULIAN_DAY) {
+    const double alpha = Int((z - 1867216.25) / 36524.25);
+    a = z + 1 + alpha - Int(alpha / 4);
+  }
+  const double b = a + 1524;
+  const double c = Int((b - 122.1) / 365.25);
+  const double d = Int(365.25 * c);
+  const double e = Int((b - d) / 30.6001);
+  CalendarDate date;
+  date.day = static_cast<int>(b - d - Int(30.6001 * e));
+  date.month = static_cast<int>(e < 14 ? e - 1 : e - 13);
+  date.year = static_cast<int>(date.month > 2 ? c - 4716 : c - 4715);
+  return date;
+}
+
 std::string JulianDayToDateText(double julianDay) {
   // Fliegel and Van Flandern, Julian day number to Gregorian date.
   double a = Int(julianDay + 0.5) + 68569;

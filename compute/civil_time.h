@@ -19,6 +19,14 @@ double CenturiesSince1900(double julianDayNumber, double dayFraction);
 // 15 October 1582 (counted in the Julian calendar) are Gregorian.
 double CalendarJulianDay(int day, int month, int year);
 
+// The calendar date of a Julian day number (the day that begins at noon): Gregorian from
+// FIRST_GREGORIAN_JULIAN_DAY on, Julian before, so that CalendarJulianDay gives the number back.
+struct CalendarDate {
+  int day = 0, month = 0, year = 0;
+  bool operator==(const CalendarDate&) const = default;
+};
+CalendarDate CalendarDateOfJulianDay(double julianDayNumber);
+
 // Gregorian "MM/DD/YY" of a Julian day number.
 std::string JulianDayToDateText(double julianDay);
 

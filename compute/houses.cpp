@@ -18,19 +18,23 @@ std::string TwoDigits(double wholeNumber) {
 }  // namespace
 
 Angles ComputeAngles(const BirthInstant& b, double t, double f) {
-  Angles angles;
   const double longitude = b.geoLongitude;
-  const double latitude = b.geoLatitude;
-
-  const double ascendantLatitude = DegToRad(Sign(latitude) * DmToDecimalRounded(std::fabs(latitude)));
 
   // Greenwich sidereal time of the instant, in days.
   const double s0 = (8640184.54 * t + 23925.836 + t * (t * SIDEREAL_QUADRATIC)) / 3600;
   const double s = (f * 24 + s0) / 24;
   const double ramcDegrees =
       Normalize360((s - Int(s)) * 360 - Sign(longitude) * DmToDecimalRounded(std::fabs(longitude)));
-  angles.ramc = DegToRad(ramcDegrees);
-  angles.epsilon = DegToRad(23.4522944 - 0.0130125 * t);
+  return AnglesAtRamc(b, DegToRad(ramcDegrees), DegToRad(23.4522944 - 0.0130125 * t));
+}
+
+Angles AnglesAtRamc(const BirthInstant& b, double ramc, double epsilon) {
+  Angles angles;
+  const double latitude = b.geoLatitude;
+
+  const double ascendantLatitude = DegToRad(Sign(latitude) * DmToDecimalRounded(std::fabs(latitude)));
+  angles.ramc = ramc;
+  angles.epsilon = epsilon;
 
   Rect mc = PolarToRect(1, angles.ramc);
   mc.x = mc.x * std::cos(angles.epsilon);
@@ -57,6 +61,12 @@ Angles ComputeAngles(const BirthInstant& b, double t, double f) {
   if (b.south) angles.houseLatitude = -angles.houseLatitude;
   if (angles.houseLatitude == 0) angles.houseLatitude = ZERO_HOUSE_LATITUDE;
   return angles;
+}
+
+double RamcOfMidheaven(double midheaven, double epsilon) {
+  // The Midheaven's direction (cos RAMC cos eps, sin RAMC) turned back: tan RAMC = tan MC cos eps.
+  const Rect mc = PolarToRect(1, DegToRad(midheaven));
+  return RectToPolar(mc.x, mc.y * std::cos(epsilon)).theta;
 }
 
 namespace {

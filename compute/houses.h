@@ -15,6 +15,12 @@ inline constexpr double SIDEREAL_QUADRATIC = static_cast<double>(0.0929f);
 
 // The angles at centuries t from J1900 and the day fraction f of the instant.
 Angles ComputeAngles(const BirthInstant& place, double t, double f);
+// The angles at the place of `place` for a right ascension of the Midheaven `ramc` and an
+// obliquity `epsilon` (radians): what ComputeAngles gives once it has found both.
+Angles AnglesAtRamc(const BirthInstant& place, double ramc, double epsilon);
+// The right ascension (radians, 0 <= x < 2 PI) whose Midheaven is the longitude `midheaven`
+// (degrees) under the obliquity `epsilon` (radians).
+double RamcOfMidheaven(double midheaven, double epsilon);
 
 // Cusp 1..12 (cusp 1 = house 10, 4 = house 1, 12 = house 9) and whether they are approximate.
 struct HouseCusps {

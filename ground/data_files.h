@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -10,10 +11,19 @@ namespace miradone {
 
 // The path to read a data file such as "SUN.TXT" from: the file itself when it exists (a name
 // with a directory is always taken as it is); for a bare name missing from the current
-// directory, the copy in `directory` (when empty: the installed data directory, or the source
-// tree's data/ when the program runs from the build tree). When no copy exists the name itself
+// directory, the first copy in DataDirectories(directory). When no copy exists the name itself
 // is returned, so that opening it reports the missing file.
 std::string DataFilePath(const std::string& fileName, const std::string& directory = "");
+
+// Where data files missing from the current directory are looked for, in order: `directory`
+// alone when given; else the source tree's data/ when the program runs from the build tree;
+// else the data directory beside the program (so that a package unpacked anywhere finds its
+// own) and then the one it was built for.
+std::vector<std::string> DataDirectories(const std::string& directory = "");
+
+// The data directory of a program installed at the absolute path `executable`:
+// "/opt/root/usr/bin/miradone" gives "/opt/root/usr/share/miradone". Empty for a relative path.
+std::string DataDirectoryBeside(const std::string& executable);
 
 // DataFilePath's answer with what stat said of the file at that path on the way.
 struct DataFileLocation {

@@ -10,6 +10,7 @@
 #include "persons/persons_file.h"
 #include "persons/place_finder.h"
 #include "persons/screen_text.h"
+#include "platform/keyboard.h"
 #include "platform/line_input.h"
 #include "platform/virtual_pc.h"
 
@@ -191,6 +192,20 @@ void ShowAtlasHint(VirtualPc& pc) { pc.text.WriteAt(ATLAS_HINT_ROW, 1, ATLAS_HIN
 // A value taken from the chosen record, shown after the prompt.
 void ShowLoaded(VirtualPc& pc, std::string_view text) { Line(pc, "? " + ScreenText(text)); }
 
+// A record without a name would show as a blank line in the list.
+bool HasName(const BirthData& data) { return data.personName.find_first_not_of(" \t") != std::string::npos; }
+
+// Review item 5 without a name: a notice in the detail area until a key is pressed.
+void ShowNamelessNotice(VirtualPc& pc) {
+  ShowDetailHeader(pc);
+  Colour(pc, BLINK + LIGHT_RED);
+  Line(pc, " A person without a name is not saved.");
+  Line(pc);
+  Colour(pc, YELLOW);
+  Line(pc, "Press any key  when you are ready to continue.");
+  WaitForKey(pc);
+}
+
 class EntryForm {
  public:
   EntryForm(ProgramState& state, VirtualPc& pc) : state_(state), pc_(pc), data_(state.birthData) {}
@@ -224,17 +239,20 @@ class EntryForm {
       pc_.text.Clear();
       ShowDetailHeader(pc_);
       ShowHelp(pc_, NAME_HELP);
-      if (!typedNameAllowed_ || state_.persons.reviewChoice == 9) ShowHelp(pc_, {&NAME_LIST_HINT, 1});
+      const bool listOffered = !typedNameAllowed_ || state_.persons.reviewChoice == 9;
+      if (listOffered) ShowHelp(pc_, {&NAME_LIST_HINT, 1});
       ShowEnterHint(pc_);
       DrawFieldRow(pc_, NAME_ROW);
       std::string answer;
       if (state_.persons.reviewChoice != 0 || typedNameAllowed_) answer = InputText(pc_);
+      const bool wantsList = answer.empty() || answer == "0";
       if (state_.persons.reviewChoice == 1) {
+        // The hint on the screen promises the list for an empty answer or "0".
+        if (listOffered && wantsList) return ChangePerson();
         data_.personName = answer;
         return Step::Review;
       }
-      if (answer.empty()) answer = "0";
-      if (answer != "0") {
+      if (!wantsList) {
         data_.personName = answer;
         return Step::BirthDate;
       }
@@ -243,14 +261,36 @@ class EntryForm {
         typedNameAllowed_ = true;
         continue;
       }
-      fromPersonsFile_ = true;
-      chosen_ = std::move(choice.record);
-      DrawFieldRow(pc_, NAME_ROW);
-      ShowLoaded(pc_, Chosen().nameText);
-      data_.personName = Chosen().nameText;
-      state_.persons.reviewChoice = 0;
+      TakeChosen(std::move(choice.record));
       return Step::BirthDate;
     }
+  }
+
+  // A record chosen in the list: its name on the name row, and a pass that shows the other
+  // fields up to the latitude from it.
+  void TakeChosen(PersonRecord record) {
+    fromPersonsFile_ = true;
+    chosen_ = std::move(record);
+    DrawFieldRow(pc_, NAME_ROW);
+    ShowLoaded(pc_, Chosen().nameText);
+    data_.personName = Chosen().nameText;
+    state_.persons.reviewChoice = 0;
+  }
+
+  // Review item 1 opening the persons list: a record chosen replaces the birth data and keeps the
+  // date of interest; leaving the list (or a file that cannot be read) keeps the old name.
+  Step ChangePerson() {
+    PersonChoice choice = ChoosePerson(state_, pc_);
+    if (choice.outcome != ListOutcome::Chosen) {
+      pc_.text.ResetActiveArea();
+      pc_.text.Clear();
+      DrawFieldRow(pc_, NAME_ROW);
+      ShowLoaded(pc_, data_.personName);
+      return Step::Review;
+    }
+    TakeChosen(std::move(choice.record));
+    reviewAfterLatitude_ = true;
+    return Step::BirthDate;
   }
 
   Step EnterBirthDate() {
@@ -430,6 +470,13 @@ class EntryForm {
   Step AfterLatitude() {
     if (!PassGoesOn()) return Step::Review;
     data_.houseSystemLetter = "P";
+    if (reviewAfterLatitude_) {
+      // The date of interest is kept; its row shows it again.
+      reviewAfterLatitude_ = false;
+      DrawFieldRow(pc_, INTEREST_DATE_ROW);
+      ShowLoaded(pc_, data_.interestDateText);
+      return Step::Review;
+    }
     return Step::InterestDate;
   }
 
@@ -470,7 +517,13 @@ class EntryForm {
       case 2: return Step::BirthDate;
       case 3: return Step::Time;
       case 4: pc_.Bell(); return Step::Review;
-      case 5: SavePerson(state_, pc_); return Step::Review;
+      case 5:
+        if (HasName(data_)) {
+          SavePerson(state_, pc_);
+        } else {
+          ShowNamelessNotice(pc_);
+        }
+        return Step::Review;
       case 6: return Step::Longitude;
       case 7: return Step::Latitude;
       case 8: return Step::InterestDate;
@@ -493,6 +546,7 @@ class EntryForm {
   PersonRecord chosen_;            // the record last chosen in the persons list
   bool fromPersonsFile_ = false;   // this pass shows the chosen record
   bool typedNameAllowed_ = false;  // the name is asked for on the keyboard
+  bool reviewAfterLatitude_ = false;  // the pass of a record chosen at review item 1
 };
 
 }  // namespace

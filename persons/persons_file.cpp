@@ -26,7 +26,15 @@ using persons_detail::Text;
 namespace {
 
 constexpr int PAGE_LINES = 20;
+// The PC's list held 20 records; past them the pages go by without a stop when the default
+// record is taken.
+constexpr std::size_t LIST_CAPACITY = 20;
 constexpr float ALWAYS_ASK = -99;
+
+// A record number as FormatPrintNumber shows it, a blank, the digits and a blank, without its
+// exact float formatting: the numbers of a large file's pages add up.
+static_assert(PERSONS_FILE_LIMIT < 10'000'000, "record numbers past seven digits are printed with an exponent");
+std::string ListNumber(std::size_t number) { return " " + std::to_string(number) + " "; }
 
 // One record; false when the file ended inside it.
 bool ReadRecord(TextReader& in, PersonRecord& record) {
@@ -159,9 +167,12 @@ PersonChoice ChoosePerson(const ProgramState& state, VirtualPc& pc) {
 
   float defaultRecord = state.settingsTable[DEFAULT_PERSON_RECORD];
   // The default record is taken only when the file holds it; otherwise the list waits. Taken by
-  // itself, it lets the pages go by without stopping.
+  // itself, it lets the pages of a file larger than the PC's list go by without stopping. After
+  // review choices 9 (start over) and 1 (the name) the list always waits.
+  const int16_t reviewChoice = state.persons.reviewChoice;
   const bool takeDefault =
-      defaultRecord != ALWAYS_ASK && state.persons.reviewChoice != 9 && NamesRecord(records.size(), defaultRecord);
+      defaultRecord != ALWAYS_ASK && reviewChoice != 9 && reviewChoice != 1 && NamesRecord(records.size(), defaultRecord);
+  const bool pagesGoBy = takeDefault && records.size() > LIST_CAPACITY;
   for (;;) {
     // The list, 20 names a page.
     ShowListHeading(pc);
@@ -171,14 +182,14 @@ PersonChoice ChoosePerson(const ProgramState& state, VirtualPc& pc) {
     for (std::size_t i = 1; i <= records.size(); ++i) {
       ++lineCounter;
       const PersonRecord& record = records[i - 1];
-      Text(pc, FormatPrintNumber(static_cast<float>(i)));
+      Text(pc, ListNumber(i));
       Tab(pc, 7);
       Text(pc, ScreenText(record.nameText));
       Tab(pc, 30);
       Line(pc, record.dateText);
       if (lineCounter == PAGE_LINES) {
         lineCounter = 0;
-        if (takeDefault) {
+        if (pagesGoBy) {
           pc.text.Clear();
           ShowListHeading(pc);
           continue;

@@ -42,9 +42,10 @@ struct PersonChoice {
 
 // Reads the persons file (as ReadPersonsFile), shows the file's error screen when it cannot be
 // read and once for each damaged record, then lists the names 20 lines a page for the user to
-// pick one. The record number defaultPersonRecord (settingsTable) is taken without asking, the
-// pages going by without a wait, unless reviewChoice is 9 or the file holds no such record. Lets
-// only CtrlBreak escape.
+// pick one. The record number defaultPersonRecord (settingsTable) is taken without asking the
+// last prompt, unless reviewChoice is 9 or 1 or the file holds no such record; the page prompts
+// still wait when the file holds up to 20 records, and the pages of a larger file go by without
+// a wait. Lets only CtrlBreak escape.
 PersonChoice ChoosePerson(const ProgramState& state, VirtualPc& pc);
 
 // Appends the current natal data as one record, in the file's encoding (UTF-8 for a new file),

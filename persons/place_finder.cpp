@@ -38,6 +38,8 @@ const uint8_t BODY = WindowKit::WindowAttribute(WHITE, BLUE);
 const uint8_t HEAD = WindowKit::WindowAttribute(YELLOW, BLUE);
 const uint8_t NOTE = WindowKit::WindowAttribute(LIGHT_CYAN, BLUE);
 
+// The atlas's source, named as its licence asks, at the right of the heading row.
+constexpr std::string_view SOURCE_NOTICE = "Places: GeoNames, CC BY 4.0";
 constexpr std::string_view QUERY_HELP = "Type part of the name of the birthplace, then <ENTER>.";
 constexpr std::string_view BACK_HELP = "<ENTER> alone or <ESC> goes back and changes nothing.";
 constexpr std::string_view CHOICE_HELP = "A number chooses, M shows more, other text finds again; then <ENTER>.";
@@ -121,6 +123,9 @@ class PlaceFinder {
     pc_.windows.CloseWindow(0);
     pc_.windows.OpenWindow(TOP, LEFT, HEIGHT, WIDTH, BODY, FRAME, SHADOW, 0);
     Put(HEAD_ROW, FIRST_COLUMN, "ATLAS: FIND THE BIRTHPLACE", HEAD);
+#ifndef __EMSCRIPTEN__
+    Put(HEAD_ROW, FIRST_COLUMN + TEXT_WIDTH - static_cast<int>(SOURCE_NOTICE.size()), SOURCE_NOTICE, NOTE);
+#endif
   }
 
 #ifndef __EMSCRIPTEN__

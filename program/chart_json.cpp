@@ -17,6 +17,7 @@
 #include "compute/placement.h"
 #include "ground/blanks.h"
 #include "ground/number_format.h"
+#include "reports/chart_texts.h"
 #include "reports/reports.h"
 #include "wheels/aspect_list.h"
 
@@ -130,40 +131,115 @@ Json TransitList(const std::vector<TransitListDay>& days) {
   return list;
 }
 
+Json BirthDataObject(const BirthData& birth) {
+  // The numbers as the report's header prints them.
+  std::string longitude = FormatFixed("###.##", birth.geoLongitude);
+  if (!longitude.empty() && longitude.front() == '%') longitude.erase(0, 1);
+  return {{"name", birth.personName},
+          {"birth_date", birth.birthDateText},
+          {"day", birth.birthDay},
+          {"month", birth.birthMonth},
+          {"year", birth.birthYear},
+          {"birth_time", Single(birth.birthTime)},
+          {"am_pm", birth.birthAmPm},
+          {"time_zone", Single(birth.timeZone)},
+          {"longitude", Single(birth.geoLongitude)},
+          {"longitude_entry", birth.longitudeEntry},
+          {"longitude_side", birth.geoLongitudeSide},
+          {"latitude", Single(birth.geoLatitude)},
+          {"latitude_entry", birth.latitudeEntry},
+          {"latitude_side", birth.geoLatitudeSide},
+          {"date_of_interest", birth.interestDateText},
+          {"printed",
+           {{"birth_time", FormatFixed("##.##", birth.birthTime)},
+            {"latitude", FormatFixed("###.##", birth.geoLatitude)},
+            {"longitude", longitude}}}};
+}
+
+Json PairAspects(const Chart& first, const Chart& second) {
+  Json aspects = Json::array();
+  for (const PairAspect& a : ListPairAspects(first, second)) {
+    aspects.push_back({{"first", BODY_NAMES[static_cast<std::size_t>(a.first)]},
+                       {"aspect", TrimBlanks(AspectName(a.aspect))},
+                       {"second", BODY_NAMES[static_cast<std::size_t>(a.second)]},
+                       {"orb", a.orbText},
+                       {"orb_degrees", Number(a.orb)},
+                       {"exact", a.exact},
+                       {"printed", PairAspectLineText(a)}});
+  }
+  return aspects;
+}
+
+Json ClockObject(double julianDate, double zoneHours) {
+  const ClockTime clock = ClockTimeAt(julianDate, zoneHours);
+  return {{"date", ClockDateText(clock.date)},
+          {"day", clock.date.day},
+          {"month", clock.date.month},
+          {"year", clock.date.year},
+          {"hour", clock.hour},
+          {"minute", clock.minute},
+          {"second", clock.second},
+          {"printed", ClockTimeText(clock)}};
+}
+
+Json ReturnObject(const ReturnJson& r) {
+  const double instant = JulianDateOf(r.chart);
+  Json place = {{"name", r.where.name},
+                {"longitude", Single(r.where.place.geoLongitude)},
+                {"latitude", Single(r.where.place.geoLatitude)}};
+  Json object;
+  if (r.year != 0) object["year"] = r.year;
+  object["julian_date"] = Number(instant);
+  object["universal_time"] = ClockObject(instant, 0);
+  object["local_time"] = ClockObject(instant, r.where.zoneHours);
+  object["time_zone"] = Number(r.where.zoneHours);
+  object["time_zone_from_atlas"] = r.where.zoneFromAtlas;
+  object["place"] = std::move(place);
+  object["chart"] = ChartObject(r.chart, JulianDayToDateText(r.chart.julianDayNumber));
+  return object;
+}
+
+// The members of the further charts, each when it was asked for.
+void AddFurtherCharts(Json& json, const BirthData& birth, const Chart& natal, const FurtherChartsJson& further) {
+  if (further.synastry) {
+    const SynastryJson& s = *further.synastry;
+    json["synastry"] = {{"person", BirthDataObject(s.person)},
+                        {"natal", ChartObject(s.chart, s.person.birthDateText)},
+                        {"aspects", PairAspects(natal, s.chart)},
+                        {"wheel_aspects", WheelAspects(1.0, ListDualWheelAspects(natal, s.chart, 1.0))}};
+  }
+  if (further.progressed) {
+    const ProgressedChart& p = *further.progressed;
+    const double instant = JulianDateOf(p.chart);
+    json["progressed"] = {{"date_of_interest", birth.interestDateText},
+                          {"age_years", Number(p.ageYears)},
+                          {"julian_date", Number(instant)},
+                          {"universal_time", ClockObject(instant, 0)},
+                          {"solar_arc", Number(p.solarArc)},
+                          {"chart", ChartObject(p.chart, JulianDayToDateText(p.chart.julianDayNumber))},
+                          {"aspects", PairAspects(p.chart, natal)},
+                          {"wheel_aspects", WheelAspects(1.0, ListDualWheelAspects(natal, p.chart, 1.0))}};
+  }
+  if (further.solarReturn) json["solar_return"] = ReturnObject(*further.solarReturn);
+  if (further.lunarReturn) json["lunar_return"] = ReturnObject(*further.lunarReturn);
+}
+
 }  // namespace
 
 std::string ChartJson(const ProgramState& state, InterpretationTexts& texts) {
+  return ChartJson(state, texts, FurtherChartsJson{});
+}
+
+std::string ChartJson(const ProgramState& state, InterpretationTexts& texts, const FurtherChartsJson& further) {
   const BirthData& birth = state.birthData;
   const BirthInstant instant = BirthInstantOf(birth);
   const Chart natal = ComputeChart(instant, BirthJulianDay(birth));
   const Chart transit = ComputeChart(instant, InterestJulianDay(birth));
   const double wheelOrb = static_cast<double>(state.settingsTable[WHEEL_ASPECT_ORB]);
 
-  // The numbers as the report's header prints them.
-  std::string longitude = FormatFixed("###.##", birth.geoLongitude);
-  if (!longitude.empty() && longitude.front() == '%') longitude.erase(0, 1);
-
   Json json;
   json["format_version"] = CHART_JSON_FORMAT_VERSION;
-  json["birth_data"] = {{"name", birth.personName},
-                        {"birth_date", birth.birthDateText},
-                        {"day", birth.birthDay},
-                        {"month", birth.birthMonth},
-                        {"year", birth.birthYear},
-                        {"birth_time", Single(birth.birthTime)},
-                        {"am_pm", birth.birthAmPm},
-                        {"time_zone", Single(birth.timeZone)},
-                        {"longitude", Single(birth.geoLongitude)},
-                        {"longitude_entry", birth.longitudeEntry},
-                        {"longitude_side", birth.geoLongitudeSide},
-                        {"latitude", Single(birth.geoLatitude)},
-                        {"latitude_entry", birth.latitudeEntry},
-                        {"latitude_side", birth.geoLatitudeSide},
-                        {"date_of_interest", birth.interestDateText},
-                        {"printed",
-                         {{"birth_time", FormatFixed("##.##", birth.birthTime)},
-                          {"latitude", FormatFixed("###.##", birth.geoLatitude)},
-                          {"longitude", longitude}}}};
+  json["birth_data"] = BirthDataObject(birth);
   json["greenwich_time"] = {{"time", Single(birth.gmtTime)},
                             {"day_word", birth.gmtAmPm},
                             {"printed", FormatFixed("##.##", birth.gmtTime)}};
@@ -174,11 +250,17 @@ std::string ChartJson(const ProgramState& state, InterpretationTexts& texts) {
                            {"transit", WheelAspects(wheelOrb, ListWheelAspects(transit, wheelOrb))},
                            {"dual", WheelAspects(1.0, ListDualWheelAspects(natal, transit, 1.0))}};
   json["transit_list"] = TransitList(ListTransitDays(instant, natal, transit, ReportTransitDays(state), TransitListOptionsOf(state), texts));
+  AddFurtherCharts(json, birth, natal, further);
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 bool WriteChartJson(const std::string& path, const ProgramState& state, InterpretationTexts& texts, std::string& error) {
-  const std::string text = ChartJson(state, texts);
+  return WriteChartJson(path, state, texts, FurtherChartsJson{}, error);
+}
+
+bool WriteChartJson(const std::string& path, const ProgramState& state, InterpretationTexts& texts,
+                    const FurtherChartsJson& further, std::string& error) {
+  const std::string text = ChartJson(state, texts, further);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     error = "cannot create " + path + ": " + std::strerror(errno);

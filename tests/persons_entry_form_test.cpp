@@ -381,6 +381,103 @@ TEST_F(EntryFormTest, StartOverShowsTheListHintAndTheListWaits) {
   EXPECT_EQ(Row(t_->pc, 2), "Choose the number of the name you want to view:");  // waiting in the list
 }
 
+const char* const LIST_EXIT_PROMPT = "Enter the number of the name you want to view OR hit <ENTER> to exit.";
+const char* const UNCHECKED_NOTE = "NOT checked for typing errors";
+
+// Review item 1 after a person taken from the file: the name's help offers the list, and Enter or
+// "0" opens it, waiting for the answer.
+struct NameListCase {
+  const char* name;
+  const char* keys;  // after the review menu's "1", before the last review's Enter
+  const char* personName;
+  const char* birthDate;
+  bool listWaited;
+  bool warned;  // the last review menu warns about unchecked data
+};
+
+TEST_F(EntryFormTest, ReviewNameOpensTheListWhenItsHelpOffersIt) {
+  const NameListCase cases[] = {
+      {"Enter, then a record", "\n2\n", "KENJI NAKAMURA", "03 NOV 1975", true, true},
+      {"0, then a record", "0\n2\n", "KENJI NAKAMURA", "03 NOV 1975", true, true},
+      {"Enter, then leaving the list", "\n\n", "ELENA VARGAS", "14 JUL 1972", true, false},
+      {"Enter, then a number outside the list", "\n7\n\n", "ELENA VARGAS", "14 JUL 1972", true, false},
+      {"a typed name", "JANE DOE\n", "JANE DOE", "14 JUL 1972", false, false},
+  };
+  for (const NameListCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WritePersons(RecordLine(ELENA) + RecordLine(KENJI));
+    Run(std::string("15 AUG 2001\n1") + c.keys + "\n");
+    EXPECT_EQ(Data().personName, c.personName);
+    EXPECT_EQ(Data().birthDateText, c.birthDate);
+    EXPECT_EQ(Data().interestDateText, "15 AUG 2001");
+    EXPECT_EQ(ScreensShowing(LIST_EXIT_PROMPT) > 0, c.listWaited);
+    EXPECT_EQ(ScreenHas(t_->fe.TextScreens().back(), UNCHECKED_NOTE), c.warned);
+    EXPECT_EQ(Row(t_->pc, 1), std::string("*1*  NAME:                ? ") + c.personName);
+  }
+}
+
+TEST_F(EntryFormTest, ReviewNameChoosesAnotherPersonAndKeepsTheDateOfInterest) {
+  WritePersons(RecordLine(ELENA) + RecordLine(KENJI));
+  RunUntilWait("15 AUG 2001\n1\n2\n");  // stops at the review menu
+  const BirthData& b = Data();
+  EXPECT_EQ(b.personName, "KENJI NAKAMURA");
+  EXPECT_EQ(b.birthDateText, "03 NOV 1975");
+  EXPECT_EQ(b.birthMonth, 11);
+  EXPECT_EQ(b.birthTime, 10.05f);
+  EXPECT_EQ(b.amPmLetter, "A");
+  EXPECT_EQ(b.timeZone, -9.0f);
+  EXPECT_NEAR(b.gmtTime, 1.05, 1e-4);  // 10:05 A.M. in Tokyo
+  EXPECT_EQ(b.gmtAmPm, "AM");
+  EXPECT_EQ(b.longitudeEntry, "-139.46");
+  EXPECT_EQ(b.geoLongitudeSide, "EAST");
+  EXPECT_EQ(b.latitudeEntry, "35.41");
+  EXPECT_EQ(b.geoLatitudeSide, "NORTH");
+  EXPECT_EQ(b.interestDateText, "15 AUG 2001");
+  EXPECT_EQ(b.interestDay, 15);
+  EXPECT_EQ(b.interestMonth, 8);
+  EXPECT_EQ(b.interestYear, 2001);
+  const char* rows[] = {
+      "*1*  NAME:                ? KENJI NAKAMURA", "*2*  DATE: DD MON YEAR=   ? 03 NOV 1975",
+      "*3*  TIME: HH.MM=         ? 10.05",          "     A.M. (A) OR P.M. (P) ? A",
+      "     TIME ZONE (IN HOURS) ?-9",              "*6*  LONGITUDE: DDD.MM=   ? -139.46",
+      "*7*  LATITUDE: DD.MM=     ? 35.41",          "*8*  DATE: DD MON YEAR=   ? 15 AUG 2001",
+  };
+  for (int r = 1; r <= 8; ++r) EXPECT_EQ(Row(t_->pc, r), rows[r - 1]) << r;
+  EXPECT_EQ(Row(t_->pc, 12).rfind("DETAIL: Type the number", 0), 0u);
+  EXPECT_EQ(Row(t_->pc, 24), "NAMES.FIL file and it was NOT checked for typing errors.");
+}
+
+// Review item 5 refuses a person without a name, says so and comes back to the review menu.
+struct NamelessCase {
+  const char* name;
+  std::string persons;  // empty: no persons file
+  std::string keys;     // up to the review menu's "5"
+};
+
+TEST_F(EntryFormTest, APersonWithoutANameIsNotSaved) {
+  const NamelessCase cases[] = {
+      {"name emptied at review item 1", "", TYPED_PASS + "1\n5"},
+      {"a nameless record of the file", RecordLine(",14 JUL 1972,3.2,P,3,58.27,-34.36"), "\n5"},
+  };
+  for (const NamelessCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(PersonsPath());
+    if (!c.persons.empty()) WritePersons(c.persons);
+    RunUntilWait(c.keys);  // stops at the notice's wait
+    EXPECT_EQ(Row(t_->pc, 12), "DETAIL: A person without a name is not saved.");
+    EXPECT_EQ(t_->pc.text.CellAt(12, 9).attribute, MakeAttribute(28, 0));
+    EXPECT_EQ(Row(t_->pc, 14), "Press any key  when you are ready to continue.");
+    Run(c.keys + " \n");  // a key, then Enter at the review menu
+    EXPECT_EQ(Data().personName, "");
+    EXPECT_TRUE(ScreenHas(t_->fe.TextScreens().back(), REVIEW_LAST_CHOICE));
+    if (c.persons.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(PersonsPath()));
+    } else {
+      EXPECT_EQ(ReadPersons(), c.persons);
+    }
+  }
+}
+
 TEST_F(EntryFormTest, LoadedDateWithoutMonthLettersIsTypedInstead) {
   WritePersons(RecordLine("OLD STYLE,9.26.1936,2.45,P,5,74.00,40.43"));
   Run("26 SEP 1936\n\n\n");

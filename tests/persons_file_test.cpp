@@ -238,15 +238,35 @@ TEST_F(PersonsList, AnAnswerOnTheFirstPageChooses) {
   EXPECT_EQ(Asked(EXIT_PROMPT), 0);
 }
 
+// The default record: files of up to 20 records stop at their page prompt as the PC's list did;
+// the pages of a larger file go by without a wait.
+struct DefaultPagesCase {
+  int records;
+  int defaultRecord;
+  const char* keys;
+  int chosen;
+  int pagesAsked;
+};
+
 TEST_F(PersonsList, TheDefaultIsTakenWithoutStoppingAtThePages) {
-  for (int records : {19, 20, 25, 61}) {
-    for (int chosen : {1, records}) {
-      SCOPED_TRACE(std::to_string(records) + " records, default " + std::to_string(chosen));
-      WritePersons(NumberedRecords(records));
-      Choose("", static_cast<float>(chosen));
-      EXPECT_EQ(ChosenName(), "PERSON " + std::to_string(chosen));
-      EXPECT_TRUE(t_->fe.TextScreens().empty());  // nothing waited for a key
-    }
+  const DefaultPagesCase cases[] = {
+      {19, 1, "", 1, 0},         {19, 19, "", 19, 0},
+      {20, 1, "\n", 1, 1},       {20, 20, "\n", 20, 1},
+      {20, 1, "7\n", 7, 1},      // an answer at the page prompt is taken
+      {20, 1, "0\n\n", 1, 2},    // refused: the list again, and its page prompt waits again
+      {21, 1, "", 1, 0},         {21, 21, "", 21, 0},
+      {25, 1, "", 1, 0},         {25, 25, "", 25, 0},
+      {61, 1, "", 1, 0},         {61, 61, "", 61, 0},
+  };
+  for (const DefaultPagesCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records) + " records, default " + std::to_string(c.defaultRecord) + ", keys " +
+                 c.keys);
+    WritePersons(NumberedRecords(c.records));
+    Choose(c.keys, static_cast<float>(c.defaultRecord));
+    EXPECT_EQ(ChosenName(), "PERSON " + std::to_string(c.chosen));
+    EXPECT_EQ(Asked(MORE_PROMPT), c.pagesAsked);
+    EXPECT_EQ(ScreensShowing(MORE_PROMPT), static_cast<int>(t_->fe.TextScreens().size()));  // no other wait
+    EXPECT_EQ(Asked(EXIT_PROMPT), 0);
   }
   // Start over (review choice 9): the pages wait again.
   WritePersons(NumberedRecords(25));
@@ -265,8 +285,9 @@ struct DefaultCase {
 TEST_F(PersonsList, DefaultRecord) {
   const DefaultCase cases[] = {
       {1, 0, "", 1},       // taken without waiting
-      {2, 3, "", 2},       // any review choice but 9
+      {2, 3, "", 2},       // any review choice but 9 and 1
       {1, 9, "3\n", 3},    // start over: the list waits
+      {1, 1, "2\n", 2},    // the name from the review menu: the list waits
       {-99, 0, "2\n", 2},  // always ask
       {5, 0, "2\n", 2},    // more than the file holds: the list waits instead of repeating itself
       {0, 0, "\n", 0},

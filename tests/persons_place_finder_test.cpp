@@ -181,6 +181,9 @@ TEST_F(PlaceFinderTest, LongAnswerStaysInTheWindow) {
     EXPECT_EQ(ScreenRow(*list, row).substr(2, 3), "║") << row;
     EXPECT_TRUE(ScreenRow(*list, row).ends_with("║")) << row;
   }
+  // The heading row names the atlas's source at its right, inside the frame.
+  EXPECT_TRUE(ScreenRow(*list, 3).substr(2).starts_with("║ ATLAS: FIND THE BIRTHPLACE ")) << ScreenRow(*list, 3);
+  EXPECT_TRUE(ScreenRow(*list, 3).ends_with(" Places: GeoNames, CC BY 4.0 ║")) << ScreenRow(*list, 3);
   EXPECT_TRUE(ScreenRow(*list, 22).starts_with("  ╚═")) << ScreenRow(*list, 22);
   EXPECT_TRUE(ScreenRow(*list, 22).ends_with("═╝")) << ScreenRow(*list, 22);
   EXPECT_EQ(ScreenRow(*list, 23), "Hit");  // the form's hint row beneath the shadow, as before

@@ -222,6 +222,31 @@ TEST(TerminalFrontEnd, SmallTerminalGetsAMessageUntilEnlarged) {
   EXPECT_EQ(run.Wait(), 5) << run.output;
 }
 
+// Without SDL_VIDEODRIVER a display that cannot be reached refuses the window instead of SDL
+// falling back to a driver that shows nothing; a driver named there is used as it is.
+TEST(WindowFrontEnd, OpensOnlyOnADisplayUnlessADriverIsNamed) {
+  struct Case {
+    const char* videoDriver;  // nullptr: not set
+    bool opens;
+  };
+  const Case cases[] = {{nullptr, false}, {"", false}, {"offscreen", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.videoDriver ? c.videoDriver : "(not set)");
+    setenv("DISPLAY", ":999", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    if (c.videoDriver) setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    std::string error;
+    std::unique_ptr<FrontEnd> fe = MakeWindowFrontEnd(error);
+    EXPECT_EQ(fe != nullptr, c.opens) << error;
+    if (!c.opens) {
+      EXPECT_TRUE(error.starts_with("cannot open a window: ")) << error;
+      EXPECT_NE(error.find("DISPLAY=:999"), std::string::npos) << error;
+    }
+  }
+  unsetenv("SDL_VIDEODRIVER");
+}
+
 TEST(WindowFrontEnd, RunsWithTheDummyVideoDriver) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string error;

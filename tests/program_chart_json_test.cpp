@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart.h"
+#include "chart/moved_charts.h"
 #include "persons/entry_form.h"
 #include "persons/form_checks.h"
 #include "program/chart_json.h"
@@ -306,6 +308,81 @@ TEST(ChartJson, ValuesAreThoseOfTheGoldenFiles) {
     // The patch from the golden file to the JSON written (empty when only the order differs).
     EXPECT_TRUE(written == expected) << ordered::diff(expected, written).dump().substr(0, 2000);
   }
+}
+
+}  // namespace
+}  // namespace miradone
+
+namespace miradone {
+namespace {
+
+// The members of the further charts: each a chart that holds together, the rest of the file
+// as without them.
+TEST(ChartJson, FurtherChartsAreAddedMembers) {
+  ProgramState state;
+  InitializeState(state);
+  const std::optional<BirthData> birth = BirthDataOfRecord(
+      {"ELENA VARGAS", "14 JUL 1972", "3.2", "P", "3", "58.27", "-34.36"}, *CheckDateAnswer("18 MAR 2024"));
+  ASSERT_TRUE(birth.has_value());
+  state.birthData = *birth;
+  const BirthInstant instant = BirthInstantOf(*birth);
+  const Chart natal = ComputeChart(instant, BirthJulianDay(*birth));
+
+  FurtherChartsJson further;
+  further.synastry = SynastryJson{*birth, natal};
+  further.progressed = ComputeProgressedChart(instant, natal, InterestJulianDay(*birth));
+  const ReturnPlace home{"", instant, 3, false};
+  further.solarReturn = ReturnJson{*ComputeSolarReturn(instant, natal, 14, 7, 2024), home, 2024};
+  further.lunarReturn = ReturnJson{*ComputeLunarReturn(instant, natal, InterestJulianDay(*birth) - 0.5), home, 0};
+
+  InterpretationTexts texts;
+  json plain = json::parse(ChartJson(state, texts));
+  json more = json::parse(ChartJson(state, texts, further));
+  EXPECT_EQ(more.at("format_version"), 1);
+  for (const char* member : {"synastry", "progressed", "solar_return", "lunar_return"}) {
+    ASSERT_TRUE(more.contains(member)) << member;
+    EXPECT_FALSE(plain.contains(member)) << member;
+  }
+
+  const json& synastry = more.at("synastry");
+  EXPECT_EQ(synastry.at("person").at("name"), "ELENA VARGAS");
+  ExpectConsistentChart(synastry.at("natal"));
+  int own = 0;
+  for (const json& a : synastry.at("aspects")) {
+    if (a.at("first") != a.at("second")) continue;
+    ++own;
+    EXPECT_EQ(a.at("aspect"), "Conjunct");
+    EXPECT_EQ(a.at("orb"), "0.0");
+    EXPECT_TRUE(a.at("exact").get<bool>());
+  }
+  EXPECT_EQ(own, BODY_COUNT);
+  EXPECT_EQ(synastry.at("wheel_aspects").at("orb"), 1);
+
+  const json& progressed = more.at("progressed");
+  ExpectConsistentChart(progressed.at("chart"));
+  EXPECT_DOUBLE_EQ(progressed.at("julian_date").get<double>(), progressed.at("chart").at("julian_date").get<double>());
+  EXPECT_NEAR(progressed.at("age_years").get<double>(), 51.68, 0.01);
+
+  for (const char* member : {"solar_return", "lunar_return"}) {
+    SCOPED_TRACE(member);
+    const json& r = more.at(member);
+    ExpectConsistentChart(r.at("chart"));
+    const bool solar = std::string(member) == "solar_return";
+    const json& body = r.at("chart").at("bodies")[solar ? 0 : 1];  // the report's order: Sun, Moon
+    const json& natalBody = more.at("natal").at("bodies")[solar ? 0 : 1];
+    EXPECT_NEAR(body.at("longitude").get<double>(), natalBody.at("longitude").get<double>(), 1e-6);
+    // The local clock is the Universal time less the zone's three hours.
+    const json& ut = r.at("universal_time");
+    const json& local = r.at("local_time");
+    EXPECT_EQ((ut.at("hour").get<int>() - local.at("hour").get<int>() + 24) % 24, 3);
+    EXPECT_EQ(r.at("time_zone"), 3);
+    EXPECT_FALSE(r.at("time_zone_from_atlas").get<bool>());
+  }
+  EXPECT_EQ(more.at("solar_return").at("year"), 2024);
+  EXPECT_FALSE(more.at("lunar_return").contains("year"));
+
+  for (const char* member : {"synastry", "progressed", "solar_return", "lunar_return"}) more.erase(member);
+  EXPECT_EQ(more, plain);
 }
 
 }  // namespace

@@ -47,6 +47,37 @@ void InnerPass(double centuriesSince2000, Longitudes& longitude) {
   }
 }
 
+// One inner planet (MERCURY .. MARS), as InnerPass computes it.
+double InnerLongitude(int k, double centuriesSince2000) {
+  const EarthVector earth = SolveOrbitVector(InnerPlanetElements(EARTH_ROW, centuriesSince2000));
+  const EarthVector body = SolveOrbitVector(InnerPlanetElements(k, centuriesSince2000));
+  return Normalize360(GeocentricLongitude(body, earth));
+}
+
+// One outer planet (JUPITER .. PLUTO), as OuterPass computes it.
+double OuterLongitude(int k, double t, double julianDayNumber) {
+  const PerturbationTrig trig = PreparePerturbations(t);
+  const EarthVector earth = SolveOrbitVector(OuterPlanetElements(EARTH_ROW, trig));
+  if (k == PLUTO) {
+    const PlutoPosition p = PlutoSeries(t);
+    const double pluto = GeocentricLongitude(HeliocentricPosition{p.l, p.b, p.r * ASTRONOMICAL_UNIT_KM}, earth);
+    return Normalize360(pluto + PlutoPrecession(julianDayNumber));
+  }
+  double correction = 0;
+  const EarthVector body = SolveOrbitVector(OuterPlanetElements(k, trig, &correction));
+  double v = GeocentricLongitude(body, earth);
+  if (k == URANUS || k == NEPTUNE) v = v + correction;
+  return Normalize360(v);
+}
+
+// One body at t (centuries from J1900) and t2000 (from J2000).
+double BodyLongitude(int body, double jdn, double t, double t2000) {
+  if (body == SUN) return Normalize360(ComputeSun(t));
+  if (body == MOON) return Normalize360(ComputeMoon(t));
+  if (body >= MERCURY && body <= MARS) return InnerLongitude(body, t2000);
+  return OuterLongitude(body, t, jdn);
+}
+
 void OuterPass(double t, double julianDayNumber, Longitudes& longitude) {
   const PerturbationTrig trig = PreparePerturbations(t);
   const EarthVector earth = SolveOrbitVector(OuterPlanetElements(EARTH_ROW, trig));
@@ -62,6 +93,14 @@ void OuterPass(double t, double julianDayNumber, Longitudes& longitude) {
   longitude[PLUTO] = Normalize360(pluto + PlutoPrecession(julianDayNumber));
 }
 }  // namespace
+
+double ComputeBodyLongitude(int body, double jdn, double dayFraction, double t) {
+  return BodyLongitude(body, jdn, t, CenturiesSince2000(jdn, dayFraction));
+}
+
+double ComputeBodyLongitudeNextDay(int body, double jdn, double dayFraction, double t) {
+  return BodyLongitude(body, jdn, t + ONE_DAY, CenturiesSince2000(jdn, dayFraction) + ONE_DAY);
+}
 
 void ComputeBodyPositions(double jdn, double dayFraction, double t, Chart& chart) {
   const double t2000 = CenturiesSince2000(jdn, dayFraction);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -28,6 +29,28 @@ bool IsBreakEvent(const SDL_Event& event) {
   if (event.type != SDL_KEYDOWN || !(event.key.keysym.mod & KMOD_CTRL)) return false;
   SDL_Keycode sym = event.key.keysym.sym;
   return sym == SDLK_c || sym == SDLK_PAUSE || sym == SDLK_SCROLLLOCK || sym == SDLK_CANCEL;
+}
+
+// SDL's video drivers that show a display, in SDL's order, separated by commas: all but those
+// that draw into memory only.
+std::string DisplayDrivers() {
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    list += (list.empty() ? "" : ",") + name;
+  }
+  return list;
+}
+
+// The display settings, for a window that cannot be opened.
+std::string DisplayNote() {
+  std::string note;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = getenv(variable);
+    if (value != nullptr && *value != '\0') note += std::string(note.empty() ? "" : ", ") + variable + "=" + value;
+  }
+  return " (" + (note.empty() ? std::string("neither DISPLAY nor WAYLAND_DISPLAY is set") : note) + ")";
 }
 
 // Where the screen image goes in a window of the given size: its size and the offset of its
@@ -109,8 +132,22 @@ bool WindowFrontEnd::Start(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface is drawn directly and updated only where it changed; no GL context.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+  // Unless SDL_VIDEODRIVER names one, only drivers that show a display are tried: SDL would
+  // otherwise fall back to its off-screen driver and run on invisibly.
+  const char* named = getenv("SDL_VIDEODRIVER");
+  if (named == nullptr || *named == '\0') {
+    const std::string drivers = DisplayDrivers();
+    if (drivers.empty()) {
+      error = "cannot open a window: this SDL has no video driver for a display";
+      return false;
+    }
+    // Over an empty SDL_VIDEODRIVER too, which SDL would take as "any driver".
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  }
+  const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!started) {
+    error = std::string("cannot open a window: ") + SDL_GetError() + DisplayNote();
     return false;
   }
   // The first window takes most of the desktop: 4:3 within nine tenths of it (whole steps of
