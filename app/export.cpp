@@ -1,8 +1,14 @@
 #include "app/export.h"
 #include "app/export_charts.h"
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -19,6 +25,7 @@
 #include "persons/entry_form.h"
 #include "persons/form_checks.h"
 #include "persons/persons_file.h"
+#include "persons/record_selection.h"
 #include "platform/clock.h"
 #include "platform/psf_font.h"
 #include "platform/screen_image.h"
@@ -70,15 +77,109 @@ bool SaveWheel(VirtualPc& pc, const GraphicsRecording* recording, const std::fil
   return recording == nullptr || WriteSvg(svg.string(), *recording, error);
 }
 
+// What the command line asks for.
+struct ExportRequest {
+  std::vector<int> persons;  // record numbers; empty with --all or typed birth data
+  bool all = false;
+  bool batch = false;  // DIR/N/ per person: --all, or --person with a list or a range
+  DateAnswer interest;
+  std::filesystem::path out;
+  bool svg = false, json = false;
+};
+
+// Writes one person's files into `out` (created when missing) and prints their names; returns
+// why it stopped, or nothing. Each person gets a virtual PC and a program state of its own, as
+// a run of the program does; the fonts and the interpretation texts are shared.
+std::optional<std::string> ExportPerson(const ExportRequest& request, const BirthData& birth,
+                                        const FurtherChartsJson& further, const PcFonts& fonts,
+                                        InterpretationTexts& texts, const std::filesystem::path& out) {
+  // Nothing here waits for a key; a wait would be answered as Ctrl-Break.
+  ScriptedFrontEnd fe;
+  FixedClock clock;
+  NoPrinter printer;
+  VirtualPc pc(fe, clock, printer);
+  pc.graphics.SetFonts(&fonts.font8, &fonts.font16);
+  ProgramState state;
+  InitializeState(state);
+  state.persons.personsSampleFallback = true;  // as in the interactive program
+  state.birthData = birth;
+
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (!std::filesystem::is_directory(out)) return "cannot create the directory " + out.string();
+
+  ComputeNatalChart(state);
+  ComputeTransitChart(state, TransitStep::FromInterestDate);
+
+  // The wheels as the menu shows them; a name the wheel would ask for is left empty.
+  GraphicsRecording recording;
+  GraphicsRecording* record = request.svg ? &recording : nullptr;
+  pc.graphics.SetRecording(record);
+  const BirthData& b = state.birthData;
+  WheelOptions natal = NatalWheelOptions(state);
+  if (b.personName.empty() || CharacterCount(b.personName) > WHEEL_NAME_LIMIT) natal.name.clear();
+  WheelOptions transit = TransitWheelOptions(state);
+  transit.name = TRANSIT_WHEEL_NAME;
+  std::string error;
+  pc.ShowGraphicsScreen();
+  DrawChartWheel(pc, b, state.natalChart, natal);
+  if (!SaveWheel(pc, record, out / "natal.png", out / "natal.svg", error)) return error;
+  DrawChartWheel(pc, b, state.transitChart, transit);
+  if (!SaveWheel(pc, record, out / "transit.png", out / "transit.svg", error)) return error;
+  DrawDualWheel(pc, state.natalChart, state.transitChart, TransitDualWheelOptions(state));
+  if (!SaveWheel(pc, record, out / "dual.png", out / "dual.svg", error)) return error;
+  std::vector<std::string> furtherFiles;
+  if (!WriteExportCharts(pc, record, state, further, out, furtherFiles, error)) return error;
+  pc.graphics.SetRecording(nullptr);
+
+  // The report of menu item 4 to report.txt; its transit list moves the transit date on.
+  const std::string reportPath = (out / "report.txt").string();
+  state.reports.reportTarget = ReportTarget::Disk;
+  state.reports.reportFileName = reportPath;
+  if (!pc.channels.Open(REPORT_CHANNEL, reportPath, ChannelMode::Output))
+    return "cannot create " + reportPath + ": " + pc.channels.LastError();
+  WriteCompleteReport(state, pc, texts);
+  bool good = pc.channels.Good(REPORT_CHANNEL);
+  bool closed = pc.channels.Close(REPORT_CHANNEL);
+  if (!good || !closed) return "cannot write " + reportPath + ": " + pc.channels.LastError();
+
+  if (request.json) {
+    if (!WriteChartJson((out / "chart.json").string(), state, texts, further, error)) return error;
+  }
+  std::vector<std::string> written = {"report.txt", "natal.png", "transit.png", "dual.png"};
+  if (request.svg) written.insert(written.end(), {"natal.svg", "transit.svg", "dual.svg"});
+  if (request.json) written.emplace_back("chart.json");
+  written.insert(written.end(), furtherFiles.begin(), furtherFiles.end());
+  for (const std::string& file : written) std::printf("%s\n", (out / file).string().c_str());
+  return std::nullopt;
+}
+
+// The files of a batch are made durable together, with one sync of the output's file system
+// after the last person instead of one for each file.
+std::optional<std::string> SyncBatch(const std::filesystem::path& out) {
+  const int fd = open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return "cannot open " + out.string() + ": " + std::strerror(errno);
+  const bool synced = syncfs(fd) == 0;
+  const int why = errno;
+  close(fd);
+  if (!synced) return "cannot sync the files in " + out.string() + ": " + std::strerror(why);
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunExport(int argc, char** argv, const PcFonts& fonts) {
-  std::optional<long> person;
+  ExportRequest request;
   std::string date, outDir;
   std::set<std::string> given;
-  bool svg = false, json = false;
   BirthOptions personBirth("--");
   ExportChartOptions charts;
+  bool secondPerson = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--all") == 0) request.all = true;
+    if (std::strcmp(argv[i], "--with") == 0) secondPerson = true;
+  }
+  if (request.all && secondPerson) return Usage("--with does not go with --all, which exports each person alone");
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -92,125 +193,105 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
       return Usage(e.what());
     }
     if (arg == "--svg" || arg == "--json") {
-      (arg == "--svg" ? svg : json) = true;
+      (arg == "--svg" ? request.svg : request.json) = true;
       continue;
     }
-    if (arg != "--person" && arg != "--date" && arg != "--out") return Usage("unknown argument " + arg);
+    if (arg != "--person" && arg != "--date" && arg != "--out" && arg != "--all") return Usage("unknown argument " + arg);
     if (!given.insert(arg).second) return Usage(arg + " is given more than once");
+    if (arg == "--all") continue;
     if (i + 1 >= argc) return Usage(arg + " needs a value");
     std::string value = argv[++i];
     if (arg == "--person") {
       try {
-        person = ParseRecordNumber(value, arg);
+        request.persons = ParseRecordSelection(value, arg);
       } catch (const CommandLineError& e) {
         return Usage(e.what());
       }
+      request.batch = value.find_first_of(",-") != std::string::npos;
     } else if (arg == "--date") {
       date = value;
     } else {
       outDir = value;
     }
   }
-  if (person && personBirth.Given()) return Usage("--person N and the birth data exclude each other");
-  if (!person && !personBirth.Given()) return Usage("--person N is missing");
+  const bool fromFile = request.all || !request.persons.empty();
+  if (request.all && !request.persons.empty()) return Usage("choose one of --person and --all");
+  if (request.all) request.batch = true;
+  if (fromFile && personBirth.Given()) return Usage("--person N and the birth data exclude each other");
+  if (!fromFile && !personBirth.Given()) return Usage("--person N (or --all) is missing");
   if (date.empty()) return Usage("--date DATE is missing");
   if (outDir.empty()) return Usage("--out DIR is missing");
-  std::optional<DateAnswer> interest;
   PersonRecord typed;
   try {
-    interest = ParseCommandLineDate(date, "--date");
-    if (!person) typed = personBirth.Record();
+    request.interest = ParseCommandLineDate(date, "--date");
+    if (!fromFile) typed = personBirth.Record();
     charts.Check();
   } catch (const CommandLineError& e) {
     return Usage(e.what());
   }
+  request.out = outDir;
 
-  // Nothing here waits for a key; a wait would be answered as Ctrl-Break.
-  ScriptedFrontEnd fe;
-  FixedClock clock;
-  NoPrinter printer;
-  VirtualPc pc(fe, clock, printer);
-  pc.graphics.SetFonts(&fonts.font8, &fonts.font16);
   ProgramState state;
   InitializeState(state);
   state.persons.personsSampleFallback = true;  // as in the interactive program
 
   // The persons file is read when a record of it is asked for.
   std::optional<std::vector<PersonRecord>> records;
-  if (person || charts.NeedsPersonsFile()) {
+  if (fromFile || charts.NeedsPersonsFile()) {
     records = ReadPersonsList(state);
     if (!records) return Failure("cannot read the persons file " + state.persons.personsFileName + " in the current directory");
   }
   const int count = records ? static_cast<int>(records->size()) : 0;
-  if (person && *person > count)
-    return Failure(state.persons.personsFileName + " holds " + std::to_string(count) + " persons; there is no record " +
-                   std::to_string(*person));
-  // The record as the entry form takes it from the list, unchecked, with the date of interest.
-  const std::optional<BirthData> birth =
-      BirthDataOfRecord(person ? (*records)[static_cast<std::size_t>(*person - 1)] : typed, *interest);
-  if (!birth)
-    return Failure(person ? "record " + std::to_string(*person) + " of " + state.persons.personsFileName +
-                                " or the date was not accepted by the entry form"
-                          : "the birth data or the date were not accepted by the entry form");
-  state.birthData = *birth;
-  std::string error;
-  std::optional<FurtherChartsJson> further;
-  try {
-    further = charts.Compute(state.birthData, records ? &*records : nullptr, state.persons.personsFileName, error);
-  } catch (const CommandLineError& e) {
-    return Usage(e.what());
+  if (request.all) {
+    if (count == 0) return Failure(state.persons.personsFileName + " holds no persons");
+    for (int n = 1; n <= count; ++n) request.persons.push_back(n);
   }
-  if (!further) return Failure(error);
+  for (int n : request.persons) {
+    if (n > count)
+      return Failure(state.persons.personsFileName + " holds " + std::to_string(count) + " persons; there is no record " +
+                     std::to_string(n));
+  }
 
-  std::error_code ec;
-  std::filesystem::create_directories(outDir, ec);
-  if (!std::filesystem::is_directory(outDir)) return Failure("cannot create the directory " + outDir);
-  const std::filesystem::path out(outDir);
-
-  ComputeNatalChart(state);
-  ComputeTransitChart(state, TransitStep::FromInterestDate);
-
-  // The wheels as the menu shows them; a name the wheel would ask for is left empty.
-  GraphicsRecording recording;
-  GraphicsRecording* record = svg ? &recording : nullptr;
-  pc.graphics.SetRecording(record);
-  const BirthData& b = state.birthData;
-  WheelOptions natal = NatalWheelOptions(state);
-  if (b.personName.empty() || CharacterCount(b.personName) > WHEEL_NAME_LIMIT) natal.name.clear();
-  WheelOptions transit = TransitWheelOptions(state);
-  transit.name = TRANSIT_WHEEL_NAME;
-  pc.ShowGraphicsScreen();
-  DrawChartWheel(pc, b, state.natalChart, natal);
-  if (!SaveWheel(pc, record, out / "natal.png", out / "natal.svg", error)) return Failure(error);
-  DrawChartWheel(pc, b, state.transitChart, transit);
-  if (!SaveWheel(pc, record, out / "transit.png", out / "transit.svg", error)) return Failure(error);
-  DrawDualWheel(pc, state.natalChart, state.transitChart, TransitDualWheelOptions(state));
-  if (!SaveWheel(pc, record, out / "dual.png", out / "dual.svg", error)) return Failure(error);
-  std::vector<std::string> furtherFiles;
-  if (!WriteExportCharts(pc, record, state, *further, out, furtherFiles, error)) return Failure(error);
-  pc.graphics.SetRecording(nullptr);
-
-  // The report of menu item 4 to report.txt; its transit list moves the transit date on.
+  // The interpretation texts are read once for the whole batch. The screen images and the PNG
+  // coder's buffers of one person are taken again by the next: they stay with the process
+  // instead of going back to the system and coming again as new pages.
+  if (request.batch) {
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  }
   InterpretationTexts texts;
-  const std::string reportPath = (out / "report.txt").string();
-  state.reports.reportTarget = ReportTarget::Disk;
-  state.reports.reportFileName = reportPath;
-  if (!pc.channels.Open(REPORT_CHANNEL, reportPath, ChannelMode::Output))
-    return Failure("cannot create " + reportPath + ": " + pc.channels.LastError());
-  WriteCompleteReport(state, pc, texts);
-  bool good = pc.channels.Good(REPORT_CHANNEL);
-  bool closed = pc.channels.Close(REPORT_CHANNEL);
-  if (!good || !closed) return Failure("cannot write " + reportPath + ": " + pc.channels.LastError());
-
-  if (json) {
-    if (!WriteChartJson((out / "chart.json").string(), state, texts, *further, error)) return Failure(error);
+  int refused = 0, exported = 0;
+  // The typed person is the one person of the run: record 0.
+  const std::vector<int> persons = fromFile ? request.persons : std::vector<int>{0};
+  for (int n : persons) {
+    // The record as the entry form takes it from the list, unchecked, with the date of interest.
+    const std::optional<BirthData> birth =
+        BirthDataOfRecord(n > 0 ? (*records)[static_cast<std::size_t>(n - 1)] : typed, request.interest);
+    if (!birth) {
+      const std::string message = n > 0 ? "record " + std::to_string(n) + " of " + state.persons.personsFileName +
+                                              " or the date was not accepted by the entry form"
+                                        : "the birth data or the date were not accepted by the entry form";
+      if (!request.batch) return Failure(message);
+      Failure(message);  // the others are still exported
+      ++refused;
+      continue;
+    }
+    std::string error;
+    std::optional<FurtherChartsJson> further;
+    try {
+      further = charts.Compute(*birth, records ? &*records : nullptr, state.persons.personsFileName, error);
+    } catch (const CommandLineError& e) {
+      return Usage(e.what());
+    }
+    if (!further) return Failure(error);
+    const std::filesystem::path out = request.batch ? request.out / std::to_string(n) : request.out;
+    if (std::optional<std::string> failed = ExportPerson(request, *birth, *further, fonts, texts, out)) return Failure(*failed);
+    ++exported;
   }
-  std::vector<std::string> written = {"report.txt", "natal.png", "transit.png", "dual.png"};
-  if (svg) written.insert(written.end(), {"natal.svg", "transit.svg", "dual.svg"});
-  if (json) written.emplace_back("chart.json");
-  written.insert(written.end(), furtherFiles.begin(), furtherFiles.end());
-  for (const std::string& file : written) std::printf("%s\n", (out / file).string().c_str());
-  return 0;
+  if (request.batch && exported > 0) {
+    if (std::optional<std::string> error = SyncBatch(request.out)) return Failure(*error);
+  }
+  return refused == 0 ? 0 : 1;
 }
 
 }  // namespace miradone

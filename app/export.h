@@ -1,5 +1,5 @@
-// `miradone export`: the complete disk-file report and the three wheels of one person of
-// NAMES.FIL, without any interaction.
+// `miradone export`: the complete disk-file report and the three wheels of persons of NAMES.FIL,
+// without any interaction; many persons in one run.
 #pragma once
 
 namespace miradone {
@@ -11,6 +11,7 @@ int RunExport(int argc, char** argv, const PcFonts& fonts);
 
 inline constexpr const char* EXPORT_USAGE =
     "Usage: miradone export --person N --date DATE --out DIR [--svg] [--json] [further charts]\n"
+    "       miradone export --person N,M,A-B | --all --date DATE --out DIR [--svg] [--json]\n"
     "\n"
     "Takes record N (from 1) of NAMES.FIL in the current directory (the installed sample when\n"
     "there is none) and the date of interest, and writes, exactly as the interactive program\n"
@@ -25,6 +26,11 @@ inline constexpr const char* EXPORT_USAGE =
     "  DIR/chart.json   birth data, both charts, the wheels' aspect lists and the transit list\n"
     "The wheels show the date of interest; the report's transit list covers seven days from it.\n"
     "DATE is DD MON YYYY (02 SEP 1990, in any case), M.D.YYYY (9.2.1990) or YYYY-MM-DD.\n"
-    "DIR is created when it does not exist; files of these names in it are replaced.\n";
+    "DIR is created when it does not exist; files of these names in it are replaced.\n"
+    "\n"
+    "Many persons in one run: --person takes a list of record numbers and ranges (3,7,10-12),\n"
+    "--all every record of the file; each person's files go to DIR/N/ (N its record number).\n"
+    "A record the entry form does not accept is named and left out; the others are written\n"
+    "(exit status 1). The files of the run are synced to the disk once, at its end.\n";
 
 }  // namespace miradone

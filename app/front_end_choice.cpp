@@ -1,11 +1,13 @@
 #include "app/front_end_choice.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "platform/sdl/window_front_end.h"
+#include "platform/sdl/window_module.h"
 #include "platform/terminal/terminal_front_end.h"
 
 namespace miradone {
@@ -17,6 +19,31 @@ bool GraphicalDisplayAvailable() {
 }
 
 namespace {
+
+// The window's module: the build tree's when the program runs from there, else the installed one.
+std::string WindowModulePath() {
+  std::error_code error;
+  const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  const std::string buildTree = std::string(MIRADONE_BUILD_TREE) + "/";
+  const bool fromBuildTree = !error && executable.compare(0, buildTree.size(), buildTree) == 0;
+  return fromBuildTree ? MIRADONE_BUILD_WINDOW_MODULE : MIRADONE_INSTALLED_WINDOW_MODULE;
+}
+
+// Loads the window's module (once; it stays loaded) and opens the window with it.
+std::unique_ptr<FrontEnd> OpenWindowFrontEnd(std::string& error, WindowScaling scaling) {
+  const std::string path = WindowModulePath();
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    error = std::string("cannot load the window front end: ") + dlerror();
+    return nullptr;
+  }
+  auto make = reinterpret_cast<MakeWindowFrontEndEntry>(dlsym(module, WINDOW_MODULE_ENTRY));
+  if (make == nullptr) {
+    error = "cannot load the window front end: " + path + " is of another version";
+    return nullptr;
+  }
+  return std::unique_ptr<FrontEnd>(make(error, scaling));
+}
 
 ChosenFrontEnd Refused(std::string error, int code) {
   ChosenFrontEnd chosen;
@@ -54,7 +81,7 @@ ChosenFrontEnd ChooseFrontEnd(const FrontEndRequest& request) {
   std::string error;
   if (request.mode == FrontEndMode::Window ||
       (request.mode == FrontEndMode::Automatic && GraphicalDisplayAvailable())) {
-    chosen.frontEnd = MakeWindowFrontEnd(error, request.scaling);
+    chosen.frontEnd = OpenWindowFrontEnd(error, request.scaling);
     if (!chosen.frontEnd && request.mode == FrontEndMode::Window) return Refused(error + "; use --terminal", 1);
   }
   if (!chosen.frontEnd) {

@@ -85,10 +85,17 @@ bool WritePng(const std::string& path, const IndexedImage& image, std::string& e
     error = "out of memory";
     return false;
   }
+  // Two pixels a byte, the left one in the high nibble, as PNG packs 4-bit rows.
+  const size_t rowBytes = (static_cast<size_t>(image.width) + 1) / 2;
+  std::vector<uint8_t> packed(rowBytes * image.height);
   std::vector<png_bytep> rows(image.height);
-  std::vector<uint8_t> masked(image.pixels);
-  for (auto& p : masked) p &= 15;
-  for (int y = 0; y < image.height; ++y) rows[y] = &masked[static_cast<size_t>(y) * image.width];
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* pixel = &image.pixels[static_cast<size_t>(y) * image.width];
+    uint8_t* row = &packed[static_cast<size_t>(y) * rowBytes];
+    for (int x = 0; x + 1 < image.width; x += 2) row[x / 2] = static_cast<uint8_t>((pixel[x] & 15) << 4 | (pixel[x + 1] & 15));
+    if (image.width % 2 == 1) row[rowBytes - 1] = static_cast<uint8_t>((pixel[image.width - 1] & 15) << 4);
+    rows[y] = row;
+  }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
@@ -106,7 +113,6 @@ bool WritePng(const std::string& path, const IndexedImage& image, std::string& e
   }
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
-  png_set_packing(png);
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
