@@ -20,6 +20,7 @@
 #include "ground/text_encoding.h"
 #include "program/chart_json.h"
 #include "program/menu.h"
+#include "program/wheel_pictures.h"
 #include "chart/chart.h"
 #include "persons/command_line.h"
 #include "persons/entry_form.h"
@@ -114,20 +115,14 @@ std::optional<std::string> ExportPerson(const ExportRequest& request, const Birt
   // The wheels as the menu shows them; a name the wheel would ask for is left empty.
   GraphicsRecording recording;
   GraphicsRecording* record = request.svg ? &recording : nullptr;
-  pc.graphics.SetRecording(record);
-  const BirthData& b = state.birthData;
-  WheelOptions natal = NatalWheelOptions(state);
-  if (b.personName.empty() || CharacterCount(b.personName) > WHEEL_NAME_LIMIT) natal.name.clear();
-  WheelOptions transit = TransitWheelOptions(state);
-  transit.name = TRANSIT_WHEEL_NAME;
   std::string error;
-  pc.ShowGraphicsScreen();
-  DrawChartWheel(pc, b, state.natalChart, natal);
-  if (!SaveWheel(pc, record, out / "natal.png", out / "natal.svg", error)) return error;
-  DrawChartWheel(pc, b, state.transitChart, transit);
-  if (!SaveWheel(pc, record, out / "transit.png", out / "transit.svg", error)) return error;
-  DrawDualWheel(pc, state.natalChart, state.transitChart, TransitDualWheelOptions(state));
-  if (!SaveWheel(pc, record, out / "dual.png", out / "dual.svg", error)) return error;
+  if (!DrawMenuWheels(state, pc, record, [&](std::string_view name) {
+        const std::string file(name);
+        return SaveWheel(pc, record, out / (file + ".png"), out / (file + ".svg"), error);
+      })) {
+    pc.graphics.SetRecording(nullptr);
+    return error;
+  }
   std::vector<std::string> furtherFiles;
   if (!WriteExportCharts(pc, record, state, further, out, furtherFiles, error)) return error;
   pc.graphics.SetRecording(nullptr);

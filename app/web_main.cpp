@@ -54,12 +54,14 @@ class Downloads {
       const std::string path = "/tmp/chart.json";
       if (WriteChartJson(path, state_, texts_, error)) OfferWebDownload(path, "chart.json", "application/json");
     } else if (what == WebDownload::Wheels) {
-      DrawMenuWheels(state_, pc_, [&](std::string_view name, const GraphicsRecording& recording) {
+      GraphicsRecording recording;
+      DrawMenuWheels(state_, pc_, &recording, [&](std::string_view name) {
         const std::string file = std::string(name) + ".svg", path = "/tmp/" + file;
         if (!WriteSvg(path, recording, error)) return false;
         OfferWebDownload(path, file, "image/svg+xml");
         return true;
       });
+      pc_.graphics.SetRecording(nullptr);
     } else if (what == WebDownload::Calendar) {
       Calendar(error);
     }
