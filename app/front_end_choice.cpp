@@ -20,13 +20,17 @@ bool GraphicalDisplayAvailable() {
 
 namespace {
 
-// The window's module: the build tree's when the program runs from there, else the installed one.
+// The window's module: the build tree's when the program runs from there; else the one beside
+// the program (a package unpacked anywhere: BIN/../LIBDIR/miradone/), else the installed one.
 std::string WindowModulePath() {
   std::error_code error;
-  const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return MIRADONE_INSTALLED_WINDOW_MODULE;
   const std::string buildTree = std::string(MIRADONE_BUILD_TREE) + "/";
-  const bool fromBuildTree = !error && executable.compare(0, buildTree.size(), buildTree) == 0;
-  return fromBuildTree ? MIRADONE_BUILD_WINDOW_MODULE : MIRADONE_INSTALLED_WINDOW_MODULE;
+  if (executable.string().compare(0, buildTree.size(), buildTree) == 0) return MIRADONE_BUILD_WINDOW_MODULE;
+  const std::filesystem::path beside = (executable.parent_path() / MIRADONE_WINDOW_MODULE_BESIDE).lexically_normal();
+  if (std::filesystem::is_regular_file(beside, error)) return beside.string();
+  return MIRADONE_INSTALLED_WINDOW_MODULE;
 }
 
 // Loads the window's module (once; it stays loaded) and opens the window with it.
