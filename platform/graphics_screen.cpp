@@ -49,6 +49,7 @@ void GraphicsScreen::Clear() {
   if (recording_ != nullptr) recording_->operations.clear();
   textRows_.assign(TEXT_ROWS * 80, ' ');
   recentRows_.clear();
+  onlyText_ = true;
   penX_ = WIDTH / 2;
   penY_ = HEIGHT / 2;
   ++version_;
@@ -66,6 +67,7 @@ void GraphicsScreen::PSet(double x, double y, int color) {
   const int c = color < 0 ? color_ : color;
   Plot(penX_, penY_, c);
   if (recording_ != nullptr) Record(Operation(GraphicsOperation::Kind::Point, penX_, penY_, c));
+  onlyText_ = false;
   ++version_;
 }
 
@@ -75,6 +77,7 @@ void GraphicsScreen::PSetRelative(double dx, double dy, int color) {
   const int c = color < 0 ? color_ : color;
   Plot(penX_, penY_, c);
   if (recording_ != nullptr) Record(Operation(GraphicsOperation::Kind::Point, penX_, penY_, c));
+  onlyText_ = false;
   ++version_;
 }
 
@@ -98,6 +101,7 @@ void GraphicsScreen::Circle(double cx, double cy, double radius, int color) {
   // A circle larger than the screen's diagonal around a far centre draws nothing visible.
   r = std::min(r, 4 * (WIDTH + HEIGHT));
   DrawCircle(x0, y0, r, c);
+  onlyText_ = false;
   if (recording_ != nullptr) {
     GraphicsOperation op = Operation(GraphicsOperation::Kind::Circle, x0, y0, c);
     op.radius = r;
@@ -142,6 +146,7 @@ void GraphicsScreen::Line(double x1, double y1, double x2, double y2, int color)
   }
   penX_ = bx;
   penY_ = by;
+  onlyText_ = false;
   ++version_;
 }
 
@@ -168,6 +173,7 @@ void GraphicsScreen::PutXor(double x, double y, const BlockImage& image) {
   penY_ = top;
   if (image[0] <= 0 || image[1] <= 0) return;
   DrawBlock(left, top, image);
+  onlyText_ = false;
   if (recording_ != nullptr) {
     GraphicsOperation op = Operation(GraphicsOperation::Kind::Block, left, top, 0);
     op.image = image;
@@ -284,6 +290,7 @@ void GraphicsScreen::Apply(const GraphicsOperation& op) {
       return;
     }
   }
+  onlyText_ = false;
   ++version_;
 }
 

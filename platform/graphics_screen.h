@@ -79,6 +79,9 @@ class GraphicsScreen {
     int color = 15;
   };
   std::vector<TextLine> RecentText() const;
+  // True while nothing but text was drawn since the last Clear: a screen of prompts and answers
+  // (a wheel's name question), whose text rows a coarse picture may show as text instead.
+  bool HoldsOnlyText() const { return onlyText_; }
 
   uint8_t Pixel(int x, int y) const;  // 0 outside the screen
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
@@ -119,6 +122,7 @@ class GraphicsScreen {
   std::string textRows_;
   std::array<uint8_t, TEXT_ROWS> textColors_{};
   std::vector<int> recentRows_;  // indices of textRows_' rows
+  bool onlyText_ = true;
 };
 
 // Rounds half to even, as the pen does.
