@@ -342,6 +342,17 @@ TEST(Encoders, SixelInThePcColours) {
   EXPECT_NE(EncodeRows(wide, PictureLayout{107, 1, 6, 13, 640, 13}, GraphicsMode::Sixel, true, 0, 1).find("\"1;1;640;18#"),
             std::string::npos);
 
+  // Pictures of any width keep their colours (chafa blends those of some widths it is given).
+  for (int width : {657, 658, 659, 660}) {
+    IndexedImage lines{660, 13, std::vector<uint8_t>(660 * 13, 0)};
+    for (int y = 0; y < 13; ++y) lines.pixels[y * 660 + 3 * y] = 15;
+    const std::vector<uint32_t> decoded =
+        DecodeSixel(EncodeRows(lines, PictureLayout{110, 1, 6, 13, width, 13}, GraphicsMode::Sixel, true, 0, 1), 660, 13);
+    for (int y = 0; y < 13; ++y)
+      for (int x = 0; x < width; ++x)
+        ASSERT_TRUE(near(decoded[y * 660 + x], PC_PALETTE[lines.pixels[y * 660 + x]])) << width << ": " << x << "," << y;
+  }
+
   // A picture in the middle of the terminal: each band from its own row, at the picture's column.
   PictureLayout middle = SmallLayout();
   middle.left = 5;

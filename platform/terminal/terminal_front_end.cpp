@@ -317,10 +317,12 @@ void TerminalFrontEnd::DrawPicture(VirtualPc& pc) {
   const GraphicsMode mode = picture_->Mode();
   const bool symbols = mode == GraphicsMode::Symbols;
   // The last row stays free for the cursor, which a sixel or iTerm2 image moves below itself
-  // (kitty's stays); symbols keep two rows for text too small to read in the picture (the name
-  // prompt of a wheel and what is typed).
+  // (kitty's stays), so that the terminal does not scroll; a sixel image may reach up to five
+  // pixels into the row below it (whole bands of six), which then stays free too. Symbols keep
+  // two rows for text too small to read in the picture (the name prompt of a wheel and what is
+  // typed).
   const int statusRows = symbols ? 2 : 0;
-  const int cursorRows = mode == GraphicsMode::Kitty ? 0 : 1;
+  const int cursorRows = mode == GraphicsMode::Kitty ? 0 : mode == GraphicsMode::Sixel ? 2 : 1;
   const PictureLayout layout = LayOutPicture(mode, size, cursorRows + statusRows);
   // A text screen is shown as the monitor showed it, blinking characters lit and the cursor steady.
   std::string out = picture_->Update(RenderCurrentScreen(pc, true, true), layout);

@@ -267,11 +267,16 @@ std::string EncodeRows(const IndexedImage& canvas, const PictureLayout& layout, 
   const int encoded = sixel ? (height + 5) / 6 * 6 : height;
   // Sixel images are as wide as the picture (xterm wraps the rows of some wider ones); symbols
   // fill whole cells.
-  const int width = sixel ? std::min(canvas.width, layout.pictureWidth) : canvas.width;
+  int width = sixel ? std::min(canvas.width, layout.pictureWidth) : canvas.width;
+  // chafa resamples, blending colours, a sixel image whose width leaves 2 or 3 over a multiple of
+  // 4: the image is widened with black to the next multiple.
+  if (sixel) width = (width + 3) / 4 * 4;
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * encoded * 3);
   for (int y = 0; y < encoded; ++y)
     for (int x = 0; x < width; ++x) {
-      const int index = top + y < canvas.height ? canvas.pixels[static_cast<size_t>(top + y) * canvas.width + x] & 15 : 0;
+      const int index = top + y < canvas.height && x < canvas.width
+                            ? canvas.pixels[static_cast<size_t>(top + y) * canvas.width + x] & 15
+                            : 0;
       const uint32_t c = sixel ? CHAFA_16[SIXEL_REGISTER[index]] : PC_PALETTE[index];
       uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
       p[0] = static_cast<uint8_t>(c >> 16);
