@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -138,6 +139,15 @@ class TerminalFrontEnd : public FrontEnd {
   std::optional<TerminalPicture> picture_;
   long long lastPictureMs_ = 0;
   bool picturePending_ = false;  // a change waits for the next frame
+  double pictureCpuMs_ = 0;      // what drawing the last picture cost
+  // The frames of a changing picture (the title's star field) are spaced: encoding and drawing
+  // a picture costs both sides far more than a text screen. An image's frames come at most four
+  // times a second, and so far apart that drawing takes at most a fiftieth of the time: a kitty
+  // or iTerm2 frame is one small PNG, a sixel frame is encoded at the size shown and costs more
+  // the larger the terminal.
+  int FrameInterval() const {
+    return ImageMode() ? std::max(250, static_cast<int>(50 * pictureCpuMs_)) : 250;
+  }
   std::string shownStatus_;      // symbols: the text lines shown below the picture
   int shots_ = 0;
   int emptyReads_ = 0;
@@ -293,10 +303,12 @@ void TerminalFrontEnd::DrawTooSmall() {
   drawnValid_ = false;
 }
 
-// The frames of a changing picture (the title's star field) are spaced: encoding and drawing
-// a picture costs both sides far more than a text screen. A kitty or iTerm2 frame is one small
-// PNG; a sixel frame is encoded at the size shown, and costs more the larger the terminal.
-int FrameInterval(GraphicsMode mode) { return mode == GraphicsMode::Sixel ? 500 : 250; }
+// The CPU time this thread has used, in milliseconds.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 uint64_t TerminalFrontEnd::PictureVersion(const VirtualPc& pc) const {
   if (pc.mode == ScreenMode::Graphics) return pc.graphics.Version();
@@ -403,8 +415,10 @@ void TerminalFrontEnd::Present(VirtualPc& pc, bool waiting) {
   const uint64_t version = PictureVersion(pc);
   if (version != lastGraphicsVersion_ || picturePending_) {
     long long now = NowMs();
-    if (waiting || now - lastPictureMs_ >= FrameInterval(picture_->Mode())) {
+    if (waiting || now - lastPictureMs_ >= FrameInterval()) {
+      const double cpu = ThreadCpuMs();
       DrawPicture(pc);
+      pictureCpuMs_ = ThreadCpuMs() - cpu;
       lastPictureMs_ = now;
       lastGraphicsVersion_ = version;
       picturePending_ = false;
@@ -487,14 +501,14 @@ std::optional<Key> TerminalFrontEnd::ReadTerminalKey(VirtualPc& pc, int timeoutM
       if (wait <= 0) return std::nullopt;
     }
     if (picturePending_) {
-      long long frame = std::max<long long>(1, lastPictureMs_ + FrameInterval(picture_->Mode()) - NowMs());
+      long long frame = std::max<long long>(1, lastPictureMs_ + FrameInterval() - NowMs());
       wait = wait < 0 ? frame : std::min(wait, frame);
     }
     pollfd fds[2] = {{0, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
     int n = poll(fds, 2, static_cast<int>(wait));
     readable = false;
     if (n < 0) continue;  // EINTR: a resize; curses reports it on the next read
-    if (n == 0 && picturePending_ && NowMs() - lastPictureMs_ >= FrameInterval(picture_->Mode())) Present(pc, true);
+    if (n == 0 && picturePending_ && NowMs() - lastPictureMs_ >= FrameInterval()) Present(pc, true);
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return PC_CTRL_BREAK;  // the terminal is gone
     readable = (fds[0].revents & POLLIN) != 0;
   }
