@@ -51,7 +51,6 @@ bool g_haveSavedTermios = false;
 
 using Clock = std::chrono::steady_clock;
 
-
 // Writes all of `data` to the terminal, after what curses has buffered.
 void WriteToTerminal(const std::string& data) {
   if (data.empty()) return;
@@ -139,14 +138,14 @@ class TerminalFrontEnd : public FrontEnd {
   std::optional<TerminalPicture> picture_;
   long long lastPictureMs_ = 0;
   bool picturePending_ = false;  // a change waits for the next frame
-  double pictureCpuMs_ = 0;      // what drawing the last picture cost
+  double pictureCpuMs_ = 0;      // what drawing a picture costs, averaged over the last few
   // The frames of a changing picture (the title's star field) are spaced: encoding and drawing
   // a picture costs both sides far more than a text screen. An image's frames come at most four
-  // times a second, and so far apart that drawing takes at most a fiftieth of the time: a kitty
-  // or iTerm2 frame is one small PNG, a sixel frame is encoded at the size shown and costs more
-  // the larger the terminal.
+  // times a second, and so far apart that drawing takes at most a fiftieth of the time, but at
+  // least every two seconds: a kitty or iTerm2 frame is one small PNG, a sixel frame is encoded
+  // at the size shown and costs more the larger the terminal.
   int FrameInterval() const {
-    return ImageMode() ? std::max(250, static_cast<int>(50 * pictureCpuMs_)) : 250;
+    return ImageMode() ? std::clamp(static_cast<int>(50 * pictureCpuMs_), 250, 2000) : 250;
   }
   std::string shownStatus_;      // symbols: the text lines shown below the picture
   int shots_ = 0;
@@ -418,7 +417,7 @@ void TerminalFrontEnd::Present(VirtualPc& pc, bool waiting) {
     if (waiting || now - lastPictureMs_ >= FrameInterval()) {
       const double cpu = ThreadCpuMs();
       DrawPicture(pc);
-      pictureCpuMs_ = ThreadCpuMs() - cpu;
+      pictureCpuMs_ = 0.75 * pictureCpuMs_ + 0.25 * (ThreadCpuMs() - cpu);
       lastPictureMs_ = now;
       lastGraphicsVersion_ = version;
       picturePending_ = false;

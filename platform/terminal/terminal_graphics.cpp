@@ -369,8 +369,8 @@ std::string EncodePng(const IndexedImage& screen) {
     palette[i] = {static_cast<png_byte>(PC_PALETTE[i] >> 16), static_cast<png_byte>(PC_PALETTE[i] >> 8),
                   static_cast<png_byte>(PC_PALETTE[i])};
   png_set_PLTE(writer, info, palette, 16);
-  // The screens are large areas of one colour: run lengths compress them as well as the slower
-  // levels do.
+  // No filter and zlib's fastest level: the screens are mostly large areas of one colour, and a
+  // frame's time counts more than its last bytes.
   png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(writer, PNG_COMPRESSION_LEVEL);
   png_write_info(writer, info);
