@@ -132,6 +132,7 @@ pictures_session() {
 # A terminal of 80 x 24 cells, one row fewer than the text screen: the text screens too are shown
 # as pictures, scaled to fit. The entry form after the title, F12 there, and Ctrl-C ends it.
 small_terminal_session() {
+  local i
   wait_colour ffff55 100
   keys space
   sleep 1.5
