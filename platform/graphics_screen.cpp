@@ -67,7 +67,6 @@ void GraphicsScreen::PSet(double x, double y, int color) {
   const int c = color < 0 ? color_ : color;
   Plot(penX_, penY_, c);
   if (recording_ != nullptr) Record(Operation(GraphicsOperation::Kind::Point, penX_, penY_, c));
-  onlyText_ = false;
   ++version_;
 }
 
@@ -77,7 +76,6 @@ void GraphicsScreen::PSetRelative(double dx, double dy, int color) {
   const int c = color < 0 ? color_ : color;
   Plot(penX_, penY_, c);
   if (recording_ != nullptr) Record(Operation(GraphicsOperation::Kind::Point, penX_, penY_, c));
-  onlyText_ = false;
   ++version_;
 }
 
@@ -290,7 +288,7 @@ void GraphicsScreen::Apply(const GraphicsOperation& op) {
       return;
     }
   }
-  onlyText_ = false;
+  if (op.kind != GraphicsOperation::Kind::Point) onlyText_ = false;
   ++version_;
 }
 

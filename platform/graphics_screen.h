@@ -79,9 +79,10 @@ class GraphicsScreen {
     int color = 15;
   };
   std::vector<TextLine> RecentText() const;
-  // True while nothing but text was drawn since the last Clear: a screen of prompts and answers
-  // (a wheel's name question), whose text rows a coarse picture may show as text instead.
-  bool HoldsOnlyText() const { return onlyText_; }
+  // True while nothing but text and single points was drawn since the last Clear (no line,
+  // circle or block image): a screen of prompts and answers (a wheel's name question, the title
+  // among its stars), whose text rows a coarse picture may show as text.
+  bool HoldsOnlyTextAndPoints() const { return onlyText_; }
 
   uint8_t Pixel(int x, int y) const;  // 0 outside the screen
   const std::vector<uint8_t>& Pixels() const { return pixels_; }

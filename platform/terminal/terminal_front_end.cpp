@@ -338,12 +338,12 @@ void TerminalFrontEnd::DrawPicture(VirtualPc& pc) {
   // A text screen is shown as the monitor showed it, blinking characters lit and the cursor steady.
   std::string out = picture_->Update(RenderCurrentScreen(pc, true, true), layout);
   if (symbols) {
-    // The rows below the picture, on black: the text of a screen of prompts (nothing but text on
-    // it) in its colours, else nothing.
+    // The rows below the picture, on black: the last text rows of a screen of prompts (nothing
+    // but text and points on it) in their colours, else nothing.
     const std::string black = picture_->TrueColor() ? "\033[48;2;0;0;0m" : "\033[48;5;16m";
     std::string status;
     const std::vector<GraphicsScreen::TextLine> lines =
-        pc.graphics.HoldsOnlyText() ? pc.graphics.RecentText() : std::vector<GraphicsScreen::TextLine>{};
+        pc.graphics.HoldsOnlyTextAndPoints() ? pc.graphics.RecentText() : std::vector<GraphicsScreen::TextLine>{};
     for (int i = 0; i < statusRows; ++i) {
       status += "\033[" + std::to_string(layout.rows + 1 + i) + ";1H\033[0m" + black;
       size_t shown = 0;
