@@ -85,6 +85,14 @@ expect_saved_screen_shown() {
   e2e_fail "the terminal does not show the $what as saved: $(cat "$E2E_WORK/holds.txt")"
 }
 
+# MIRADONE_E2E_KEEP=DIR keeps the terminal window of the last dump as DIR/SCRIPT-NAME.png.
+keep_terminal() {
+  local left top width height
+  read -r left top width height <<<"$(terminal_area)"
+  mkdir -p "$MIRADONE_E2E_KEEP"
+  "$IMAGE_CHECK" png "$dump" "$MIRADONE_E2E_KEEP/$(basename "$0" .sh)-$1.png" $((left + width)) $((top + height))
+}
+
 # The session: the title, the form, the transit list, the natal and the transit wheel with their
 # name prompt (x, Backspace, Bob, Enter), the dual wheels, F12 at each wheel, and the end.
 pictures_session() {
@@ -111,7 +119,7 @@ pictures_session() {
     n=$((n + 1))
     expect_saved_screen_shown "$E2E_WORK/run/miradone-screen-0$n.png" "wheel of item $item"
     # MIRADONE_E2E_KEEP=DIR keeps the screenshots.
-    [ -n "${MIRADONE_E2E_KEEP:-}" ] && mkdir -p "$MIRADONE_E2E_KEEP" && "$IMAGE_CHECK" png "$dump" "$MIRADONE_E2E_KEEP/$(basename "$0" .sh)-$item.png" 800 560
+    [ -n "${MIRADONE_E2E_KEEP:-}" ] && keep_terminal "$item"
     keys x  # F12 did not end the wheel: this key does
     sleep 1
   done
@@ -138,7 +146,7 @@ small_terminal_session() {
   sleep 1.5
   keys F12
   expect_saved_screen_shown "$E2E_WORK/run/miradone-screen-04.png" "entry form in 80 x 24" 400
-  [ -n "${MIRADONE_E2E_KEEP:-}" ] && mkdir -p "$MIRADONE_E2E_KEEP" && "$IMAGE_CHECK" png "$dump" "$MIRADONE_E2E_KEEP/$(basename "$0" .sh)-80x24.png" 800 560
+  [ -n "${MIRADONE_E2E_KEEP:-}" ] && keep_terminal 80x24
   keys ctrl+c
   for ((i = 0; i < 100; i++)); do
     [ -s "$E2E_WORK/status" ] && break
