@@ -50,6 +50,7 @@ void GraphicsScreen::Clear() {
   textRows_.assign(TEXT_ROWS * 80, ' ');
   recentRows_.clear();
   description_.clear();
+  onlyText_ = true;
   penX_ = WIDTH / 2;
   penY_ = HEIGHT / 2;
   ++version_;
@@ -99,6 +100,7 @@ void GraphicsScreen::Circle(double cx, double cy, double radius, int color) {
   // A circle larger than the screen's diagonal around a far centre draws nothing visible.
   r = std::min(r, 4 * (WIDTH + HEIGHT));
   DrawCircle(x0, y0, r, c);
+  onlyText_ = false;
   if (recording_ != nullptr) {
     GraphicsOperation op = Operation(GraphicsOperation::Kind::Circle, x0, y0, c);
     op.radius = r;
@@ -143,6 +145,7 @@ void GraphicsScreen::Line(double x1, double y1, double x2, double y2, int color)
   }
   penX_ = bx;
   penY_ = by;
+  onlyText_ = false;
   ++version_;
 }
 
@@ -169,6 +172,7 @@ void GraphicsScreen::PutXor(double x, double y, const BlockImage& image) {
   penY_ = top;
   if (image[0] <= 0 || image[1] <= 0) return;
   DrawBlock(left, top, image);
+  onlyText_ = false;
   if (recording_ != nullptr) {
     GraphicsOperation op = Operation(GraphicsOperation::Kind::Block, left, top, 0);
     op.image = image;
@@ -285,6 +289,7 @@ void GraphicsScreen::Apply(const GraphicsOperation& op) {
       return;
     }
   }
+  if (op.kind != GraphicsOperation::Kind::Point) onlyText_ = false;
   ++version_;
 }
 

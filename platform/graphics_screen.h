@@ -82,6 +82,10 @@ class GraphicsScreen {
     int color = 15;
   };
   std::vector<TextLine> RecentText() const;
+  // True while nothing but text and single points was drawn since the last Clear (no line,
+  // circle or block image): a screen of prompts and answers (a wheel's name question, the title
+  // among its stars), whose text rows a coarse picture may show as text.
+  bool HoldsOnlyTextAndPoints() const { return onlyText_; }
 
   uint8_t Pixel(int x, int y) const;  // 0 outside the screen
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
@@ -123,6 +127,7 @@ class GraphicsScreen {
   std::string textRows_;
   std::array<uint8_t, TEXT_ROWS> textColors_{};
   std::vector<int> recentRows_;  // indices of textRows_' rows
+  bool onlyText_ = true;
 };
 
 // Rounds half to even, as the pen does.

@@ -177,5 +177,37 @@ TEST(Drawing, RecentTextRowsAsCharacters) {
   EXPECT_EQ(rows(), Rows{});
 }
 
+TEST(Drawing, OnlyTextAndPointsUntilAShapeIsDrawn) {
+  struct Case {
+    const char* what;
+    void (*draw)(GraphicsScreen&);
+    bool onlyText;
+  };
+  const Case cases[] = {
+      {"nothing", [](GraphicsScreen&) {}, true},
+      {"text on both grids", [](GraphicsScreen& g) { g.Text8(25, 10, "NAME?"), g.Text16(3, 1, "**"); }, true},
+      {"the pen moved", [](GraphicsScreen& g) { g.MovePen(10, 10), g.MovePenRelative(5, 5); }, true},
+      {"points (the title's stars)", [](GraphicsScreen& g) { g.PSet(10, 10, 3), g.PSetRelative(1, 1, 0); }, true},
+      {"a circle", [](GraphicsScreen& g) { g.Circle(100, 100, 20, 15); }, false},
+      {"a line", [](GraphicsScreen& g) { g.Line(0, 0, 50, 50, 15); }, false},
+      {"a block image", [](GraphicsScreen& g) { g.PutXor(20, 20, MakeImage({0x1FF}, 4)); }, false},
+      {"a recorded line again", [](GraphicsScreen& g) {
+         GraphicsOperation op;
+         op.kind = GraphicsOperation::Kind::Line;
+         op.x2 = op.y2 = 9;
+         g.Apply(op);
+       }, false},
+      {"a recorded point again", [](GraphicsScreen& g) { g.Apply(GraphicsOperation{}); }, true},
+  };
+  for (const Case& c : cases) {
+    GraphicsScreen g;
+    c.draw(g);
+    g.Text8(27, 1, "? ");
+    EXPECT_EQ(g.HoldsOnlyTextAndPoints(), c.onlyText) << c.what;
+    g.Clear();
+    EXPECT_TRUE(g.HoldsOnlyTextAndPoints()) << c.what << ", cleared";
+  }
+}
+
 }  // namespace
 }  // namespace miradone

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
+
 #include "platform/graphics_screen.h"
 #include "platform/terminal/terminal_graphics.h"
 
@@ -74,22 +76,55 @@ TEST(PictureLayout, FitsTheTerminal) {
     PictureLayout expected;
   };
   const Case cases[] = {
-      {"room for the screen as it is", GraphicsMode::Sixel, {100, 34, 700, 510}, 1, {92, 32, 7, 15, 640, 480}},
-      {"enlarged by a whole number", GraphicsMode::Kitty, {200, 60, 2000, 1200}, 1, {128, 48, 10, 20, 1280, 960}},
-      {"reduced to fit the rows", GraphicsMode::Sixel, {80, 24, 640, 384}, 1, {62, 23, 8, 16, 490, 368}},
-      {"no pixel size: 8 x 16 cells", GraphicsMode::Iterm2, {80, 25, 0, 0}, 1, {64, 24, 8, 16, 512, 384}},
-      {"symbols, rows decide", GraphicsMode::Symbols, {80, 25, 0, 0}, 3, {59, 22, 8, 8, 472, 176}},
-      {"symbols, columns decide", GraphicsMode::Symbols, {40, 50, 0, 0}, 3, {40, 15, 8, 8, 320, 120}},
-      {"symbols, square cells", GraphicsMode::Symbols, {100, 40, 1000, 400}, 1, {52, 39, 8, 8, 416, 312}},
-      {"symbols, cells 2.5 times as high", GraphicsMode::Symbols, {100, 40, 1000, 1000}, 1, {100, 30, 8, 8, 800, 240}},
+      {"sixel at the scaled size, in the middle", GraphicsMode::Sixel, {200, 60, 2000, 1200}, 1,
+       {158, 59, 10, 20, 1573, 1180, 21, 0}},
+      {"sixel reduced to fit the rows", GraphicsMode::Sixel, {80, 24, 640, 384}, 1, {62, 23, 8, 16, 490, 368, 9, 0}},
+      {"sixel, the columns decide", GraphicsMode::Sixel, {100, 60, 700, 900}, 1, {100, 35, 7, 15, 700, 525, 0, 12}},
+      {"kitty fills whole cells", GraphicsMode::Kitty, {200, 60, 2000, 1200}, 0, {160, 60, 10, 20, 1600, 1200, 20, 0}},
+      {"kitty, the nearest whole rows", GraphicsMode::Kitty, {100, 40, 1000, 800}, 0, {100, 38, 10, 20, 1000, 760, 0, 1}},
+      {"no pixel size: 8 x 16 cells", GraphicsMode::Iterm2, {80, 25, 0, 0}, 1, {64, 24, 8, 16, 512, 384, 8, 0}},
+      {"80 x 24 without pixel size", GraphicsMode::Kitty, {80, 24, 0, 0}, 0, {64, 24, 8, 16, 512, 384, 8, 0}},
+      {"symbols, rows decide", GraphicsMode::Symbols, {80, 25, 0, 0}, 3, {59, 22, 8, 8, 472, 176, 0, 0}},
+      {"symbols, columns decide", GraphicsMode::Symbols, {40, 50, 0, 0}, 3, {40, 15, 8, 8, 320, 120, 0, 0}},
+      {"symbols, square cells", GraphicsMode::Symbols, {100, 40, 1000, 400}, 1, {52, 39, 8, 8, 416, 312, 0, 0}},
+      {"symbols, cells 2.5 times as high", GraphicsMode::Symbols, {100, 40, 1000, 1000}, 1,
+       {100, 30, 8, 8, 800, 240, 0, 0}},
   };
   for (const Case& c : cases) {
     PictureLayout l = LayOutPicture(c.mode, c.size, c.reserved);
     const PictureLayout& e = c.expected;
-    EXPECT_EQ(std::vector<int>({l.columns, l.rows, l.cellWidth, l.cellHeight, l.pictureWidth, l.pictureHeight}),
-              std::vector<int>({e.columns, e.rows, e.cellWidth, e.cellHeight, e.pictureWidth, e.pictureHeight}))
+    EXPECT_EQ(std::vector<int>({l.columns, l.rows, l.cellWidth, l.cellHeight, l.pictureWidth, l.pictureHeight, l.left, l.top}),
+              std::vector<int>({e.columns, e.rows, e.cellWidth, e.cellHeight, e.pictureWidth, e.pictureHeight, e.left, e.top}))
         << c.what;
   }
+}
+
+// In every size of terminal, an image is as large as a 4:3 picture can be in it, and centred.
+TEST(PictureLayout, ImagesFillTheLargest4To3AreaInTheMiddle) {
+  for (GraphicsMode mode : {GraphicsMode::Kitty, GraphicsMode::Iterm2, GraphicsMode::Sixel})
+    for (int columns = 10; columns <= 240; columns += 13)
+      for (int rows = 3; rows <= 80; rows += 7)
+        for (int cell : {0, 7, 10}) {  // 0: no pixel size
+          const int reserved = mode == GraphicsMode::Kitty ? 0 : 1;
+          const TerminalSize size{columns, rows, columns * cell, rows * cell * 2};
+          const PictureLayout l = LayOutPicture(mode, size, reserved);
+          const std::string what = std::string(GraphicsModeName(mode)) + " " + std::to_string(columns) + " x " +
+                                   std::to_string(rows) + ", cells " + std::to_string(cell);
+          const int cw = cell ? cell : 8, ch = cell ? 2 * cell : 16, room = rows - reserved;
+          ASSERT_EQ(std::vector<int>({l.cellWidth, l.cellHeight}), std::vector<int>({cw, ch})) << what;
+          // Within the room left, the free columns and rows split evenly (the rows within the
+          // whole terminal, the reserved rows below the picture).
+          EXPECT_LE(l.left + l.columns, columns) << what;
+          EXPECT_LE(l.top + l.rows, room) << what;
+          EXPECT_LE(std::abs(columns - l.columns - 2 * l.left), 1) << what;
+          EXPECT_TRUE(std::abs(rows - l.rows - 2 * l.top) <= 1 || l.top + l.rows == room) << what;
+          // 4:3 to within a cell, and as large as that allows: it reaches two sides.
+          const double width = l.pictureWidth, height = l.pictureHeight;
+          EXPECT_LE(std::abs(width * 3 - height * 4), 3.0 * std::max(cw, ch) + 4) << what;
+          EXPECT_TRUE(width + cw > columns * cw || height + ch > room * ch) << what;
+          EXPECT_LE(l.pictureWidth, l.columns * cw) << what;
+          EXPECT_LE(l.pictureHeight, l.rows * ch) << what;
+        }
 }
 
 IndexedImage BlankScreen() {
@@ -158,45 +193,72 @@ uint32_t Rgb(const std::string& bytes, size_t at) {
          static_cast<uint8_t>(bytes[at + 2]);
 }
 
-TEST(Encoders, KittyImageHoldsTheScreenColours) {
-  const std::string out = EncodeRows(Stripes(), SmallLayout(), GraphicsMode::Kitty, true, 0, 2);
-  ASSERT_EQ(out.rfind("\033[1;1H\033_Ga=T,f=32,s=80,v=32,c=10,r=2", 0), 0u) << out.substr(0, 60);
-  // The payload: the chunks between ';' and ESC '\', each in base64 of its own.
-  std::string rgba;
-  for (size_t at = out.find("\033_G"); at != std::string::npos; at = out.find("\033_G", at + 1)) {
-    size_t semicolon = out.find(';', at), end = out.find("\033\\", at);
-    if (semicolon != std::string::npos && semicolon < end) rgba += Base64Decode(out.substr(semicolon + 1, end - semicolon - 1));
-  }
-  ASSERT_EQ(rgba.size(), 80u * 32 * 4);
-  for (int x = 0; x < 80; ++x) EXPECT_EQ(Rgb(rgba, (5 * 80 + x) * 4), PC_PALETTE[x / 5]) << x;
-  EXPECT_EQ(Rgb(rgba, (20 * 80 + 3) * 4), PC_PALETTE[14]);
-  EXPECT_EQ(static_cast<uint8_t>(rgba[3]), 255);  // opaque
+// The RGB pixels of a PNG file's bytes.
+std::vector<uint32_t> DecodePng(const std::string& bytes, int& width, int& height) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return {};
+  png.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return {};
+  width = static_cast<int>(png.width);
+  height = static_cast<int>(png.height);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = Rgb(std::string(rgb.begin() + 3 * i, rgb.begin() + 3 * i + 3), 0);
+  return pixels;
 }
 
-TEST(Encoders, Iterm2ImageIsATiffOfTheScreenColours) {
-  const std::string out = EncodeRows(Stripes(), SmallLayout(), GraphicsMode::Iterm2, true, 0, 2);
-  const std::string head = "\033[1;1H\033]1337;File=inline=1;width=10;height=2;preserveAspectRatio=0:";
+// A screen of random colours: its PNG does not compress to one kitty chunk.
+IndexedImage Noise(int width, int height) {
+  IndexedImage screen{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
+  uint32_t state = 12345;
+  for (uint8_t& p : screen.pixels) {
+    state = state * 1103515245 + 12345;
+    p = static_cast<uint8_t>(state >> 27);
+  }
+  return screen;
+}
+
+TEST(Encoders, PngHoldsTheScreenInThePcColours) {
+  for (const IndexedImage& screen : {Stripes(), Noise(641, 3), Noise(1, 1)}) {
+    int width = 0, height = 0;
+    const std::vector<uint32_t> pixels = DecodePng(EncodePng(screen), width, height);
+    ASSERT_EQ(std::vector<int>({width, height}), std::vector<int>({screen.width, screen.height}));
+    for (size_t i = 0; i < pixels.size(); ++i) ASSERT_EQ(pixels[i], PC_PALETTE[screen.pixels[i] & 15]) << i;
+  }
+  EXPECT_EQ(EncodePng(IndexedImage{}), "");
+}
+
+TEST(Encoders, KittyImageIsThePngInChunksScaledToTheCells) {
+  const IndexedImage screen = Noise(640, 480);
+  const std::string out = EncodeImage(screen, SmallLayout(), GraphicsMode::Kitty, 7);
+  ASSERT_EQ(out.rfind("\033_Ga=T,f=100,i=7,q=2,C=1,c=10,r=2,m=1;", 0), 0u) << out.substr(0, 60);
+  // The payload: the chunks between ';' and ESC '\', each at most 4096 characters, all but the
+  // last marked m=1.
+  std::string base64;
+  std::vector<std::string> marks;
+  for (size_t at = out.find("\033_G"); at != std::string::npos; at = out.find("\033_G", at + 1)) {
+    const size_t semicolon = out.find(';', at), end = out.find("\033\\", at);
+    ASSERT_LT(semicolon, end);
+    ASSERT_LE(end - semicolon - 1, 4096u);
+    base64 += out.substr(semicolon + 1, end - semicolon - 1);
+    marks.push_back(out.substr(semicolon - 3, 3));
+  }
+  ASSERT_GT(marks.size(), 2u);
+  EXPECT_EQ(marks.back(), "m=0");
+  marks.pop_back();
+  for (const std::string& m : marks) EXPECT_EQ(m, "m=1");
+  EXPECT_EQ(Base64Decode(base64), EncodePng(screen));
+}
+
+TEST(Encoders, Iterm2ImageIsThePngScaledToTheCells) {
+  const std::string out = EncodeImage(Stripes(), SmallLayout(), GraphicsMode::Iterm2, 1);
+  const std::string png = EncodePng(Stripes());
+  const std::string head =
+      "\033]1337;File=inline=1;size=" + std::to_string(png.size()) + ";width=10;height=2;preserveAspectRatio=0:";
   ASSERT_EQ(out.rfind(head, 0), 0u) << out.substr(0, 80);
   ASSERT_EQ(out.back(), '\a');
-  const std::string tiff = Base64Decode(out.substr(head.size(), out.size() - head.size() - 1));
-  ASSERT_GE(tiff.size(), 8u + 80 * 32 * 4);
-  ASSERT_EQ(tiff.substr(0, 4), std::string("II*\0", 4));
-  auto u16 = [&](size_t at) { return static_cast<uint8_t>(tiff[at]) | static_cast<uint8_t>(tiff[at + 1]) << 8; };
-  auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at) | u16(at + 2) << 16); };
-  std::map<int, uint32_t> tags;  // tag -> value of one SHORT or LONG
-  size_t ifd = u32(4);
-  ASSERT_LT(ifd + 2, tiff.size());
-  for (int i = 0, n = u16(ifd); i < n; ++i) {
-    size_t entry = ifd + 2 + 12 * i;
-    tags[u16(entry)] = u16(entry + 2) == 3 ? u16(entry + 8) : u32(entry + 8);
-  }
-  EXPECT_EQ(tags[256], 80u);  // width
-  EXPECT_EQ(tags[257], 32u);  // height
-  ASSERT_LE(tags[259], 1u);   // no compression (1, or no tag)
-  const size_t pixels = tags[273];  // the one strip
-  ASSERT_LE(pixels + 80 * 32 * 4, tiff.size());
-  for (int x = 0; x < 80; ++x) EXPECT_EQ(Rgb(tiff, pixels + (5 * 80 + x) * 4), PC_PALETTE[x / 5]) << x;
-  EXPECT_EQ(Rgb(tiff, pixels + (20 * 80 + 3) * 4), PC_PALETTE[14]);
+  EXPECT_EQ(Base64Decode(out.substr(head.size(), out.size() - head.size() - 1)), png);
 }
 
 // Decodes sixel data to colours: "#n;2;r;g;b" defines a register in percent, "#n" selects it,
@@ -279,6 +341,23 @@ TEST(Encoders, SixelInThePcColours) {
   IndexedImage wide{642, 13, std::vector<uint8_t>(642 * 13, 2)};
   EXPECT_NE(EncodeRows(wide, PictureLayout{107, 1, 6, 13, 640, 13}, GraphicsMode::Sixel, true, 0, 1).find("\"1;1;640;18#"),
             std::string::npos);
+
+  // Pictures of any width keep their colours (chafa blends those of some widths it is given).
+  for (int width : {657, 658, 659, 660}) {
+    IndexedImage lines{660, 13, std::vector<uint8_t>(660 * 13, 0)};
+    for (int y = 0; y < 13; ++y) lines.pixels[y * 660 + 3 * y] = 15;
+    const std::vector<uint32_t> decoded =
+        DecodeSixel(EncodeRows(lines, PictureLayout{110, 1, 6, 13, width, 13}, GraphicsMode::Sixel, true, 0, 1), 660, 13);
+    for (int y = 0; y < 13; ++y)
+      for (int x = 0; x < width; ++x)
+        ASSERT_TRUE(near(decoded[y * 660 + x], PC_PALETTE[lines.pixels[y * 660 + x]])) << width << ": " << x << "," << y;
+  }
+
+  // A picture in the middle of the terminal: each band from its own row, at the picture's column.
+  PictureLayout middle = SmallLayout();
+  middle.left = 5;
+  middle.top = 3;
+  EXPECT_EQ(EncodeRows(Stripes(), middle, GraphicsMode::Sixel, true, 1, 2).rfind("\033[5;6H\033P", 0), 0u);
 }
 
 // The text of symbol output without its colours, one string for each cursor position.
@@ -339,18 +418,33 @@ TEST(TerminalPicture, SendsOnlyTheRowsThatChanged) {
 }
 
 TEST(TerminalPicture, KittyReplacesTheWholeImage) {
-  const PictureLayout layout = LayOutPicture(GraphicsMode::Kitty, {80, 31, 640, 496}, 1);
+  const PictureLayout layout = LayOutPicture(GraphicsMode::Kitty, {200, 60, 2000, 1200}, 0);  // from cell 21, 1
   TerminalPicture picture(GraphicsMode::Kitty, true);
   IndexedImage screen = BlankScreen();
   const std::string first = picture.Update(screen, layout);
-  EXPECT_EQ(first.find("\033_Ga=d"), 0u);  // what an earlier picture left is deleted first
+  // What an earlier picture left is deleted first; the screen goes as it is, the terminal scales it.
+  EXPECT_EQ(first, picture.Remove() + "\033[1;21H" + EncodeImage(screen, layout, GraphicsMode::Kitty, 1));
   EXPECT_EQ(picture.Update(screen, layout), "");
-  screen.pixels[479 * 640] = 12;
-  const std::string second = picture.Update(screen, layout);
-  EXPECT_EQ(second.find("\033_Ga=d"), 0u);
-  EXPECT_NE(second.find("\033[1;1H\033_Ga=T,f=32,s=640,v=480"), std::string::npos);
+  // A change: the new image under the other id, then the old one deleted, so that the picture
+  // never goes blank.
+  int changed = 0;
+  for (int id : {2, 1, 2}) {
+    screen.pixels[479 * 640 + changed++] = 12;
+    EXPECT_EQ(picture.Update(screen, layout), "\033[1;21H" + EncodeImage(screen, layout, GraphicsMode::Kitty, id) +
+                                                  "\033_Ga=d,d=I,i=" + std::to_string(3 - id) + ",q=2\033\\");
+  }
+  // A text screen, 640 x 400, in the same cells.
+  const IndexedImage text{640, 400, std::vector<uint8_t>(640 * 400, 1)};
+  EXPECT_NE(picture.Update(text, layout).find(EncodeImage(text, layout, GraphicsMode::Kitty, 1)), std::string::npos);
+  picture.Forget();
+  EXPECT_EQ(picture.Update(text, layout).rfind(picture.Remove(), 0), 0u);
   EXPECT_EQ(picture.Remove(), "\033_Ga=d,d=A\033\\");
   EXPECT_EQ(TerminalPicture(GraphicsMode::Sixel, true).Remove(), "");
+
+  TerminalPicture iterm2(GraphicsMode::Iterm2, true);
+  const PictureLayout cells = LayOutPicture(GraphicsMode::Iterm2, {80, 25, 0, 0}, 1);
+  EXPECT_EQ(iterm2.Update(screen, cells), "\033[1;9H" + EncodeImage(screen, cells, GraphicsMode::Iterm2, 1));
+  EXPECT_EQ(iterm2.Update(screen, cells), "");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/presenting_front_end.h"
 #include "platform/process.h"
 #include "platform/screen_image.h"
+#include "platform/sdl/server_window_size.h"
 #include "platform/virtual_pc.h"
 
 namespace miradone {
@@ -108,11 +109,18 @@ class WindowFrontEnd : public PresentingFrontEnd {
   // wait for the next Pump.
   static void PollWhileBusy(void* self);
   void SaveScreenshot(VirtualPc& pc);
+  // The window's size changes: the next drawing asks the window for it.
+  void SizeChanges() {
+    sizeKnown_ = false;
+    RedrawAll();
+  }
 
   WindowScaling scaling_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the window surface last drawn into
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
+  bool sizeKnown_ = false;
+  int windowWidth_ = 0, windowHeight_ = 0;  // the window's own size, drawn in (at most the surface's)
   std::vector<uint8_t> shown_;  // the image on the window
   int shownHeight_ = 0;
   std::deque<Key> keys_;
@@ -189,13 +197,18 @@ WindowFrontEnd::~WindowFrontEnd() {
 bool WindowFrontEnd::Draw(VirtualPc&, IndexedImage image, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
-  const Placement place = PlaceImage(scaling_, surface->w, surface->h, image.width, image.height);
+  if (!sizeKnown_) {
+    if (!ServerWindowSize(window_, windowWidth_, windowHeight_)) windowWidth_ = surface->w, windowHeight_ = surface->h;
+    sizeKnown_ = true;
+  }
+  const int width = std::clamp(windowWidth_, 1, surface->w), height = std::clamp(windowHeight_, 1, surface->h);
+  const Placement place = PlaceImage(scaling_, width, height, image.width, image.height);
   const int left = place.left, top = place.top;
   // The image column each window column shows.
   std::vector<int> sourceColumn(static_cast<size_t>(place.width));
   for (int d = 0; d < place.width; ++d)
     sourceColumn[static_cast<size_t>(d)] = static_cast<int>(static_cast<long long>(d) * image.width / place.width);
-  bool full = whole || surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
+  bool full = whole || surface != surface_ || width != surfaceWidth_ || height != surfaceHeight_ ||
               shown_.size() != image.pixels.size() || shownHeight_ != image.height;
   Uint32 mapped[16];
   for (int i = 0; i < 16; ++i)
@@ -257,8 +270,8 @@ bool WindowFrontEnd::Draw(VirtualPc&, IndexedImage image, bool whole) {
   shown_ = std::move(image.pixels);
   shownHeight_ = image.height;
   surface_ = surface;
-  surfaceWidth_ = surface->w;
-  surfaceHeight_ = surface->h;
+  surfaceWidth_ = width;
+  surfaceHeight_ = height;
   return true;
 }
 
@@ -276,7 +289,7 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
   }
   switch (event.type) {
     case SDL_WINDOWEVENT:
-      RedrawAll();
+      SizeChanges();
       return;
     case SDL_TEXTINPUT: {
       if (inShell_) return;
@@ -294,7 +307,7 @@ void WindowFrontEnd::Handle(const SDL_Event& event, VirtualPc& pc) {
       if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        RedrawAll();
+        SizeChanges();
         return;
       }
       if (sym == SDLK_PRINTSCREEN || sym == SDLK_F12) {
@@ -369,7 +382,7 @@ void WindowFrontEnd::PollWhileBusy(void* self) {
       if (event.type != SDL_QUIT) NoteBreakKey();
       RequestBreak();
     } else if (event.type == SDL_WINDOWEVENT) {
-      fe->RedrawAll();
+      fe->SizeChanges();
     } else if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT) {
       fe->deferred_.push_back(event);
     }

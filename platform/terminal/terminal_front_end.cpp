@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -91,12 +92,15 @@ class TerminalFrontEnd : public FrontEnd {
   void DrawText(const TextScreen& text);
   void DrawTooSmall();
   void DrawPicture(VirtualPc& pc);
+  // The whole terminal black, with nothing on it (in curses' buffer, sent by the next refresh).
+  void ClearBlack();
   void SaveScreenshot(VirtualPc& pc);
   void ForceRedraw() {
     drawnValid_ = false;
     lastTextVersion_ = ~0ull;
     lastGraphicsVersion_ = ~0ull;
     clearok(curscr, TRUE);
+    ClearBlack();
     if (picture_) {
       WriteToTerminal(picture_->Remove());
       picture_->Forget();
@@ -107,14 +111,26 @@ class TerminalFrontEnd : public FrontEnd {
   std::optional<Key> ReadKey(VirtualPc& pc, int timeoutMs);
   std::optional<Key> ReadTerminalKey(VirtualPc& pc, int timeoutMs);  // not the keys kept by Delay
   std::optional<Key> Translate(int rc, wint_t ch);
-  bool TooSmall() const { return LINES < TextScreen::ROWS || COLS < TextScreen::COLUMNS; }
+  bool ImageMode() const { return picture_ && picture_->Mode() != GraphicsMode::Symbols; }
+  // Symbols need the whole text screen; images show it as a picture where it does not fit.
+  bool TooSmall() const {
+    return ImageMode() ? LINES < MIN_PICTURE_ROWS || COLS < MIN_PICTURE_COLUMNS
+                       : LINES < TextScreen::ROWS || COLS < TextScreen::COLUMNS;
+  }
+  bool TextAsPicture() const { return ImageMode() && (LINES < TextScreen::ROWS || COLS < TextScreen::COLUMNS); }
+  // Where the text screen's top left cell is: in the middle of a larger terminal with images.
+  int TextTop() const { return ImageMode() ? std::max(0, (LINES - TextScreen::ROWS) / 2) : 0; }
+  int TextLeft() const { return ImageMode() ? std::max(0, (COLS - TextScreen::COLUMNS) / 2) : 0; }
+  // What the picture shows, as a number that changes with it (the text screen's with its cursor).
+  uint64_t PictureVersion(const VirtualPc& pc) const;
   short PairFor(uint8_t attribute, attr_t& extra) const;
 
   SCREEN* screen_ = nullptr;
   int colorMode_ = 0;  // 0 none, 8, 16, 256
   bool drawnValid_ = false;
   std::array<TextScreen::Cell, TextScreen::ROWS * TextScreen::COLUMNS> drawn_{};
-  uint64_t lastTextVersion_ = ~0ull, lastGraphicsVersion_ = ~0ull;
+  static constexpr int MIN_PICTURE_COLUMNS = 8, MIN_PICTURE_ROWS = 3;
+  uint64_t lastTextVersion_ = ~0ull, lastGraphicsVersion_ = ~0ull;  // the second: of the picture
   ScreenMode lastMode_ = ScreenMode::Text;
   bool lastTooSmall_ = false;
   bool cursorShown_ = false;
@@ -122,6 +138,15 @@ class TerminalFrontEnd : public FrontEnd {
   std::optional<TerminalPicture> picture_;
   long long lastPictureMs_ = 0;
   bool picturePending_ = false;  // a change waits for the next frame
+  double pictureCpuMs_ = 0;      // what drawing a picture costs, averaged over the last few
+  // The frames of a changing picture (the title's star field) are spaced: encoding and drawing
+  // a picture costs both sides far more than a text screen. An image's frames come at most four
+  // times a second, and so far apart that drawing takes at most a fiftieth of the time, but at
+  // least every two seconds: a kitty or iTerm2 frame is one small PNG, a sixel frame is encoded
+  // at the size shown and costs more the larger the terminal.
+  int FrameInterval() const {
+    return ImageMode() ? std::clamp(static_cast<int>(50 * pictureCpuMs_), 250, 2000) : 250;
+  }
   std::string shownStatus_;      // symbols: the text lines shown below the picture
   int shots_ = 0;
   int emptyReads_ = 0;
@@ -251,25 +276,45 @@ void TerminalFrontEnd::DrawText(const TextScreen& text) {
       wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), 0};
       cchar_t cc;
       setcchar(&cc, wc, extra, pair, nullptr);
-      mvadd_wch(r - 1, c - 1, &cc);
+      mvadd_wch(TextTop() + r - 1, TextLeft() + c - 1, &cc);
     }
   }
   drawnValid_ = true;
 }
 
+void TerminalFrontEnd::ClearBlack() {
+  attr_t extra;
+  const short black = PairFor(MakeAttribute(BLACK, BLACK), extra);
+  bkgdset(static_cast<chtype>(COLOR_PAIR(black)) | ' ');
+  erase();
+  bkgdset(' ');
+}
+
 void TerminalFrontEnd::DrawTooSmall() {
   attrset(A_NORMAL);
   erase();
-  std::string lines[] = {"Miradone needs a terminal of at least 80 x 25 characters.",
+  const std::string least = ImageMode() ? std::to_string(MIN_PICTURE_COLUMNS) + " x " + std::to_string(MIN_PICTURE_ROWS)
+                                        : "80 x 25";
+  std::string lines[] = {"Miradone needs a terminal of at least " + least + " characters.",
                          "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
                          "Please enlarge the window."};
   for (int i = 0; i < 3; ++i) mvaddnstr(i, 0, lines[i].c_str(), COLS);
   drawnValid_ = false;
 }
 
-// The frames of a changing picture (the title's star field) are spaced: encoding and drawing
-// an image costs the terminal far more than a text screen.
-int FrameInterval(GraphicsMode mode) { return mode == GraphicsMode::Symbols ? 250 : 500; }
+// The CPU time this thread has used, in milliseconds.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+uint64_t TerminalFrontEnd::PictureVersion(const VirtualPc& pc) const {
+  if (pc.mode == ScreenMode::Graphics) return pc.graphics.Version();
+  const TextScreen& text = pc.text;
+  return text.Version() << 13 | uint64_t{text.CursorVisible()} << 12 |
+         static_cast<uint64_t>(text.CursorRow() & 31) << 7 | static_cast<uint64_t>(text.CursorColumn() & 127);
+}
 
 void TerminalFrontEnd::DrawPicture(VirtualPc& pc) {
   TerminalSize size;
@@ -280,29 +325,40 @@ void TerminalFrontEnd::DrawPicture(VirtualPc& pc) {
     size.pixelWidth = ws.ws_xpixel;
     size.pixelHeight = ws.ws_ypixel;
   }
-  const bool symbols = picture_->Mode() == GraphicsMode::Symbols;
-  // The last row stays free for the cursor; symbols keep two rows for text too small to read
-  // in the picture (the name prompt of a wheel and what is typed).
+  const GraphicsMode mode = picture_->Mode();
+  const bool symbols = mode == GraphicsMode::Symbols;
+  // The last row stays free for the cursor, which a sixel or iTerm2 image moves below itself
+  // (kitty's stays), so that the terminal does not scroll; a sixel image may reach up to five
+  // pixels into the row below it (whole bands of six), which then stays free too. Symbols keep
+  // two rows for text too small to read in the picture (the name prompt of a wheel and what is
+  // typed).
   const int statusRows = symbols ? 2 : 0;
-  const PictureLayout layout = LayOutPicture(picture_->Mode(), size, 1 + statusRows);
-  std::string out = picture_->Update(
-      IndexedImage{GraphicsScreen::WIDTH, GraphicsScreen::HEIGHT, pc.graphics.Pixels()}, layout);
+  const int cursorRows = mode == GraphicsMode::Kitty ? 0 : mode == GraphicsMode::Sixel ? 2 : 1;
+  const PictureLayout layout = LayOutPicture(mode, size, cursorRows + statusRows);
+  // A text screen is shown as the monitor showed it, blinking characters lit and the cursor steady.
+  std::string out = picture_->Update(RenderCurrentScreen(pc, true, true), layout);
   if (symbols) {
+    // The rows below the picture, on black: the last text rows of a screen of prompts (nothing
+    // but text and points on it) in their colours, else nothing.
+    const std::string black = picture_->TrueColor() ? "\033[48;2;0;0;0m" : "\033[48;5;16m";
     std::string status;
-    const std::vector<GraphicsScreen::TextLine> lines = pc.graphics.RecentText();
+    const std::vector<GraphicsScreen::TextLine> lines =
+        pc.graphics.HoldsOnlyTextAndPoints() ? pc.graphics.RecentText() : std::vector<GraphicsScreen::TextLine>{};
     for (int i = 0; i < statusRows; ++i) {
-      status += "\033[" + std::to_string(layout.rows + 1 + i) + ";1H\033[0m";
+      status += "\033[" + std::to_string(layout.rows + 1 + i) + ";1H\033[0m" + black;
+      size_t shown = 0;
       if (i < static_cast<int>(lines.size())) {
         std::string_view text = lines[i].cp437;
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        text = text.substr(0, std::min<size_t>(text.size(), COLS));
         const uint32_t rgb = PC_PALETTE[lines[i].color & 15];
         status += picture_->TrueColor() ? "\033[38;2;" + std::to_string(rgb >> 16) + ";" +
                                               std::to_string((rgb >> 8) & 255) + ";" + std::to_string(rgb & 255) + "m"
                                         : "\033[38;5;" + std::to_string(XTERM256[lines[i].color & 15]) + "m";
-        status += Cp437ToUtf8(text.substr(0, std::min<size_t>(text.size(), COLS))) +
-                  "\033[0m";
+        status += Cp437ToUtf8(text);
+        shown = text.size();
       }
-      status += "\033[K";
+      status += std::string(static_cast<size_t>(std::max(0, COLS)) - std::min<size_t>(shown, COLS), ' ') + "\033[0m";
     }
     if (status != shownStatus_) {
       out += status;
@@ -332,17 +388,16 @@ void TerminalFrontEnd::Present(VirtualPc& pc, bool waiting) {
   }
   if (pc.mode != lastMode_) {
     ForceRedraw();
-    if (pc.mode == ScreenMode::Graphics) erase();
     lastMode_ = pc.mode;
     picturePending_ = false;
   }
-  if (pc.mode == ScreenMode::Text) {
+  if (pc.mode == ScreenMode::Text && !TextAsPicture()) {
     if (pc.text.Version() != lastTextVersion_) {
       DrawText(pc.text);
       lastTextVersion_ = pc.text.Version();
     }
     bool show = pc.text.CursorVisible();
-    if (show) move(pc.text.CursorRow() - 1, pc.text.CursorColumn() - 1);
+    if (show) move(TextTop() + pc.text.CursorRow() - 1, TextLeft() + pc.text.CursorColumn() - 1);
     if (show != cursorShown_) {
       curs_set(show ? 1 : 0);
       cursorShown_ = show;
@@ -354,14 +409,17 @@ void TerminalFrontEnd::Present(VirtualPc& pc, bool waiting) {
     curs_set(0);
     cursorShown_ = false;
   }
-  // Curses has nothing to draw on a graphics screen but the clearing after a change of screen.
+  // Curses has nothing to draw under a picture but the clearing after a change of screen.
   if (lastGraphicsVersion_ == ~0ull) refresh();
-  if (pc.graphics.Version() != lastGraphicsVersion_ || picturePending_) {
+  const uint64_t version = PictureVersion(pc);
+  if (version != lastGraphicsVersion_ || picturePending_) {
     long long now = NowMs();
-    if (waiting || now - lastPictureMs_ >= FrameInterval(picture_->Mode())) {
+    if (waiting || now - lastPictureMs_ >= FrameInterval()) {
+      const double cpu = ThreadCpuMs();
       DrawPicture(pc);
+      pictureCpuMs_ = 0.75 * pictureCpuMs_ + 0.25 * (ThreadCpuMs() - cpu);
       lastPictureMs_ = now;
-      lastGraphicsVersion_ = pc.graphics.Version();
+      lastGraphicsVersion_ = version;
       picturePending_ = false;
     } else {
       picturePending_ = true;
@@ -442,14 +500,14 @@ std::optional<Key> TerminalFrontEnd::ReadTerminalKey(VirtualPc& pc, int timeoutM
       if (wait <= 0) return std::nullopt;
     }
     if (picturePending_) {
-      long long frame = std::max<long long>(1, lastPictureMs_ + FrameInterval(picture_->Mode()) - NowMs());
+      long long frame = std::max<long long>(1, lastPictureMs_ + FrameInterval() - NowMs());
       wait = wait < 0 ? frame : std::min(wait, frame);
     }
     pollfd fds[2] = {{0, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
     int n = poll(fds, 2, static_cast<int>(wait));
     readable = false;
     if (n < 0) continue;  // EINTR: a resize; curses reports it on the next read
-    if (n == 0 && picturePending_ && NowMs() - lastPictureMs_ >= FrameInterval(picture_->Mode())) Present(pc, true);
+    if (n == 0 && picturePending_ && NowMs() - lastPictureMs_ >= FrameInterval()) Present(pc, true);
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return PC_CTRL_BREAK;  // the terminal is gone
     readable = (fds[0].revents & POLLIN) != 0;
   }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include <chafa.h>
+#include <png.h>
 
 #include "platform/graphics_screen.h"
 
@@ -23,6 +24,8 @@ namespace {
 constexpr char KITTY_QUERY[] = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\";
 constexpr char KITTY_OK[] = "\033_Gi=31;OK";
 constexpr char DA1_QUERY[] = "\033[c";
+// zlib's level for the pictures sent to the terminal.
+constexpr int PNG_COMPRESSION_LEVEL = 1;
 
 long long NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -177,6 +180,8 @@ TerminalFacts QueryTerminal(int timeoutMs) {
   return facts;
 }
 
+bool TerminalScalesImages(GraphicsMode mode) { return mode == GraphicsMode::Kitty || mode == GraphicsMode::Iterm2; }
+
 PictureLayout LayOutPicture(GraphicsMode mode, const TerminalSize& size, int reservedRows) {
   const int columns = std::max(1, size.columns), rows = std::max(1, size.rows - reservedRows);
   const bool pixels = size.pixelWidth > 0 && size.pixelHeight > 0 && size.columns > 0 && size.rows > 0;
@@ -201,18 +206,28 @@ PictureLayout LayOutPicture(GraphicsMode mode, const TerminalSize& size, int res
   }
   layout.cellWidth = pixels ? std::max(1, size.pixelWidth / size.columns) : 8;
   layout.cellHeight = pixels ? std::max(1, size.pixelHeight / size.rows) : 16;
-  const double scale = std::min(static_cast<double>(columns * layout.cellWidth) / W,
-                                static_cast<double>(rows * layout.cellHeight) / H);
-  if (scale >= 1) {
-    const int whole = static_cast<int>(scale);
-    layout.pictureWidth = W * whole;
-    layout.pictureHeight = H * whole;
+  // The largest 4:3 area in pixels.
+  long long width = static_cast<long long>(columns) * layout.cellWidth;
+  long long height = static_cast<long long>(rows) * layout.cellHeight;
+  if (width * H > height * W) width = height * W / H;
+  else height = width * H / W;
+  if (TerminalScalesImages(mode)) {
+    // Whole cells, the nearest to that area.
+    auto cells = [](long long length, int cell, int most) {
+      return static_cast<int>(std::clamp<long long>((length + cell / 2) / cell, 1, most));
+    };
+    layout.columns = cells(width, layout.cellWidth, columns);
+    layout.rows = cells(height, layout.cellHeight, rows);
+    layout.pictureWidth = layout.columns * layout.cellWidth;
+    layout.pictureHeight = layout.rows * layout.cellHeight;
   } else {
-    layout.pictureWidth = std::max(1, static_cast<int>(W * scale));
-    layout.pictureHeight = std::max(1, static_cast<int>(H * scale));
+    layout.pictureWidth = static_cast<int>(std::max(1LL, width));
+    layout.pictureHeight = static_cast<int>(std::max(1LL, height));
+    layout.columns = std::min(columns, (layout.pictureWidth + layout.cellWidth - 1) / layout.cellWidth);
+    layout.rows = std::min(rows, (layout.pictureHeight + layout.cellHeight - 1) / layout.cellHeight);
   }
-  layout.columns = std::min(columns, (layout.pictureWidth + layout.cellWidth - 1) / layout.cellWidth);
-  layout.rows = std::min(rows, (layout.pictureHeight + layout.cellHeight - 1) / layout.cellHeight);
+  layout.left = std::max(0, (size.columns - layout.columns) / 2);
+  layout.top = std::max(0, std::min((size.rows - layout.rows) / 2, rows - layout.rows));
   return layout;
 }
 
@@ -250,13 +265,18 @@ std::string EncodeRows(const IndexedImage& canvas, const PictureLayout& layout, 
   const bool sixel = mode == GraphicsMode::Sixel;
   const int height = (rowTo - rowFrom) * layout.cellHeight;
   const int encoded = sixel ? (height + 5) / 6 * 6 : height;
-  // Sixel images are as wide as the picture (xterm wraps the rows of some wider ones); the
-  // others fill whole cells, which the terminal scales them to.
-  const int width = sixel ? std::min(canvas.width, layout.pictureWidth) : canvas.width;
+  // Sixel images are as wide as the picture (xterm wraps the rows of some wider ones); symbols
+  // fill whole cells.
+  int width = sixel ? std::min(canvas.width, layout.pictureWidth) : canvas.width;
+  // chafa resamples, blending colours, a sixel image whose width leaves 2 or 3 over a multiple of
+  // 4: the image is widened with black to the next multiple.
+  if (sixel) width = (width + 3) / 4 * 4;
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * encoded * 3);
   for (int y = 0; y < encoded; ++y)
     for (int x = 0; x < width; ++x) {
-      const int index = top + y < canvas.height ? canvas.pixels[static_cast<size_t>(top + y) * canvas.width + x] & 15 : 0;
+      const int index = top + y < canvas.height && x < canvas.width
+                            ? canvas.pixels[static_cast<size_t>(top + y) * canvas.width + x] & 15
+                            : 0;
       const uint32_t c = sixel ? CHAFA_16[SIXEL_REGISTER[index]] : PC_PALETTE[index];
       uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
       p[0] = static_cast<uint8_t>(c >> 16);
@@ -272,22 +292,19 @@ std::string EncodeRows(const IndexedImage& canvas, const PictureLayout& layout, 
   chafa_canvas_config_set_cell_geometry(config, sixel ? 1 : layout.cellWidth, sixel ? 6 : layout.cellHeight);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   ChafaSymbolMap* symbols = nullptr;
-  switch (mode) {
-    case GraphicsMode::Kitty: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY); break;
-    case GraphicsMode::Iterm2: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_ITERM2); break;
-    case GraphicsMode::Sixel: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS); break;
-    case GraphicsMode::Symbols:
-      chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-      symbols = chafa_symbol_map_new();
-      chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
-      chafa_canvas_config_set_symbol_map(config, symbols);
-      // Every row stands alone: rows are drawn one by one where they changed.
-      chafa_canvas_config_set_optimizations(config, CHAFA_OPTIMIZATION_NONE);
-      break;
+  if (sixel) {
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+  } else {
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+    symbols = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+    chafa_canvas_config_set_symbol_map(config, symbols);
+    // Every row stands alone: rows are drawn one by one where they changed.
+    chafa_canvas_config_set_optimizations(config, CHAFA_OPTIMIZATION_NONE);
   }
-  chafa_canvas_config_set_canvas_mode(config, mode == GraphicsMode::Sixel                  ? CHAFA_CANVAS_MODE_INDEXED_16
-                                              : mode != GraphicsMode::Symbols || trueColor ? CHAFA_CANVAS_MODE_TRUECOLOR
-                                                                                           : CHAFA_CANVAS_MODE_INDEXED_256);
+  chafa_canvas_config_set_canvas_mode(config, sixel       ? CHAFA_CANVAS_MODE_INDEXED_16
+                                              : trueColor ? CHAFA_CANVAS_MODE_TRUECOLOR
+                                                          : CHAFA_CANVAS_MODE_INDEXED_256);
   ChafaCanvas* chafa = chafa_canvas_new(config);
   chafa_canvas_draw_all_pixels(chafa, CHAFA_PIXEL_RGB8, rgb.data(), width, encoded, width * 3);
   // The fallback description has every sequence: what is sent depends on the mode alone.
@@ -300,33 +317,110 @@ std::string EncodeRows(const IndexedImage& canvas, const PictureLayout& layout, 
   if (symbols != nullptr) chafa_symbol_map_unref(symbols);
   chafa_canvas_config_unref(config);
 
+  auto position = [&](int row) {
+    return "\033[" + std::to_string(layout.top + row + 1) + ";" + std::to_string(layout.left + 1) + "H";
+  };
+  if (sixel) return position(rowFrom) + WithPcColours(body);
   std::string out;
-  if (mode == GraphicsMode::Sixel) body = WithPcColours(body);
-  if (mode != GraphicsMode::Symbols) {
-    out = "\033[" + std::to_string(rowFrom + 1) + ";1H" + body;
-    return out;
-  }
   int row = rowFrom;
   size_t start = 0;
   while (start <= body.size() && row < rowTo) {
     size_t end = body.find('\n', start);
     if (end == std::string::npos) end = body.size();
-    out += "\033[" + std::to_string(row + 1) + ";1H" + body.substr(start, end - start) + "\033[0m";
+    out += position(row) + body.substr(start, end - start) + "\033[0m";
     ++row;
     start = end + 1;
   }
   return out;
 }
 
-std::string TerminalPicture::Update(const IndexedImage& screen, const PictureLayout& layout) {
-  IndexedImage canvas = ScaleToCanvas(screen, layout);
-  const bool whole = shown_.pixels.empty() || layout.columns != layout_.columns || layout.rows != layout_.rows ||
-                     layout.cellWidth != layout_.cellWidth || layout.cellHeight != layout_.cellHeight ||
-                     layout.pictureWidth != layout_.pictureWidth || layout.pictureHeight != layout_.pictureHeight;
+std::string EncodePng(const IndexedImage& screen) {
+  std::string png;
+  if (screen.width <= 0 || screen.height <= 0 ||
+      screen.pixels.size() != static_cast<size_t>(screen.width) * screen.height)
+    return png;
+  png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = writer ? png_create_info_struct(writer) : nullptr;
+  if (writer == nullptr || info == nullptr) {
+    png_destroy_write_struct(&writer, nullptr);
+    return png;
+  }
+  // Two pixels a byte, the high nibble first.
+  const int stride = (screen.width + 1) / 2;
+  std::vector<uint8_t> packed(static_cast<size_t>(stride) * screen.height, 0);
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 0; x < screen.width; ++x)
+      packed[static_cast<size_t>(y) * stride + x / 2] |=
+          static_cast<uint8_t>((screen.pixels[static_cast<size_t>(y) * screen.width + x] & 15) << (x % 2 ? 0 : 4));
+  if (setjmp(png_jmpbuf(writer))) {
+    png_destroy_write_struct(&writer, &info);
+    return "";
+  }
+  png_set_write_fn(
+      writer, &png,
+      [](png_structp p, png_bytep data, png_size_t length) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
+      },
+      nullptr);
+  png_set_IHDR(writer, info, screen.width, screen.height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  for (int i = 0; i < 16; ++i)
+    palette[i] = {static_cast<png_byte>(PC_PALETTE[i] >> 16), static_cast<png_byte>(PC_PALETTE[i] >> 8),
+                  static_cast<png_byte>(PC_PALETTE[i])};
+  png_set_PLTE(writer, info, palette, 16);
+  // No filter and zlib's fastest level: the screens are mostly large areas of one colour, and a
+  // frame's time counts more than its last bytes.
+  png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(writer, PNG_COMPRESSION_LEVEL);
+  png_write_info(writer, info);
+  for (int y = 0; y < screen.height; ++y) png_write_row(writer, &packed[static_cast<size_t>(y) * stride]);
+  png_write_end(writer, nullptr);
+  png_destroy_write_struct(&writer, &info);
+  return png;
+}
+
+std::string EncodeImage(const IndexedImage& screen, const PictureLayout& layout, GraphicsMode mode, int imageId) {
+  const std::string png = EncodePng(screen);
+  if (png.empty()) return "";
+  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(png.data()), png.size());
+  const std::string base64(encoded);
+  g_free(encoded);
+  const std::string cells = "c=" + std::to_string(layout.columns) + ",r=" + std::to_string(layout.rows);
+  if (mode == GraphicsMode::Iterm2)
+    return "\033]1337;File=inline=1;size=" + std::to_string(png.size()) + ";width=" + std::to_string(layout.columns) +
+           ";height=" + std::to_string(layout.rows) + ";preserveAspectRatio=0:" + base64 + "\a";
+  // kitty takes the data in chunks of at most 4096 bytes; q=2: no answers, C=1: the cursor stays.
+  constexpr size_t CHUNK = 4096;
   std::string out;
-  if (whole || mode_ == GraphicsMode::Kitty) {
-    if (!whole && canvas.pixels == shown_.pixels) return "";
-    out = Remove() + EncodeRows(canvas, layout, mode_, trueColor_, 0, layout.rows);
+  for (size_t at = 0; at < base64.size() || at == 0; at += CHUNK) {
+    const bool more = at + CHUNK < base64.size();
+    out += "\033_G";
+    if (at == 0) out += "a=T,f=100,i=" + std::to_string(imageId) + ",q=2,C=1," + cells + ",";
+    out += std::string("m=") + (more ? "1" : "0") + ";" + base64.substr(at, CHUNK) + "\033\\";
+  }
+  return out;
+}
+
+std::string TerminalPicture::Update(const IndexedImage& screen, const PictureLayout& layout) {
+  if (TerminalScalesImages(mode_)) {
+    const bool first = shown_.pixels.empty();
+    if (!first && layout == layout_ && screen.width == shown_.width && screen.pixels == shown_.pixels) return "";
+    const int previous = imageId_;
+    if (!first) imageId_ = 3 - imageId_;  // 1 and 2 in turn: the new image is shown before the old goes
+    std::string out = first ? Remove() : "";
+    out += "\033[" + std::to_string(layout.top + 1) + ";" + std::to_string(layout.left + 1) + "H" +
+           EncodeImage(screen, layout, mode_, imageId_);
+    if (!first && mode_ == GraphicsMode::Kitty) out += "\033_Ga=d,d=I,i=" + std::to_string(previous) + ",q=2\033\\";
+    layout_ = layout;
+    shown_ = screen;
+    return out;
+  }
+  IndexedImage canvas = ScaleToCanvas(screen, layout);
+  const bool whole = shown_.pixels.empty() || layout != layout_;
+  std::string out;
+  if (whole) {
+    out = EncodeRows(canvas, layout, mode_, trueColor_, 0, layout.rows);
   } else {
     const size_t band = static_cast<size_t>(canvas.width) * layout.cellHeight;
     auto changed = [&](int row) {

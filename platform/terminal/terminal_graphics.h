@@ -47,33 +47,50 @@ struct TerminalSize {
   int pixelWidth = 0, pixelHeight = 0;
 };
 
-// Where and how large the picture is: `columns` x `rows` cells from the top left corner, each
-// cell `cellWidth` x `cellHeight` pixels of the canvas (symbols: the 8 x 8 samples chafa matches a
-// symbol against). The screen is scaled into the canvas (columns * cellWidth) x (rows * cellHeight),
-// keeping its shape, the rest black.
+// Where and how large the picture is: `columns` x `rows` cells from the cell `left`, `top`
+// (counted from 0), each cell `cellWidth` x `cellHeight` pixels. kitty and iTerm2 scale the
+// screen image to fill those cells; sixel and symbols are sent as a canvas of (columns *
+// cellWidth) x (rows * cellHeight) pixels (symbols: the 8 x 8 samples chafa matches a symbol
+// against) into which the screen is scaled, keeping its shape, the rest black.
 struct PictureLayout {
   int columns = 80, rows = 30;
   int cellWidth = 8, cellHeight = 16;
-  int pictureWidth = 640, pictureHeight = 480;  // the scaled screen inside the canvas
+  int pictureWidth = 640, pictureHeight = 480;  // the scaled screen
+  int left = 0, top = 0;
+  bool operator==(const PictureLayout&) const = default;
 };
 
+// True for the modes whose terminal scales the image to the cells it is given.
+bool TerminalScalesImages(GraphicsMode mode);
+
 // The layout for a mode in a terminal, leaving `reservedRows` text rows free at the bottom.
-// Images use the pixel size when the terminal reports it (a whole-number enlargement, or a
-// reduction to fit), else 8 x 16 pixels a cell; symbols fill the rows and columns left with the
-// screen's shape, a cell being twice as high as wide unless the pixel size says otherwise.
+// Images fill the largest 4:3 area of the rest, in the middle of the terminal: measured in
+// pixels when the terminal reports its pixel size, else in cells of 8 x 16 pixels (kitty and
+// iTerm2 in whole cells). Symbols fill the rows and columns left from the top left corner with
+// the screen's shape, a cell being twice as high as wide unless the pixel size says otherwise.
 PictureLayout LayOutPicture(GraphicsMode mode, const TerminalSize& size, int reservedRows);
 
-// The screen (640 x 480 palette indices) on the layout's canvas. Reducing keeps thin lines: a
-// canvas pixel takes the highest colour number of the screen pixels it covers.
+// The screen (palette indices: the 640 x 480 graphics screen, or the 640 x 400 text screen that
+// the monitor showed as 4:3) on the layout's canvas. Reducing keeps thin lines: a canvas pixel
+// takes the highest colour number of the screen pixels it covers.
 IndexedImage ScaleToCanvas(const IndexedImage& screen, const PictureLayout& layout);
 
-// The cell rows [rowFrom, rowTo) of the canvas as escape text that draws them from the cursor
-// position. Symbols use 24-bit colour when trueColor, else the 256 colours.
+// The cell rows [rowFrom, rowTo) of a sixel or symbols canvas as escape text that draws them,
+// each part starting with a cursor position. Symbols use 24-bit colour when trueColor, else the
+// 256 colours.
 std::string EncodeRows(const IndexedImage& canvas, const PictureLayout& layout, GraphicsMode mode, bool trueColor,
                        int rowFrom, int rowTo);
 
+// The screen as a paletted PNG (4 bits a pixel, the 16 PC colours), compressed for speed.
+std::string EncodePng(const IndexedImage& screen);
+
+// The screen as a kitty or iTerm2 image that fills the layout's cells, from a cursor position:
+// kitty's under `imageId`, leaving the cursor where it is.
+std::string EncodeImage(const IndexedImage& screen, const PictureLayout& layout, GraphicsMode mode, int imageId);
+
 // The picture shown in a terminal: each update sends only the cell rows that changed since the
-// last (kitty: the whole picture, replacing the one shown, as its images are layers).
+// last (kitty and iTerm2: the whole screen image, kitty's replacing the one shown, as its
+// images are layers).
 class TerminalPicture {
  public:
   TerminalPicture(GraphicsMode mode, bool trueColor) : mode_(mode), trueColor_(trueColor) {}
@@ -91,7 +108,8 @@ class TerminalPicture {
   GraphicsMode mode_;
   bool trueColor_;
   PictureLayout layout_;
-  IndexedImage shown_;  // the canvas last sent
+  IndexedImage shown_;  // the canvas last sent (kitty and iTerm2: the screen)
+  int imageId_ = 1;     // kitty's image shown
 };
 
 }  // namespace miradone

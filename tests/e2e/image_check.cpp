@@ -12,6 +12,13 @@
 //   image_check holds OUTER INNER   exit 0 when INNER stands somewhere near the top left of OUTER,
 //                                  each colour channel within 3 (sixel colours are percents), all
 //                                  but at most one pixel in a thousand
+//   image_check centred OUTER INNER LEFT TOP WIDTH HEIGHT SLACK
+//                                  exit 0 when, in the area of OUTER given, INNER is shown
+//                                  stretched to the largest 4:3 rectangle (to within SLACK
+//                                  pixels), in the middle (to within SLACK), the rest black, each
+//                                  pixel a colour of INNER near the place it stands for (all but
+//                                  one in a thousand; each channel within 3); prints the
+//                                  rectangle found
 //   image_check count FILE RRGGBB  the number of pixels of that colour, each channel within 3
 //   image_check png FILE OUT [W H]  FILE as the PNG file OUT, cut to its top left W x H pixels
 #include <png.h>
@@ -234,6 +241,70 @@ int Holds(const std::string& outerPath, const std::string& innerPath) {
   return 1;
 }
 
+bool NearColour(uint32_t a, uint32_t b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 3) return false;
+  return true;
+}
+
+int Centred(const std::string& outerPath, const std::string& innerPath, int areaLeft, int areaTop, int areaWidth,
+            int areaHeight, int slack) {
+  Image outer, inner;
+  if (!Read(outerPath, outer) || !Read(innerPath, inner)) return 2;
+  if (areaLeft < 0 || areaTop < 0 || areaWidth <= 0 || areaHeight <= 0 || areaLeft + areaWidth > outer.width ||
+      areaTop + areaHeight > outer.height)
+    return Fail("the area lies outside " + outerPath), 2;
+  auto at = [&](int x, int y) { return outer.rgb[size_t(y + areaTop) * outer.width + x + areaLeft]; };
+  // The lit pixels' bounds in both give the scale and the place of the picture on each axis.
+  auto bounds = [](int width, int height, auto pixel, int box[4]) {
+    box[0] = width, box[1] = height, box[2] = -1, box[3] = -1;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (pixel(x, y) != 0) box[0] = std::min(box[0], x), box[1] = std::min(box[1], y),
+                              box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+    return box[2] >= 0;
+  };
+  int shown[4], source[4];
+  if (!bounds(inner.width, inner.height, [&](int x, int y) { return inner.rgb[size_t(y) * inner.width + x]; }, source))
+    return Fail(innerPath + " is black"), 1;
+  if (!bounds(areaWidth, areaHeight, at, shown)) return Fail("the area of " + outerPath + " is black"), 1;
+  const double scaleX = double(shown[2] + 1 - shown[0]) / (source[2] + 1 - source[0]);
+  const double scaleY = double(shown[3] + 1 - shown[1]) / (source[3] + 1 - source[1]);
+  const double left = shown[0] - source[0] * scaleX, top = shown[1] - source[1] * scaleY;
+  const double width = inner.width * scaleX, height = inner.height * scaleY;
+  std::printf("picture %.0f %.0f %.0f %.0f\n", left, top, width, height);
+  long differing = 0;
+  const int reach = 1 + static_cast<int>(1 / std::min(scaleX, scaleY));
+  for (int y = 0; y < areaHeight; ++y)
+    for (int x = 0; x < areaWidth; ++x) {
+      const double sx = (x + 0.5 - left) / scaleX, sy = (y + 0.5 - top) / scaleY;
+      if (sx < -0.5 || sy < -0.5 || sx > inner.width + 0.5 || sy > inner.height + 0.5) {
+        differing += at(x, y) != 0;  // outside the picture: black
+        continue;
+      }
+      bool near = false;
+      for (int dy = -reach; dy <= reach && !near; ++dy)
+        for (int dx = -reach; dx <= reach && !near; ++dx) {
+          const int ix = std::clamp(int(sx) + dx, 0, inner.width - 1), iy = std::clamp(int(sy) + dy, 0, inner.height - 1);
+          near = NearColour(inner.rgb[size_t(iy) * inner.width + ix], at(x, y));
+        }
+      differing += !near;
+    }
+  bool fine = differing * 1000 <= long(areaWidth) * areaHeight;
+  if (!fine) std::fprintf(stderr, "image_check: %ld pixels of the area differ from %s\n", differing, innerPath.c_str());
+  // The largest 4:3 rectangle in the middle of the area.
+  const double fullWidth = std::min<double>(areaWidth, areaHeight * 4.0 / 3), fullHeight = fullWidth * 3 / 4;
+  const double expected[4] = {(areaWidth - fullWidth) / 2, (areaHeight - fullHeight) / 2, fullWidth, fullHeight};
+  const double found[4] = {left, top, width, height};
+  const char* names[4] = {"left", "top", "width", "height"};
+  for (int i = 0; i < 4; ++i)
+    if (std::abs(found[i] - expected[i]) > slack) {
+      std::fprintf(stderr, "image_check: the picture's %s is %.0f, not %.0f\n", names[i], found[i], expected[i]);
+      fine = false;
+    }
+  return fine ? 0 : 1;
+}
+
 int Count(const std::string& path, const std::string& hex) {
   Image image;
   if (!Read(path, image)) return 2;
@@ -279,10 +350,14 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "lit") == 0) return Lit(argv[2], argv[3], std::atof(argv[4]));
   if (argc == 4 && std::strcmp(argv[1], "count") == 0) return Count(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "holds") == 0) return Holds(argv[2], argv[3]);
+  if (argc == 9 && std::strcmp(argv[1], "centred") == 0)
+    return Centred(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]),
+                   std::atoi(argv[8]));
   if ((argc == 4 || argc == 6) && std::strcmp(argv[1], "png") == 0)
     return ToPng(argv[2], argv[3], argc == 6 ? std::atoi(argv[4]) : 0, argc == 6 ? std::atoi(argv[5]) : 0);
   std::fprintf(stderr,
                "usage: image_check colours FILE | image_check shows|holds|fills OUTER INNER | image_check lit A B PERCENT\n"
+               "       image_check centred OUTER INNER LEFT TOP WIDTH HEIGHT SLACK\n"
                "       image_check count FILE RRGGBB | image_check png FILE OUT [W H]\n");
   return 2;
 }

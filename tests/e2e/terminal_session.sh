@@ -97,14 +97,18 @@ leave_transit_list() {
   e2e_fail "the transit list did not end"
 }
 # A graphics screen in symbols: rows of block characters, and below them as text the lines that
-# are too small to read in the picture: at least $1 rows of symbols and the texts after it.
-# Sets `picture` to the pane's text.
+# are too small to read in the picture: at least $1 rows of symbols (within 10 s) and the texts
+# after it. Sets `picture` to the pane's text.
 expect_symbols() {
-  local least="$1"
+  local least="$1" rows i
   shift
   wait_for "$@"
-  local rows
-  rows="$(grep -c '[▀▄█▌▐▖▗▘▙▚▛▜▝▞▟▁▂▃▅▆▇▉▊▋▍▎▏▔▕]' "$screen")" || true
+  for ((i = 0; i < 100; i++)); do
+    rows="$(grep -c '[▀▄█▌▐▖▗▘▙▚▛▜▝▞▟▁▂▃▅▆▇▉▊▋▍▎▏▔▕]' "$screen")" || true
+    [ "$rows" -ge "$least" ] && break
+    sleep 0.1
+    capture
+  done
   [ "$rows" -ge "$least" ] || {
     cat "$screen" >&2
     e2e_fail "the graphics screen shows only $rows rows of symbols"
@@ -130,7 +134,7 @@ first_windows=$windows
 wheels=()
 for item in 0 1 2; do
   keys "$item"
-  expect_symbols 18 "ASPECTS"
+  expect_symbols 18  # a wheel, whose own texts do not stand below it
   wheels+=("$picture")
   keys x
   wait_menu

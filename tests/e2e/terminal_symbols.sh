@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The graphics screens in tmux, drawn with block symbols: a wheel's name prompt and what is typed
-# at it stay readable as text below the picture, and F12 saves the screen (named in the pane's
-# title) without ending it. Only that one picture is written to the working directory.
+# at it stay readable as text below the picture, on black like all around the picture, and the
+# wheel's own texts do not appear there; F12 saves the screen (named in the pane's title) without
+# ending it. Only that one picture is written to the working directory.
 source "$(dirname "$0")/lib.sh" "$@"
-e2e_need tmux
+e2e_need tmux python3
 e2e_workdir
 unset TMUX MIRADONE_GRAPHICS MIRADONE_SIXEL
 export LANG=C.UTF-8
@@ -41,6 +42,42 @@ wait_for() {
 }
 # Lines 23 and 24 of the pane: the text below the picture (line 25 stays free).
 below() { sed -n '23,24p' "$screen" | sed 's/ *$//'; }
+# Fails when a cell of the pane shows the terminal's own background (a light one on many
+# desktops) instead of black: each cell's SGR state from tmux, reverse video counted.
+expect_black_around() {
+  tm capture-pane -e -N -p -t e2e >"$E2E_WORK/colours.txt"
+  python3 - "$E2E_WORK/colours.txt" <<'PY' || e2e_fail "$1: cells in the terminal's default background"
+import re, sys
+bad = []
+fg = bg = None
+reverse = False
+for row, line in enumerate(open(sys.argv[1], encoding="utf-8").read().split("\n")[:25], 1):
+    for sgr, char in re.findall(r"\x1b\[([0-9;]*)m|(.)", line):
+        if char == "":
+            p = [int(x) if x else 0 for x in sgr.split(";")]
+            i = 0
+            while i < len(p):
+                v = p[i]
+                if v == 0: fg = bg = None; reverse = False
+                elif v == 7: reverse = True
+                elif v == 27: reverse = False
+                elif v == 39: fg = None
+                elif v == 49: bg = None
+                elif 30 <= v <= 37 or 90 <= v <= 97: fg = v
+                elif 40 <= v <= 47 or 100 <= v <= 107: bg = v
+                elif v in (38, 48):
+                    n = 3 if p[i + 1] == 5 else 5
+                    if v == 38: fg = tuple(p[i:i + n])
+                    else: bg = tuple(p[i:i + n])
+                    i += n - 1
+                i += 1
+        elif (fg if reverse else bg) is None:
+            bad.append(row)
+if bad:
+    print("rows with cells in the default background:", sorted(set(bad)), file=sys.stderr)
+    sys.exit(1)
+PY
+}
 symbol_rows() { grep -c '[▀▄█▌▐▖▗▘▙▚▛▜▝▞▟▁▂▃▅▆▇▉▊▋▍▎▏▔▕]' "$screen" || true; }
 
 wait_for "Press any key to continue" "Press <CTRL-BREAK> at any time to stop and exit the program"
@@ -53,10 +90,12 @@ keys Enter
 keys -l "$(printf 'x%.0s' $(seq "$aspects"))"
 wait_for "QUENTHAL'S MIRADONE MENU" "│  9. Exit Miradone."
 
+expect_black_around "the title"
 keys 0
 wait_for "Enter person's NAME using 26 letters or less"
 [ "$(below)" = "         Enter person's NAME using 26 letters or less
 ?" ] || e2e_fail "the prompt below the picture: '$(below)'"
+expect_black_around "the name prompt"
 keys x
 wait_for "? x"
 keys BSpace
@@ -71,8 +110,16 @@ keys -l Bob
 wait_for "? Bob"
 [ "$(sed -n 24p "$screen" | sed 's/ *$//')" = "? Bob" ] || e2e_fail "the answer below the picture: '$(below)'"
 keys Enter
-wait_for "ASPECTS"
+# The wheel: rows of symbols, and none of its texts ("Tropical  Placidus", "ASPECTS") below it,
+# as it asks nothing.
+for ((i = 0; i < 100; i++)); do
+  capture
+  [ "$(symbol_rows)" -ge 18 ] && [ -z "$(below | tr -d '\n')" ] && break
+  sleep 0.1
+done
 [ "$(symbol_rows)" -ge 18 ] || e2e_fail "the wheel shows $(symbol_rows) rows of symbols"
+[ -z "$(below | tr -d '\n')" ] || e2e_fail "text below the wheel: '$(below)'"
+expect_black_around "the natal wheel"
 wheel="$(head -22 "$screen")"
 
 keys F12

@@ -3,7 +3,8 @@
 # takes most of the desktop, the text screen fills it in the 4:3 shape of the PC monitor, sharp,
 # also after a resize, and Alt+Enter goes to full screen, filling it, and back to the window as
 # it was. Every step is checked on dumps of the window and of the whole screen (xwd) against the
-# program's own screenshot of the screen.
+# program's own screenshot of the screen. Then without a window manager (the bare Xvfb of
+# xvfb-run), where Alt+Enter leaves the window as large as it was: the picture still fills it.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_need Xvfb openbox xdotool xwd xprop
 e2e_workdir
@@ -132,4 +133,56 @@ if [ -n "${MIRADONE_E2E_KEEP:-}" ]; then
   cp "$E2E_WORK/transit.png" "$MIRADONE_E2E_KEEP/scaling-transit.png"
 fi
 grep -E "Sanitizer" "$E2E_WORK/miradone.log" >&2 && e2e_fail "error messages"
-echo "window scaling: first window $first, resized, full screen and back, all filled in 4:3"
+
+# No window manager: nobody makes the window full screen, and the picture must fill the window
+# as it is, not be drawn for the whole screen and cut.
+rm -f "$E2E_WORK/display"
+e2e_start_xvfb 1366x768
+"$MIRADONE" --window >"$E2E_WORK/bare.log" 2>&1 &
+program=$!
+e2e_on_exit "kill $program"
+window=""
+for ((i = 0; i < 100; i++)); do
+  window="$(xdotool search --name '^Miradone' 2>/dev/null | head -1)" && [ -n "$window" ] && break
+  kill -0 "$program" 2>/dev/null || e2e_fail "the program ended at start: $(cat "$E2E_WORK/bare.log")"
+  sleep 0.1
+done
+[ -n "$window" ] || e2e_fail "no Miradone window without a window manager"
+bare="$(size)"
+sleep 0.5
+press x
+sleep 0.5
+xdotool type --delay 40 "$E2E_DATE"
+press Return
+sleep 0.3
+press Return
+for ((i = 0; i < 150; i++)); do
+  capture "$dump"
+  "$IMAGE_CHECK" colours "$dump" | grep -q "^colour aa00aa" && break  # the transit list
+  sleep 0.1
+done
+settle
+press Print
+for ((i = 0; i < 100; i++)); do
+  [[ "$(xdotool getwindowname "$window")" == *"screen saved as "*"/miradone-screen-02.png" ]] && break
+  sleep 0.1
+done
+cp miradone-screen-02.png "$E2E_WORK/list.png" || e2e_fail "PrintScreen saved no screenshot without a window manager"
+fills_list() {  # dump what
+  "$IMAGE_CHECK" fills "$1" "$E2E_WORK/list.png" || e2e_fail "$2: the picture does not fill the window in 4:3"
+}
+settle
+fills_list "$dump" "no window manager, the first window ($bare)"
+press alt+Return
+sleep 1
+settle
+[ "$(size)" = "$bare" ] || e2e_fail "without a window manager the window became $(size)"
+fills_list "$dump" "no window manager, after Alt+Enter"
+press alt+Return
+sleep 1
+settle
+fills_list "$dump" "no window manager, after Alt+Enter twice"
+kill "$program"
+wait "$program" 2>/dev/null || true
+grep -E "Sanitizer" "$E2E_WORK/bare.log" >&2 && e2e_fail "error messages without a window manager"
+echo "window scaling: first window $first, resized, full screen and back, all filled in 4:3; without a window manager too"
