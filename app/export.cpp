@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ground/data_files.h"
 #include "ground/program_state.h"
 #include "ground/text_encoding.h"
 #include "program/chart_json.h"
@@ -135,6 +136,16 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   if (!std::filesystem::is_directory(outDir)) return Failure("cannot create the directory " + outDir);
   const std::filesystem::path out(outDir);
 
+  std::vector<std::string> written = {"report.txt", "natal.png", "transit.png", "dual.png"};
+  if (svg) written.insert(written.end(), {"natal.svg", "transit.svg", "dual.svg"});
+  if (json) written.emplace_back("chart.json");
+  // No file written may reach the persons file or an interpretation file, through a link or not.
+  for (const std::string& file : written) {
+    const std::string path = (out / file).string();
+    if (IsOwnDataFile(path, state.persons.personsFileName, state.reports.interpretationDirectory))
+      return Failure("cannot write " + path + ": it is one of Miradone's own data files");
+  }
+
   ComputeNatalChart(state);
   ComputeTransitChart(state, TransitStep::FromInterestDate);
 
@@ -172,9 +183,6 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   if (json) {
     if (!WriteChartJson((out / "chart.json").string(), state, texts, error)) return Failure(error);
   }
-  std::vector<std::string> written = {"report.txt", "natal.png", "transit.png", "dual.png"};
-  if (svg) written.insert(written.end(), {"natal.svg", "transit.svg", "dual.svg"});
-  if (json) written.emplace_back("chart.json");
   for (const std::string& file : written) std::printf("%s\n", (out / file).string().c_str());
   return 0;
 }

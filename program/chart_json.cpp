@@ -17,6 +17,7 @@
 #include "compute/placement.h"
 #include "ground/blanks.h"
 #include "ground/number_format.h"
+#include "platform/files.h"
 #include "reports/reports.h"
 #include "wheels/aspect_list.h"
 
@@ -177,16 +178,10 @@ std::string ChartJson(const ProgramState& state, InterpretationTexts& texts) {
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-bool WriteChartJson(const std::string& path, const ProgramState& state, InterpretationTexts& texts, std::string& error) {
-  const std::string text = ChartJson(state, texts);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+bool WriteChartJson(const std::string& path, const ProgramState& state, InterpretationTexts& texts, std::string& error,
+                    ReplacementBatch* batch) {
+  if (FileOutcome written = ReplaceFile(path, ChartJson(state, texts), batch); !written) {
+    error = "cannot write " + path + ": " + written.Error().reason;
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 namespace miradone {
 
 class InterpretationTexts;
+class ReplacementBatch;
 
 inline constexpr int CHART_JSON_FORMAT_VERSION = 1;
 
@@ -17,7 +18,9 @@ inline constexpr int CHART_JSON_FORMAT_VERSION = 1;
 // form will do (the transit list of a report run has moved transitChart on).
 std::string ChartJson(const ProgramState& state, InterpretationTexts& texts);
 
-// Writes ChartJson to `path`; false with a reason in `error`.
-bool WriteChartJson(const std::string& path, const ProgramState& state, InterpretationTexts& texts, std::string& error);
+// Writes ChartJson to `path`, replacing the file whole (ReplaceFile; with a batch, put in place by
+// its Commit); false with a reason in `error`.
+bool WriteChartJson(const std::string& path, const ProgramState& state, InterpretationTexts& texts, std::string& error,
+                    ReplacementBatch* batch = nullptr);
 
 }  // namespace miradone

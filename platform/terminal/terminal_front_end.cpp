@@ -146,11 +146,18 @@ bool TerminalFrontEnd::Start(std::string& error) {
   g_haveSavedTermios = tcgetattr(0, &g_savedTermios) == 0;
   SaveTerminalForEmergency();
   screen_ = newterm(nullptr, stdout, stdin);
+  const std::string unknown = "this terminal type is unknown (TERM=" + std::string(getenv("TERM") ? getenv("TERM") : "") + ")";
   if (screen_ == nullptr) {
-    error = "this terminal type is unknown (TERM=" + std::string(getenv("TERM") ? getenv("TERM") : "") + ")";
+    error = unknown;
     return false;
   }
   set_term(screen_);
+  // A terminal that cannot move its cursor (TERM=dumb) would show nothing after the first lines.
+  const char* moveCursor = tigetstr("cup");
+  if (moveCursor == nullptr || moveCursor == reinterpret_cast<char*>(-1)) {
+    error = unknown;
+    return false;
+  }
   // Ctrl-C raises SIGINT even while the program is busy and reads no keys.
   signals_ = std::make_unique<BreakSignals>(true);
   if (BreakWakeFd() < 0) {
