@@ -152,6 +152,9 @@ TEST_F(FilesTest, TheTextReaderSplitsBytesInMemoryAsAFile) {
       {"a piece of 255 takes its line end", std::string(255, 'x') + "\r\ny",
        Read{V{std::string(255, 'x'), "y"}, V{std::string(255, 'x'), "y"}}},
       {"empty", "", Read{}},
+      {"a byte-order mark is skipped", "\xEF\xBB\xBF" "ELENA VARGAS,B\r\n", Read{V{"ELENA VARGAS,B"}, V{"ELENA VARGAS", "B"}}},
+      {"only a byte-order mark", "\xEF\xBB\xBF", Read{}},
+      {"a mark elsewhere is text", "A\r\n\xEF\xBB\xBF" "B", Read{V{"A", "\xEF\xBB\xBF" "B"}, V{"A", "\xEF\xBB\xBF" "B"}}},
       {"blocks", blocks, std::nullopt},
   };
   for (const Case& c : cases) {

@@ -502,16 +502,26 @@ void TerminalFrontEnd::RunShell(VirtualPc& pc) {
   sigaction(SIGINT, &ignore, &savedInt);
   sigaction(SIGQUIT, &ignore, &savedQuit);
   std::string error;
-  pid_t pid = SpawnProcess({shell}, ChildStreams{}, error);
-  if (pid >= 0) {
-    WaitProcess(pid);
-  } else {
-    std::fprintf(stderr, "miradone: cannot start the command shell: %s\n", error.c_str());
-    sleep(2);
+  {
+    // A signal that ends Miradone ends the shell first (it ignores SIGTERM itself).
+    ShellProcess shellProcess({shell}, true, error);
+    if (!shellProcess.Started()) {
+      std::fprintf(stderr, "miradone: cannot start the command shell: %s\n", error.c_str());
+      sleep(2);
+    }
+    while (!shellProcess.Ended()) {
+      if (BreakRequested()) {
+        shellProcess.End();
+        break;
+      }
+      pollfd wake{BreakWakeFd(), POLLIN, 0};
+      poll(&wake, 1, 100);
+    }
   }
   sigaction(SIGINT, &savedInt, nullptr);
   sigaction(SIGQUIT, &savedQuit, nullptr);
   reset_prog_mode();
+  CheckBreak();
   ForceRedraw();
   Present(pc, true);
 }
