@@ -12,7 +12,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "platform/ctrl_break.h"
 
@@ -117,28 +119,48 @@ std::string TemporaryPrefix(const std::string& base) {
   return "." + base.substr(0, keep) + std::string(TEMP_MARK);
 }
 
-// Removes from `directory` the temporary files under `prefix` whose process has ended.
-void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix) {
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return;
-  const pid_t self = getpid();
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string_view rest = name.substr(prefix.size());
-    const std::size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash > LONGEST_PID || rest.size() != dash + 1 + TEMP_SUFFIX) continue;
-    long long pid = 0;
-    bool digits = true;
-    for (char c : rest.substr(0, dash)) {
-      digits = digits && c >= '0' && c <= '9';
-      pid = pid * 10 + (c - '0');
-    }
-    if (!digits || pid <= 0 || pid > INT_MAX || static_cast<pid_t>(pid) == self) continue;
-    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    unlinkat(dirfd(dir), entry->d_name, 0);
+// The process id of a temporary file's name after its prefix ("PID-XXXXXX"), or 0.
+pid_t TemporaryFileProcess(std::string_view rest) {
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > LONGEST_PID || rest.size() != dash + 1 + TEMP_SUFFIX) {
+    return 0;
   }
-  closedir(dir);
+  long long pid = 0;
+  for (char c : rest.substr(0, dash)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessHasEnded(pid_t pid) { return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Removes from `directory` the temporary files under `prefix` whose process has ended. A directory
+// is read once a run, when the first file is replaced in it: the temporary files of ended
+// processes found then are kept by name and removed as files of their names are written.
+void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix) {
+  static std::map<std::string, std::vector<std::string>> staleFiles;
+  auto [found, first] = staleFiles.try_emplace(directory);
+  std::vector<std::string>& stale = found->second;
+  if (first) {
+    if (DIR* dir = opendir(directory.c_str())) {
+      while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const std::size_t mark = name.rfind(TEMP_MARK);
+        if (name.front() != '.' || mark == std::string_view::npos) continue;
+        const pid_t pid = TemporaryFileProcess(name.substr(mark + TEMP_MARK.size()));
+        if (pid != 0 && ProcessHasEnded(pid)) stale.emplace_back(name);
+      }
+      closedir(dir);
+    }
+  }
+  std::erase_if(stale, [&](const std::string& name) {
+    if (!name.starts_with(prefix) || TemporaryFileProcess(std::string_view(name).substr(prefix.size())) == 0) {
+      return false;
+    }
+    unlink((directory + "/" + name).c_str());
+    return true;
+  });
 }
 
 // A descriptor of a regular file, or why there is none; `openError` the errno value of a failed

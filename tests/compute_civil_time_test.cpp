@@ -119,7 +119,8 @@ TEST(JulianDayToDateText, DaysBeforeTheReformAreJulianDates) {
   int checked = 0;
   for (int year = 1000; year <= 1582; ++year) {
     for (int month = 1; month <= 12; ++month) {
-      const int length = month == 2 ? (year % 4 == 0 ? 29 : 28) : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
+      const bool shortMonth = month == 4 || month == 6 || month == 9 || month == 11;
+      const int length = month == 2 ? (year % 4 == 0 ? 29 : 28) : shortMonth ? 30 : 31;
       for (int day = 1; day <= length && !(year == 1582 && (month > 10 || (month == 10 && day > 4))); ++day) {
         ASSERT_EQ(JulianDayToDateText(CalendarJulianDay(day, month, year)), text(day, month, year));
         ++checked;

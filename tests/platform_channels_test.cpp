@@ -396,7 +396,8 @@ TEST_F(ChannelsTest, TemporaryFilesOfEndedProcessesAreRemovedByTheNextWrite) {
 // A name near the longest a directory takes gets a temporary name that fits (its start cut on a
 // character boundary); a directory without write permission is named in the error.
 TEST_F(ChannelsTest, LongNamesAndReadOnlyDirectories) {
-  for (const std::string& name : {std::string(255, 'r'), std::string(253, 'r') + "\xC3\xA9", "\xC3\xA9" + std::string(253, 'r')}) {
+  const std::string names[] = {std::string(255, 'r'), std::string(253, 'r') + "\xC3\xA9", "\xC3\xA9" + std::string(253, 'r')};
+  for (const std::string& name : names) {
     SCOPED_TRACE(name.size());
     const std::string path = (dir / name).string();
     ASSERT_TRUE(ch.Open(1, path, ChannelMode::Output)) << ch.LastError();

@@ -197,7 +197,8 @@ TEST_F(FilesTest, ReadFileOrPipeTakesFilesAndPipesUpToItsLimit) {
     ASSERT_TRUE(special.make(path));
     const FileResult<std::string> refused = ReadFileOrPipe(path, 1 << 20);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.Error().reason, path + (special.directory ? " is a directory" : " is not a regular file or a pipe"));
+    EXPECT_EQ(refused.Error().reason,
+              path + (special.directory ? " is a directory" : " is not a regular file or a pipe"));
   }
   EXPECT_EQ(ReadFileOrPipe(Path("missing"), 10).Error().reason, "File not found: " + Path("missing"));
 }
@@ -237,9 +238,11 @@ TEST_F(FilesTest, TheTextReaderSplitsBytesInMemoryAsAFile) {
       {"a piece of 255 takes its line end", std::string(255, 'x') + "\r\ny",
        Read{V{std::string(255, 'x'), "y"}, V{std::string(255, 'x'), "y"}}},
       {"empty", "", Read{}},
-      {"a byte-order mark is skipped", "\xEF\xBB\xBF" "ELENA VARGAS,B\r\n", Read{V{"ELENA VARGAS,B"}, V{"ELENA VARGAS", "B"}}},
+      {"a byte-order mark is skipped", "\xEF\xBB\xBF" "ELENA VARGAS,B\r\n",
+       Read{V{"ELENA VARGAS,B"}, V{"ELENA VARGAS", "B"}}},
       {"only a byte-order mark", "\xEF\xBB\xBF", Read{}},
-      {"a mark elsewhere is text", "A\r\n\xEF\xBB\xBF" "B", Read{V{"A", "\xEF\xBB\xBF" "B"}, V{"A", "\xEF\xBB\xBF" "B"}}},
+      {"a mark elsewhere is text", "A\r\n\xEF\xBB\xBF" "B",
+       Read{V{"A", "\xEF\xBB\xBF" "B"}, V{"A", "\xEF\xBB\xBF" "B"}}},
       {"blocks", blocks, std::nullopt},
   };
   for (const Case& c : cases) {

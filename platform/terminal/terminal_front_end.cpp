@@ -146,7 +146,8 @@ bool TerminalFrontEnd::Start(std::string& error) {
   g_haveSavedTermios = tcgetattr(0, &g_savedTermios) == 0;
   SaveTerminalForEmergency();
   screen_ = newterm(nullptr, stdout, stdin);
-  const std::string unknown = "this terminal type is unknown (TERM=" + std::string(getenv("TERM") ? getenv("TERM") : "") + ")";
+  const std::string unknown =
+      "this terminal type is unknown (TERM=" + std::string(getenv("TERM") ? getenv("TERM") : "") + ")";
   if (screen_ == nullptr) {
     error = unknown;
     return false;
