@@ -15,6 +15,7 @@
 #include "program/chart_json.h"
 #include "program/menu.h"
 #include "chart/chart.h"
+#include "persons/command_line.h"
 #include "persons/entry_form.h"
 #include "persons/form_checks.h"
 #include "persons/persons_file.h"
@@ -91,11 +92,11 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
     if (i + 1 >= argc) return Usage(arg + " needs a value");
     std::string value = argv[++i];
     if (arg == "--person") {
-      char* end = nullptr;
-      long n = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || n < 1 || n > PERSONS_FILE_LIMIT)
-        return Usage("--person takes a record number from 1 to " + std::to_string(PERSONS_FILE_LIMIT));
-      person = n;
+      try {
+        person = ParseRecordNumber(value, arg);
+      } catch (const CommandLineError& e) {
+        return Usage(e.what());
+      }
     } else if (arg == "--date") {
       date = value;
     } else {
@@ -105,8 +106,12 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
   if (!person) return Usage("--person N is missing");
   if (date.empty()) return Usage("--date \"DD MON YYYY\" is missing");
   if (outDir.empty()) return Usage("--out DIR is missing");
-  std::optional<DateAnswer> interest = CheckDateAnswer(UpperCaseAscii(date));
-  if (!interest) return Usage("the date \"" + date + "\" is not a date such as 02 SEP 1990");
+  std::optional<DateAnswer> interest;
+  try {
+    interest = ParseCommandLineDate(date, "--date");
+  } catch (const CommandLineError& e) {
+    return Usage(e.what());
+  }
 
   // Nothing here waits for a key; a wait would be answered as Ctrl-Break.
   ScriptedFrontEnd fe;

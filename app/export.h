@@ -10,7 +10,7 @@ struct PcFonts;
 int RunExport(int argc, char** argv, const PcFonts& fonts);
 
 inline constexpr const char* EXPORT_USAGE =
-    "Usage: miradone export --person N --date \"DD MON YYYY\" --out DIR [--svg] [--json]\n"
+    "Usage: miradone export --person N --date DATE --out DIR [--svg] [--json]\n"
     "\n"
     "Takes record N (from 1) of NAMES.FIL in the current directory (the installed sample when\n"
     "there is none) and the date of interest, and writes, exactly as the interactive program\n"
@@ -24,6 +24,7 @@ inline constexpr const char* EXPORT_USAGE =
     "With --json also the chart data for other programs (UTF-8; its format: chart-json.md):\n"
     "  DIR/chart.json   birth data, both charts, the wheels' aspect lists and the transit list\n"
     "The wheels show the date of interest; the report's transit list covers seven days from it.\n"
+    "DATE is DD MON YYYY (02 SEP 1990, in any case), M.D.YYYY (9.2.1990) or YYYY-MM-DD.\n"
     "DIR is created when it does not exist; files of these names in it are replaced.\n";
 
 }  // namespace miradone

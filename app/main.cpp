@@ -24,7 +24,7 @@ namespace {
 constexpr const char* USAGE =
     "Usage: miradone [--window [--scale=integer] | --terminal]\n"
     "       miradone --headless --keys FILE [--screens DIR]\n"
-    "       miradone export --person N --date \"DD MON YYYY\" --out DIR [--svg] [--json]\n"
+    "       miradone export --person N --date DATE --out DIR [--svg] [--json]\n"
     "       miradone --help | --version\n"
     "\n"
     "Miradone, an astrology program for one person's natal and transit charts. It works in the\n"

@@ -46,7 +46,8 @@ class BirthOptions {
   // zone written as the save writes them). Every option is required (--am/--pm only with a
   // 12-hour time); a missing one throws CommandLineError naming it.
   PersonRecord Record() const;
-  // `record` with the fields the options give put in its place (for editing a record).
+  // `record` with the fields the options give put in its place (for editing a record); --am or
+  // --pm alone changes the half of the day of the record's time.
   PersonRecord Over(const PersonRecord& record) const;
   // The option names, for error messages ("--born" or "--with-born").
   std::string Option(std::string_view name) const { return prefix_ + std::string(name); }
@@ -56,7 +57,7 @@ class BirthOptions {
     bool given = false;
     std::string text;
   };
-  void Apply(PersonRecord& record) const;
+  void Apply(PersonRecord& record, bool letterAlone) const;
 
   std::string prefix_;
   Value name_, born_, time_, zone_, longitude_, latitude_;

@@ -97,5 +97,16 @@ usage_error "--person is given more than once" --person 1 --person 2 --date "$E2
 usage_error "--date is given more than once" --person 1 --date "$E2E_DATE" --date "$E2E_DATE" --out bad
 usage_error "--out is given more than once" --person 1 --date "$E2E_DATE" --out bad --out bad
 usage_error "unknown argument --colour" --person 1 --date "$E2E_DATE" --out bad --colour red
+# Dates and record numbers: one rule for every command; an impossible date names the option.
+usage_error "--date: \"31 FEB 2024\" is not a day of the calendar" --person 1 --date "31 FEB 2024" --out bad
+usage_error "--date: \"10 OCT 1582\" did not exist" --person 1 --date "10 OCT 1582" --out bad
+usage_error "--date takes a date such as" --person 1 --date "2024/03/18" --out bad
+for n in " 1" "1 " "+1" "1.0" "0x1" ""; do
+  usage_error "--person takes a record number from 1 to" --person "$n" --date "$E2E_DATE" --out bad
+done
+for d in "2024-03-18" "3.18.2024" "18 mar 2024" "18 MAR 2024"; do
+  (cd "$many" && "$MIRADONE" export --person 1 --date "$d" --out "date-$d" >/dev/null) || e2e_fail "export --date \"$d\" refused"
+  cmp -s "$many/date-$d/report.txt" "$many/date-2024-03-18/report.txt" || e2e_fail "export --date \"$d\" gives another report"
+done
 [ ! -e bad ] || e2e_fail "a refused export created its output folder"
 echo "export matches the interactive report and wheels ($n aspect window(s) on the first day)"
