@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "ground/data_files.h"
 #include "ground/program_state.h"
 #include "ground/text_encoding.h"
 #include "program/chart_json.h"
@@ -69,13 +70,13 @@ std::optional<std::vector<PersonRecord>> ReadPersonsList(const ProgramState& sta
 
 // Writes the graphics screen as PNG and, when recorded, as SVG.
 bool SaveWheel(VirtualPc& pc, const GraphicsRecording* recording, const std::filesystem::path& png,
-               const std::filesystem::path& svg, std::string& error) {
+               const std::filesystem::path& svg, std::string& error, ReplacementBatch* batch) {
   std::string why;
-  if (!WritePng(png.string(), RenderCurrentScreen(pc), why)) {
+  if (!WritePng(png.string(), RenderCurrentScreen(pc), why, batch)) {
     error = "cannot write " + png.string() + ": " + why;
     return false;
   }
-  return recording == nullptr || WriteSvg(svg.string(), *recording, error);
+  return recording == nullptr || WriteSvg(svg.string(), *recording, error, batch);
 }
 
 // What the command line asks for.
@@ -88,12 +89,30 @@ struct ExportRequest {
   bool svg = false, json = false;
 };
 
+// The files an export of one person writes, in the order it names them.
+std::vector<std::string> ExportedFiles(const ExportRequest& request, const FurtherChartsJson& further) {
+  std::vector<std::string> files = {"report.txt", "natal.png", "transit.png", "dual.png"};
+  if (request.svg) files.insert(files.end(), {"natal.svg", "transit.svg", "dual.svg"});
+  if (request.json) files.emplace_back("chart.json");
+  for (const auto& [present, name] :
+       {std::pair{further.synastry.has_value(), "synastry"}, std::pair{further.progressed.has_value(), "progressed"},
+        std::pair{further.solarReturn.has_value(), "solar-return"},
+        std::pair{further.lunarReturn.has_value(), "lunar-return"}}) {
+    if (!present) continue;
+    files.push_back(std::string(name) + ".png");
+    if (request.svg) files.push_back(std::string(name) + ".svg");
+    files.push_back(std::string(name) + ".txt");
+  }
+  return files;
+}
+
 // Writes one person's files into `out` (created when missing) and prints their names; returns
 // why it stopped, or nothing. Each person gets a virtual PC and a program state of its own, as
 // a run of the program does; the fonts and the interpretation texts are shared.
 std::optional<std::string> ExportPerson(const ExportRequest& request, const BirthData& birth,
                                         const FurtherChartsJson& further, const PcFonts& fonts,
-                                        InterpretationTexts& texts, const std::filesystem::path& out) {
+                                        InterpretationTexts& texts, const std::filesystem::path& out,
+                                        ReplacementBatch* batch) {
   // Nothing here waits for a key; a wait would be answered as Ctrl-Break.
   ScriptedFrontEnd fe;
   FixedClock clock;
@@ -109,6 +128,14 @@ std::optional<std::string> ExportPerson(const ExportRequest& request, const Birt
   std::filesystem::create_directories(out, ec);
   if (!std::filesystem::is_directory(out)) return "cannot create the directory " + out.string();
 
+  // No file written may reach the persons file or an interpretation file, through a link or not.
+  const std::vector<std::string> written = ExportedFiles(request, further);
+  for (const std::string& file : written) {
+    const std::string path = (out / file).string();
+    if (IsOwnDataFile(path, state.persons.personsFileName, state.reports.interpretationDirectory))
+      return "cannot write " + path + ": it is one of Miradone's own data files";
+  }
+
   ComputeNatalChart(state);
   ComputeTransitChart(state, TransitStep::FromInterestDate);
 
@@ -118,13 +145,13 @@ std::optional<std::string> ExportPerson(const ExportRequest& request, const Birt
   std::string error;
   if (!DrawMenuWheels(state, pc, record, [&](std::string_view name) {
         const std::string file(name);
-        return SaveWheel(pc, record, out / (file + ".png"), out / (file + ".svg"), error);
+        return SaveWheel(pc, record, out / (file + ".png"), out / (file + ".svg"), error, batch);
       })) {
     pc.graphics.SetRecording(nullptr);
     return error;
   }
   std::vector<std::string> furtherFiles;
-  if (!WriteExportCharts(pc, record, state, further, out, furtherFiles, error)) return error;
+  if (!WriteExportCharts(pc, record, state, further, out, furtherFiles, error, batch)) return error;
   pc.graphics.SetRecording(nullptr);
 
   // The report of menu item 4 to report.txt; its transit list moves the transit date on.
@@ -139,25 +166,9 @@ std::optional<std::string> ExportPerson(const ExportRequest& request, const Birt
   if (!good || !closed) return "cannot write " + reportPath + ": " + pc.channels.LastError();
 
   if (request.json) {
-    if (!WriteChartJson((out / "chart.json").string(), state, texts, further, error)) return error;
+    if (!WriteChartJson((out / "chart.json").string(), state, texts, further, error, batch)) return error;
   }
-  std::vector<std::string> written = {"report.txt", "natal.png", "transit.png", "dual.png"};
-  if (request.svg) written.insert(written.end(), {"natal.svg", "transit.svg", "dual.svg"});
-  if (request.json) written.emplace_back("chart.json");
-  written.insert(written.end(), furtherFiles.begin(), furtherFiles.end());
   for (const std::string& file : written) std::printf("%s\n", (out / file).string().c_str());
-  return std::nullopt;
-}
-
-// The files of a batch are made durable together, with one sync of the output's file system
-// after the last person instead of one for each file.
-std::optional<std::string> SyncBatch(const std::filesystem::path& out) {
-  const int fd = open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return "cannot open " + out.string() + ": " + std::strerror(errno);
-  const bool synced = syncfs(fd) == 0;
-  const int why = errno;
-  close(fd);
-  if (!synced) return "cannot sync the files in " + out.string() + ": " + std::strerror(why);
   return std::nullopt;
 }
 
@@ -255,6 +266,9 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
   }
   InterpretationTexts texts;
+  // A batch's files are put in place together after the last person, with one sync of each file
+  // system instead of one for each file.
+  ReplacementBatch batch;
   int refused = 0, exported = 0;
   // The typed person is the one person of the run: record 0.
   const std::vector<int> persons = fromFile ? request.persons : std::vector<int>{0};
@@ -280,12 +294,12 @@ int RunExport(int argc, char** argv, const PcFonts& fonts) {
     }
     if (!further) return Failure(error);
     const std::filesystem::path out = request.batch ? request.out / std::to_string(n) : request.out;
-    if (std::optional<std::string> failed = ExportPerson(request, *birth, *further, fonts, texts, out)) return Failure(*failed);
+    if (std::optional<std::string> failed =
+            ExportPerson(request, *birth, *further, fonts, texts, out, request.batch ? &batch : nullptr))
+      return Failure(*failed);
     ++exported;
   }
-  if (request.batch && exported > 0) {
-    if (std::optional<std::string> error = SyncBatch(request.out)) return Failure(*error);
-  }
+  if (FileOutcome committed = batch.Commit(); !committed) return Failure(committed.Error().reason);
   return refused == 0 ? 0 : 1;
 }
 

@@ -103,8 +103,9 @@ bool SetReturnZone(ReturnSite& site, double julianDate, std::string& error) {
   return true;
 }
 
-bool WriteText(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  FileResult<OutputFile> file = OutputFile::Replace(path.string());
+bool WriteText(const std::filesystem::path& path, const std::string& text, std::string& error,
+               ReplacementBatch* batch) {
+  FileResult<OutputFile> file = OutputFile::Replace(path.string(), batch);
   if (!file) {
     error = "cannot create " + path.string() + ": " + file.Error().reason;
     return false;
@@ -120,16 +121,17 @@ bool WriteText(const std::filesystem::path& path, const std::string& text, std::
 
 // The graphics screen as NAME.png and, when recorded, NAME.svg.
 bool SaveScreen(VirtualPc& pc, const GraphicsRecording* recording, const std::filesystem::path& out,
-                const std::string& name, std::vector<std::string>& written, std::string& error) {
+                const std::string& name, std::vector<std::string>& written, std::string& error,
+                ReplacementBatch* batch) {
   const std::filesystem::path png = out / (name + ".png");
   std::string why;
-  if (!WritePng(png.string(), RenderCurrentScreen(pc), why)) {
+  if (!WritePng(png.string(), RenderCurrentScreen(pc), why, batch)) {
     error = "cannot write " + png.string() + ": " + why;
     return false;
   }
   written.push_back(name + ".png");
   if (recording == nullptr) return true;
-  if (!WriteSvg((out / (name + ".svg")).string(), *recording, error)) return false;
+  if (!WriteSvg((out / (name + ".svg")).string(), *recording, error, batch)) return false;
   written.push_back(name + ".svg");
   return true;
 }
@@ -254,7 +256,7 @@ std::optional<FurtherChartsJson> ExportChartOptions::Compute(const BirthData& bi
 
 bool WriteExportCharts(VirtualPc& pc, GraphicsRecording* recording, const ProgramState& state,
                        const FurtherChartsJson& charts, const std::filesystem::path& out,
-                       std::vector<std::string>& written, std::string& error) {
+                       std::vector<std::string>& written, std::string& error, ReplacementBatch* batch) {
   const BirthData& birth = state.birthData;
   const Chart& natal = state.natalChart;
   if (charts.synastry) {
@@ -262,16 +264,16 @@ bool WriteExportCharts(VirtualPc& pc, GraphicsRecording* recording, const Progra
     DualWheelOptions options{"", FirstCharacters(birth.personName, RING_LABEL_LIMIT),
                              FirstCharacters(s.person.personName, RING_LABEL_LIMIT), "", false, 1.0};
     DrawDualWheel(pc, natal, s.chart, options);
-    if (!SaveScreen(pc, recording, out, "synastry", written, error)) return false;
-    if (!WriteText(out / "synastry.txt", SynastryText(birth, natal, s.person, s.chart), error)) return false;
+    if (!SaveScreen(pc, recording, out, "synastry", written, error, batch)) return false;
+    if (!WriteText(out / "synastry.txt", SynastryText(birth, natal, s.person, s.chart), error, batch)) return false;
     written.push_back("synastry.txt");
   }
   if (charts.progressed) {
     DualWheelOptions options{birth.personName, "Natal", "Progressed",
                              "for " + JulianDayToDateText(InterestJulianDay(birth)), false, 1.0};
     DrawDualWheel(pc, natal, charts.progressed->chart, options);
-    if (!SaveScreen(pc, recording, out, "progressed", written, error)) return false;
-    if (!WriteText(out / "progressed.txt", ProgressedText(birth, natal, *charts.progressed), error)) return false;
+    if (!SaveScreen(pc, recording, out, "progressed", written, error, batch)) return false;
+    if (!WriteText(out / "progressed.txt", ProgressedText(birth, natal, *charts.progressed), error, batch)) return false;
     written.push_back("progressed.txt");
   }
   const double wheelOrb = static_cast<double>(state.settingsTable[WHEEL_ASPECT_ORB]);
@@ -282,11 +284,11 @@ bool WriteExportCharts(VirtualPc& pc, GraphicsRecording* recording, const Progra
     if (CharacterCount(options.name) > WHEEL_NAME_LIMIT) options.name.clear();
     const BirthData wheelBirth = ReturnWheelBirth(birth, **r, options.dateText);
     DrawChartWheel(pc, wheelBirth, (*r)->chart, options);
-    if (!SaveScreen(pc, recording, out, name, written, error)) return false;
+    if (!SaveScreen(pc, recording, out, name, written, error, batch)) return false;
     const std::string title =
         point == SUN ? "SOLAR RETURN " + std::to_string((*r)->year) : "LUNAR RETURN AFTER " + birth.interestDateText;
     if (!WriteText(out / (std::string(name) + ".txt"), ReturnText(title, birth, point, natal, (*r)->chart, (*r)->where),
-                   error))
+                   error, batch))
       return false;
     written.push_back(std::string(name) + ".txt");
   }

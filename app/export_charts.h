@@ -15,6 +15,7 @@ namespace miradone {
 
 struct VirtualPc;
 struct GraphicsRecording;
+class ReplacementBatch;
 
 class ExportChartOptions {
  public:
@@ -49,7 +50,7 @@ class ExportChartOptions {
 // the natal chart. False with the reason in `error`.
 bool WriteExportCharts(VirtualPc& pc, GraphicsRecording* recording, const ProgramState& state,
                        const FurtherChartsJson& charts, const std::filesystem::path& out,
-                       std::vector<std::string>& written, std::string& error);
+                       std::vector<std::string>& written, std::string& error, ReplacementBatch* batch = nullptr);
 
 // The options' lines of the export's --help.
 std::string ExportChartsHelp();

@@ -4,9 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/files.h"
 #include "platform/sdl/window_module.h"
 #include "platform/terminal/terminal_front_end.h"
 
@@ -60,13 +59,11 @@ ChosenFrontEnd Refused(std::string error, int code) {
 
 ChosenFrontEnd ChooseFrontEnd(const FrontEndRequest& request) {
   if (request.mode == FrontEndMode::Headless) {
-    std::ifstream in(request.keysFile, std::ios::binary);
-    if (!in) return Refused("cannot read the key script " + request.keysFile, 2);
-    std::stringstream script;
-    script << in.rdbuf();
+    const FileResult<std::string> script = ReadFileOrPipe(request.keysFile, KEY_SCRIPT_LIMIT);
+    if (!script) return Refused("cannot read the key script " + request.keysFile + ": " + script.Error().reason, 2);
     ChosenFrontEnd chosen;
     try {
-      auto headless = std::make_unique<HeadlessFrontEnd>(script.str());
+      auto headless = std::make_unique<HeadlessFrontEnd>(*script);
       if (!request.screensDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(request.screensDir, ec);

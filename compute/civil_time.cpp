@@ -60,17 +60,27 @@ CalendarDate CalendarDateOfJulianDay(double julianDayNumber) {
 }
 
 std::string JulianDayToDateText(double julianDay) {
-  // Fliegel and Van Flandern, Julian day number to Gregorian date.
-  double a = Int(julianDay + 0.5) + 68569;
-  const double b = Int(4 * a / 146097);
-  a = a - Int((146097 * b + 3) / 4);
-  const double c = Int(4000 * (a + 1) / 1461001);
-  a = a - Int(1461 * c / 4) + 31;
-  const double f = Int(80 * a / 2447);
-  const double day = a - Int(2447 * f / 80);
-  const double h = Int(f / 11);
-  const double month = f + 2 - 12 * h;
-  const double year = 100 * (b - 49) + c + h;
+  double day, month, year;
+  if (Int(julianDay + 0.5) < FIRST_GREGORIAN_CALENDAR_DAY) {
+    // Richards, Julian day number to a Julian calendar date (floor divisions, exact in doubles).
+    const double e = 4 * (Int(julianDay + 0.5) + 1401) + 3;
+    const double h = 5 * Int((e - Int(e / 1461) * 1461) / 4) + 2;
+    day = Int((h - Int(h / 153) * 153) / 5) + 1;
+    month = Int(h / 153) + 2 - Int((Int(h / 153) + 2) / 12) * 12 + 1;
+    year = Int(e / 1461) - 4716 + Int((14 - month) / 12);
+  } else {
+    // Fliegel and Van Flandern, Julian day number to Gregorian date.
+    double a = Int(julianDay + 0.5) + 68569;
+    const double b = Int(4 * a / 146097);
+    a = a - Int((146097 * b + 3) / 4);
+    const double c = Int(4000 * (a + 1) / 1461001);
+    a = a - Int(1461 * c / 4) + 31;
+    const double f = Int(80 * a / 2447);
+    day = a - Int(2447 * f / 80);
+    const double h = Int(f / 11);
+    month = f + 2 - 12 * h;
+    year = 100 * (b - 49) + c + h;
+  }
 
   auto twoDigits = [](double value) {
     const long v = static_cast<long>(value);

@@ -27,10 +27,14 @@ struct CalendarDate {
 };
 CalendarDate CalendarDateOfJulianDay(double julianDayNumber);
 
-// Gregorian "MM/DD/YY" of a Julian day number.
+// "MM/DD/YY" of a Julian day number: in the Gregorian calendar from 15 October 1582 (day 2299161)
+// on, in the Julian calendar before, so that a date the entry form reads as Julian prints as
+// typed.
 std::string JulianDayToDateText(double julianDay);
 
 // First Julian day number computed as a Gregorian date (16 October 1582).
 inline constexpr double FIRST_GREGORIAN_JULIAN_DAY = 2299162;
+// First day of the Gregorian calendar (15 October 1582, the day after Julian 4 October).
+inline constexpr double FIRST_GREGORIAN_CALENDAR_DAY = 2299161;
 
 }  // namespace miradone

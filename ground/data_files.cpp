@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
+
+#include "ground/text_encoding.h"
 
 namespace miradone {
 
@@ -58,6 +61,32 @@ DataFileLocation LocateDataFile(const std::string& fileName, const std::string& 
 
 std::string DataFilePath(const std::string& fileName, const std::string& directory) {
   return LocateDataFile(fileName, directory).path;
+}
+
+bool IsOwnDataFile(const std::string& path, const std::string& personsFileName,
+                   const std::string& interpretationDirectory) {
+  std::vector<std::string> names = {UpperCaseAscii(std::filesystem::path(personsFileName).filename().string())};
+  for (std::string_view name : INTERPRETATION_FILE_NAMES) names.emplace_back(name);
+  const auto hasOwnName = [&names](const std::string& file) {
+    const std::string base = UpperCaseAscii(std::filesystem::path(file).filename().string());
+    for (const std::string& name : names)
+      if (base == name) return true;
+    return false;
+  };
+  if (hasOwnName(path)) return true;
+  const FileResult<WriteTarget> target = ResolveWriteTarget(path);
+  if (!target) return false;  // opening it will say why
+  if (hasOwnName(target->path)) return true;
+  if (!target->status) return false;
+  // The persons file read, or the sample read in its place.
+  std::vector<DataFileLocation> own = {LocateDataFile(personsFileName)};
+  for (std::string_view name : INTERPRETATION_FILE_NAMES)
+    own.push_back(LocateDataFile(std::string(name), interpretationDirectory));
+  for (const DataFileLocation& file : own) {
+    if (file.status && file.status->device == target->status->device && file.status->inode == target->status->inode)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace miradone

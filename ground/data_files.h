@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -31,5 +32,17 @@ struct DataFileLocation {
   std::optional<FileStatus> status;  // nothing when stat found no file there (or could not look)
 };
 DataFileLocation LocateDataFile(const std::string& fileName, const std::string& directory = "");
+
+// The interpretation files, one for each transiting planet.
+inline constexpr std::string_view INTERPRETATION_FILE_NAMES[] = {"SUN.TXT", "MERCURY.TXT", "VENUS.TXT", "MARS.TXT",
+                                                                 "JUPITER.TXT"};
+
+// Whether writing to `path` would overwrite one of the program's own data files: the persons file
+// `personsFileName` or an interpretation file, where DataFilePath finds them (the interpretation
+// files from `interpretationDirectory`). A file is refused when the name given or the name its
+// links lead to is one of theirs (in any case), or when it is the same file as one of them
+// (device and inode), so that no symbolic or hard link passes.
+bool IsOwnDataFile(const std::string& path, const std::string& personsFileName,
+                   const std::string& interpretationDirectory = "");
 
 }  // namespace miradone

@@ -252,14 +252,18 @@ AppendPoint ReadAppendPoint(const std::string& path) {
   constexpr std::size_t BLOCK = 64 * 1024;
   const std::unique_ptr<char[]> block(new char[BLOCK]);
   char last = '\n';
+  std::size_t total = 0;
+  bool startsWithMark = false;  // a UTF-8 byte-order mark, which opens no line
   for (;;) {
     const FileResult<std::size_t> got = file->Read(block.get(), BLOCK);
     if (!got || *got == 0) break;
+    if (total == 0) startsWithMark = std::string_view(block.get(), *got).starts_with("\xEF\xBB\xBF");
     encoding.Add(std::string_view(block.get(), *got));
     last = block[*got - 1];
+    total += *got;
   }
   point.encoding = encoding.Encoding();
-  point.lastLineOpen = last != '\n' && last != '\r';
+  point.lastLineOpen = last != '\n' && last != '\r' && !(startsWithMark && total == 3);
   return point;
 }
 

@@ -36,6 +36,7 @@ std::atomic<bool> g_breakKey{false};
 std::atomic<long long> g_firstSignalNs{0};
 int g_wakePipe[2] = {-1, -1};
 volatile sig_atomic_t g_haveTerminal = 0;
+std::atomic<int> g_processGroup{0};
 termios g_terminal{};
 
 long long MonotonicNs() noexcept {
@@ -46,6 +47,7 @@ long long MonotonicNs() noexcept {
 
 [[noreturn]] void EndAtOnce(int sig) noexcept {
   RemovePendingTemporaryFiles();
+  if (const int group = g_processGroup.load(); group > 0) kill(-group, SIGKILL);
   if (g_haveTerminal) {
     tcsetattr(0, TCSANOW, &g_terminal);
     const char reset[] = "\033[0m\033[?25h\033[?1049l\r\n";
@@ -157,5 +159,7 @@ void SaveTerminalForEmergency() noexcept {
 }
 
 void ForgetTerminalForEmergency() noexcept { g_haveTerminal = 0; }
+
+void SetEmergencyProcessGroup(int group) noexcept { g_processGroup.store(group); }
 
 }  // namespace miradone

@@ -64,6 +64,10 @@ bool BreakKeyPressed() noexcept;
 // a BreakSignals exists.
 int BreakWakeFd() noexcept;
 
+// The process group (of a command shell) to kill when a signal must end the program at once; 0
+// for none.
+void SetEmergencyProcessGroup(int group) noexcept;
+
 // The terminal settings (of standard input) to put back when a signal must end the program at once.
 void SaveTerminalForEmergency() noexcept;
 void ForgetTerminalForEmergency() noexcept;

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "platform/ctrl_break.h"
 
@@ -98,6 +103,66 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+// Temporary files of replacements: ".NAME.miradone-PID-XXXXXX" beside the file replaced. NAME
+// is cut (on a UTF-8 character boundary) so that the whole name fits in a directory entry with
+// the longest process id; the cut does not depend on the id, so every process finds the
+// temporary files of the same target under the same prefix.
+constexpr std::size_t NAME_LIMIT = 255;
+constexpr std::string_view TEMP_MARK = ".miradone-";
+constexpr std::size_t TEMP_SUFFIX = 6;   // mkstemp's XXXXXX
+constexpr std::size_t LONGEST_PID = 10;  // digits of the largest pid_t
+
+std::string TemporaryPrefix(const std::string& base) {
+  std::size_t keep = NAME_LIMIT - 1 - TEMP_MARK.size() - LONGEST_PID - 1 - TEMP_SUFFIX;
+  if (base.size() <= keep) return "." + base + std::string(TEMP_MARK);
+  while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+  return "." + base.substr(0, keep) + std::string(TEMP_MARK);
+}
+
+// The process id of a temporary file's name after its prefix ("PID-XXXXXX"), or 0.
+pid_t TemporaryFileProcess(std::string_view rest) {
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > LONGEST_PID || rest.size() != dash + 1 + TEMP_SUFFIX) {
+    return 0;
+  }
+  long long pid = 0;
+  for (char c : rest.substr(0, dash)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessHasEnded(pid_t pid) { return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Removes from `directory` the temporary files under `prefix` whose process has ended. A directory
+// is read once a run, when the first file is replaced in it: the temporary files of ended
+// processes found then are kept by name and removed as files of their names are written.
+void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix) {
+  static std::map<std::string, std::vector<std::string>> staleFiles;
+  auto [found, first] = staleFiles.try_emplace(directory);
+  std::vector<std::string>& stale = found->second;
+  if (first) {
+    if (DIR* dir = opendir(directory.c_str())) {
+      while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const std::size_t mark = name.rfind(TEMP_MARK);
+        if (name.front() != '.' || mark == std::string_view::npos) continue;
+        const pid_t pid = TemporaryFileProcess(name.substr(mark + TEMP_MARK.size()));
+        if (pid != 0 && ProcessHasEnded(pid)) stale.emplace_back(name);
+      }
+      closedir(dir);
+    }
+  }
+  std::erase_if(stale, [&](const std::string& name) {
+    if (!name.starts_with(prefix) || TemporaryFileProcess(std::string_view(name).substr(prefix.size())) == 0) {
+      return false;
+    }
+    unlink((directory + "/" + name).c_str());
+    return true;
+  });
+}
+
 // A descriptor of a regular file, or why there is none; `openError` the errno value of a failed
 // open (0 when the file opened but was refused).
 struct OpenedFile {
@@ -150,7 +215,7 @@ OpenedFile OpenRegular(const std::string& path, const std::string& shownName, in
 
 // Temporary files of unfinished replacements, kept where a signal handler can reach them without
 // allocating or locking. A replacement that finds no free slot still removes its file itself.
-constexpr int PENDING_SLOTS = 16;
+constexpr int PENDING_SLOTS = 64;
 enum : int { SLOT_FREE, SLOT_FILLING, SLOT_PENDING };
 struct PendingTemporaryFile {
   std::atomic<int> state{SLOT_FREE};
@@ -246,9 +311,47 @@ FileResult<FileContent> ReadWholeFile(const std::string& path) {
   return content;
 }
 
+FileResult<std::string> ReadFileOrPipe(const std::string& path, std::size_t limit) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return DescribeOpenError(path, Purpose::Reading, errno);
+  if (S_ISDIR(info.st_mode)) return FileError{path + " is a directory"};
+  if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) return FileError{path + " is not a regular file or a pipe"};
+  int fd = -1;
+  while ((fd = open(path.c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
+    if (errno != EINTR || BreakRequested()) {
+      return errno == EINTR ? FileError{"Interrupted: " + path} : DescribeOpenError(path, Purpose::Reading, errno);
+    }
+  }
+  // The file opened may not be the one looked at.
+  if (fstat(fd, &info) != 0 || (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode))) {
+    close(fd);
+    return FileError{path + " is not a regular file or a pipe"};
+  }
+  std::string bytes;
+  char block[READ_BLOCK];
+  for (;;) {
+    const ssize_t got = read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR && !BreakRequested()) continue;
+    if (got < 0) {
+      const int error = errno;
+      close(fd);
+      if (error == EINTR) return FileError{"Interrupted: " + path};
+      return FileError{"Read failed: " + path + ": " + std::strerror(error)};
+    }
+    if (got == 0) break;
+    if (static_cast<std::size_t>(got) > limit - bytes.size()) {
+      close(fd);
+      return FileError{path + " is larger than " + std::to_string(limit) + " bytes"};
+    }
+    bytes.append(block, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return bytes;
+}
+
 // Writing.
 
-FileResult<OutputFile> OutputFile::Replace(const std::string& path) {
+FileResult<OutputFile> OutputFile::Replace(const std::string& path, ReplacementBatch* batch) {
   OutputFile out;
   out.mode_ = Mode::Replace;
   if (const int error = ResolveTarget(path, out.target_)) return DescribeOpenError(path, Purpose::Writing, error);
@@ -259,9 +362,17 @@ FileResult<OutputFile> OutputFile::Replace(const std::string& path) {
     if (access(out.target_.c_str(), W_OK) != 0) return DescribeOpenError(path, Purpose::Writing, errno);
   }
   const std::size_t slash = out.target_.find_last_of('/');
-  std::string temp = out.target_.substr(0, slash + 1) + "." + out.target_.substr(slash + 1) + ".XXXXXX";
+  const std::string directory = slash == 0 ? "/" : out.target_.substr(0, slash);
+  const std::string prefix = TemporaryPrefix(out.target_.substr(slash + 1));
+  RemoveStaleTemporaries(directory, prefix);
+  std::string temp = out.target_.substr(0, slash + 1) + prefix + std::to_string(getpid()) + "-XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return DescribeOpenError(path, Purpose::Writing, errno);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == EACCES || error == EPERM) return FileError{"Permission denied: the directory " + directory};
+    if (error == EROFS) return FileError{"Read-only file system: " + directory};
+    return DescribeOpenError(path, Purpose::Writing, error);
+  }
   const int slot = RegisterPending(temp);
   const auto fail = [&](int error) {
     close(fd);
@@ -279,6 +390,8 @@ FileResult<OutputFile> OutputFile::Replace(const std::string& path) {
   if (out.file_ == nullptr) return fail(errno);
   out.temp_ = std::move(temp);
   out.pendingSlot_ = slot;
+  out.batch_ = batch;
+  out.shownName_ = path;
   return out;
 }
 
@@ -309,6 +422,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       target_(std::move(other.target_)),
       temp_(std::move(other.temp_)),
       pendingSlot_(std::exchange(other.pendingSlot_, -1)),
+      batch_(other.batch_),
+      shownName_(std::move(other.shownName_)),
       appendStart_(other.appendStart_),
       created_(other.created_),
       writeError_(std::move(other.writeError_)) {}
@@ -321,6 +436,8 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     target_ = std::move(other.target_);
     temp_ = std::move(other.temp_);
     pendingSlot_ = std::exchange(other.pendingSlot_, -1);
+    batch_ = other.batch_;
+    shownName_ = std::move(other.shownName_);
     appendStart_ = other.appendStart_;
     created_ = other.created_;
     writeError_ = std::move(other.writeError_);
@@ -351,7 +468,14 @@ FileOutcome OutputFile::Finish(bool commit) {
   std::optional<FileError> error = writeError_;
   bool ok = commit && !error;
   const int fd = fileno(file_);
-  if (ok && (std::fflush(file_) != 0 || fsync(fd) != 0)) {
+  // A batch syncs its files together: here they are only written out.
+  const bool staged = mode_ == Mode::Replace && batch_ != nullptr;
+  struct stat info {};
+  if (ok && staged && (std::fflush(file_) != 0 || fstat(fd, &info) != 0)) {
+    ok = false;
+    error = WriteError(errno);
+  }
+  if (ok && !staged && (std::fflush(file_) != 0 || fsync(fd) != 0)) {
     ok = false;
     error = WriteError(errno);
   }
@@ -372,6 +496,10 @@ FileOutcome OutputFile::Finish(bool commit) {
       [[maybe_unused]] const int truncated = truncate(target_.c_str(), appendStart_);
     }
     if (keep >= 0) close(keep);
+  } else if (ok && staged) {
+    batch_->files_.push_back({std::move(temp_), std::move(target_), std::move(shownName_), pendingSlot_,
+                              static_cast<std::uint64_t>(info.st_dev)});
+    pendingSlot_ = -1;
   } else {
     if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
       ok = false;
@@ -384,6 +512,64 @@ FileOutcome OutputFile::Finish(bool commit) {
   if (ok) return {};
   if (!error) return FileError{"Abandoned"};
   return std::move(*error);
+}
+
+ReplacementBatch::~ReplacementBatch() { Abandon(); }
+
+void ReplacementBatch::Abandon() noexcept {
+  for (Staged& file : files_) {
+    unlink(file.temp.c_str());
+    ReleasePending(file.pendingSlot);
+  }
+  files_.clear();
+}
+
+FileOutcome ReplacementBatch::Commit() {
+  // One sync for each file system the files lie on.
+  std::set<std::uint64_t> synced;
+  for (const Staged& file : files_) {
+    if (!synced.insert(file.device).second) continue;
+    const int fd = open(file.temp.c_str(), O_RDONLY | O_CLOEXEC);
+#ifdef __linux__
+    const bool ok = fd >= 0 && syncfs(fd) == 0;
+#else
+    const bool ok = fd >= 0 && (sync(), true);
+#endif
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    if (!ok) {
+      FileError failed = WriteError(error);
+      failed.reason += " (" + file.shownName + ")";
+      Abandon();
+      return failed;
+    }
+  }
+  for (std::size_t k = 0; k < files_.size(); ++k) {
+    Staged& file = files_[k];
+    if (std::rename(file.temp.c_str(), file.target.c_str()) != 0) {
+      FileError failed{"Cannot replace " + file.target + ": " + std::strerror(errno)};
+      files_.erase(files_.begin(), files_.begin() + static_cast<std::ptrdiff_t>(k));
+      Abandon();
+      return failed;
+    }
+    ReleasePending(file.pendingSlot);
+  }
+  files_.clear();
+  return {};
+}
+
+FileOutcome ReplaceFile(const std::string& path, std::string_view bytes, ReplacementBatch* batch) {
+  FileResult<OutputFile> file = OutputFile::Replace(path, batch);
+  if (!file) return file.Error();
+  if (FileOutcome written = file->Write(bytes); !written) return written;
+  return file->Commit();
+}
+
+FileResult<WriteTarget> ResolveWriteTarget(const std::string& path) {
+  WriteTarget target;
+  if (const int error = ResolveTarget(path, target.path)) return DescribeOpenError(path, Purpose::Writing, error);
+  target.status = StatFile(target.path);
+  return target;
 }
 
 FileOutcome AppendToFile(const std::string& path, std::string_view bytes) {

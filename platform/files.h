@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace miradone {
 
@@ -107,22 +108,35 @@ struct FileContent {
 };
 FileResult<FileContent> ReadWholeFile(const std::string& path);
 
+// All bytes of a regular file or a pipe (a FIFO, a shell's process substitution), read as a
+// stream up to `limit` bytes: a longer one is refused ("X is larger than N bytes"), and so is a
+// directory, a device or a socket. Opening a FIFO waits for its writer; a signal that requests a
+// break ends the wait and the reading ("Interrupted: X").
+FileResult<std::string> ReadFileOrPipe(const std::string& path, std::size_t limit);
+
 // Writing to a regular file through a buffer that counts only when Commit succeeds. An object
 // destroyed before (Ctrl-Break unwinding, an error on the way) abandons what was written.
 //
-// Replace writes a hidden temporary file ".NAME.XXXXXX" (mkstemp) beside the file that `path`
-// names and renames it over that file on Commit, after flushing and syncing it, so an interrupted
-// or failed write leaves the earlier file whole. A symbolic link is followed (its target is
-// replaced, the link stays), a dangling one to the name it gives. The replacement keeps the
-// earlier file's permissions (a new file gets 0666 less the umask). Only a regular file or a new
-// name is taken; the temporary file is removed on every other way out.
+// Replace writes a hidden temporary file ".NAME.miradone-PID-XXXXXX" (mkstemp; NAME shortened on
+// a character boundary when the whole would pass 255 bytes) beside the file that `path` names and
+// renames it over that file on Commit, after flushing and syncing it, so an interrupted or failed
+// write leaves the earlier file whole. Before it starts, the temporary files of that name left by
+// processes that have ended (killed while writing) are removed; those of running processes are
+// left alone. A symbolic link is followed (its target is replaced, the link stays), a dangling one
+// to the name it gives. The replacement keeps the earlier file's permissions (a new file gets 0666
+// less the umask). Only a regular file or a new name is taken; the temporary file is removed on
+// every other way out. A directory that does not let the file be made is named in the error.
+//
+// With a ReplacementBatch, Commit only closes the temporary file and hands it to the batch, which
+// syncs and renames all of its files together.
 //
 // Append adds to the end of the file, creating it when it is missing; Commit flushes and syncs.
 // A failed or abandoned append cuts the file back to its size before, or removes the file it
 // created.
+class ReplacementBatch;
 class OutputFile {
  public:
-  static FileResult<OutputFile> Replace(const std::string& path);
+  static FileResult<OutputFile> Replace(const std::string& path, ReplacementBatch* batch = nullptr);
   static FileResult<OutputFile> Append(const std::string& path);
   OutputFile(OutputFile&& other) noexcept;
   OutputFile& operator=(OutputFile&& other) noexcept;
@@ -146,10 +160,53 @@ class OutputFile {
   std::string target_;         // the file written or replaced, links resolved
   std::string temp_;           // Replace: the temporary file that becomes target_
   int pendingSlot_ = -1;       // Replace: temp_'s entry among the pending temporary files
+  ReplacementBatch* batch_ = nullptr;  // Replace: the batch that Commit hands the file to
+  std::string shownName_;              // Replace: the name as given, for the batch's errors
   long long appendStart_ = 0;  // Append: the file's size before
   bool created_ = false;       // Append: the file did not exist before
   std::optional<FileError> writeError_;
 };
+
+// Replacements committed together: each file written in full and closed, then one sync of the
+// file systems (syncfs) and the renames in the order the files were committed. Until Commit, the
+// earlier files stay as they were; a batch destroyed without Commit removes its temporary files.
+class ReplacementBatch {
+ public:
+  ReplacementBatch() = default;
+  ReplacementBatch(const ReplacementBatch&) = delete;
+  ReplacementBatch& operator=(const ReplacementBatch&) = delete;
+  ~ReplacementBatch();
+
+  // Files handed over and not yet put in place.
+  std::size_t Size() const { return files_.size(); }
+  // Syncs and renames every file handed over; on the first failure the files not yet renamed are
+  // removed and the error says which file it was. The batch is empty afterwards.
+  FileOutcome Commit();
+
+ private:
+  friend class OutputFile;
+  struct Staged {
+    std::string temp, target, shownName;
+    int pendingSlot = -1;
+    std::uint64_t device = 0;
+  };
+  void Abandon() noexcept;
+  std::vector<Staged> files_;
+};
+
+// Writes `bytes` as the whole new content of the file `path` names, through OutputFile::Replace:
+// the file ends up with exactly these bytes or as it was. With a batch, the file is put in place
+// by the batch's Commit.
+FileOutcome ReplaceFile(const std::string& path, std::string_view bytes, ReplacementBatch* batch = nullptr);
+
+// The file that writing to `path` reaches, as a shell redirection would (symbolic links followed,
+// a dangling one to the name it gives; the directories resolved): its absolute path, and its
+// status when it exists.
+struct WriteTarget {
+  std::string path;
+  std::optional<FileStatus> status;
+};
+FileResult<WriteTarget> ResolveWriteTarget(const std::string& path);
 
 // Appends `bytes` as OutputFile::Append and commits them: the file ends up with all of them,
 // synced to the disk, or as it was.

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ctrl_break.h"
+
 extern char** environ;
 
 namespace miradone {
@@ -23,7 +25,8 @@ int StatusOf(int status) {
 
 }  // namespace
 
-pid_t SpawnProcess(const std::vector<std::string>& argv, const ChildStreams& streams, std::string& error) {
+pid_t SpawnProcess(const std::vector<std::string>& argv, const ChildStreams& streams, std::string& error,
+                   bool ownGroup) {
   if (argv.empty()) {
     error = "no command";
     return -1;
@@ -42,7 +45,12 @@ pid_t SpawnProcess(const std::vector<std::string>& argv, const ChildStreams& str
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (ownGroup) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -71,6 +79,56 @@ std::optional<int> ProcessEnded(pid_t pid) {
   if (done == pid) return StatusOf(status);
   if (done < 0 && errno != EINTR) return -1;  // not our child (any more)
   return std::nullopt;
+}
+
+namespace {
+
+// Makes `group` the terminal's foreground group; SIGTTOU, which a background process gets for
+// it, is held off meanwhile.
+bool GiveTerminalTo(pid_t group) {
+  sigset_t ttou, saved;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &saved);
+  const bool given = tcsetpgrp(0, group) == 0;
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+  return given;
+}
+
+}  // namespace
+
+ShellProcess::ShellProcess(const std::vector<std::string>& argv, bool onTerminal, std::string& error) {
+  pid_ = SpawnProcess(argv, ChildStreams{}, error, true);
+  if (pid_ < 0) return;
+  SetEmergencyProcessGroup(pid_);
+  foreground_ = onTerminal && isatty(0) && GiveTerminalTo(pid_);
+}
+
+ShellProcess::~ShellProcess() {
+  if (pid_ < 0) return;
+  if (!Ended()) End();
+  SetEmergencyProcessGroup(0);
+  if (foreground_) GiveTerminalTo(getpgrp());
+}
+
+bool ShellProcess::Ended() {
+  if (pid_ < 0 || ended_) return true;
+  ended_ = ProcessEnded(pid_).has_value();
+  return ended_;
+}
+
+void ShellProcess::End(int graceMs) {
+  if (Ended()) return;
+  kill(-pid_, SIGHUP);
+  kill(-pid_, SIGCONT);  // a stopped shell takes its hang-up only when it runs
+  for (int waited = 0; waited < graceMs && !Ended(); waited += 10) usleep(10'000);
+  if (!Ended()) {
+    kill(-pid_, SIGKILL);
+    WaitProcess(pid_);
+    ended_ = true;
+  }
+  // What the shell started in its group goes with it.
+  kill(-pid_, SIGKILL);
 }
 
 int RunCommand(const std::vector<std::string>& argv, const std::string& input, std::string& output) {

@@ -8,6 +8,7 @@
 namespace miradone {
 
 class PsfFont;
+class ReplacementBatch;
 class TextScreen;
 struct VirtualPc;
 
@@ -30,9 +31,11 @@ bool ScreenBlinks(const VirtualPc& pc);
 // pictures; advances counter.
 std::string NextScreenshotName(int& counter, const std::string& directory = "");
 
-// Writes a paletted PNG in the standard 16 colours; false with a reason in `error`. In the web
-// page the web host defines it: the browser encodes the picture and offers it as a download.
-bool WritePng(const std::string& path, const IndexedImage& image, std::string& error);
+// Writes a paletted PNG in the standard 16 colours, replacing the file whole (ReplaceFile; with a
+// batch, put in place by its Commit); false with a reason in `error`. In the web page the web
+// host defines it: the browser encodes the picture and offers it as a download.
+bool WritePng(const std::string& path, const IndexedImage& image, std::string& error,
+              ReplacementBatch* batch = nullptr);
 
 // Saves the current screen as the next screenshot (NextScreenshotName in `directory`) and returns
 // what a title says of it: "screen saved as " and the absolute path, or "screen not saved: " and

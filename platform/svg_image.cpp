@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace miradone {
 
 namespace {
@@ -138,16 +140,10 @@ std::string RenderSvg(const GraphicsRecording& recording) {
   return svg;
 }
 
-bool WriteSvg(const std::string& path, const GraphicsRecording& recording, std::string& error) {
-  const std::string svg = RenderSvg(recording);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
-  if (std::fclose(file) != 0 || !written) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+bool WriteSvg(const std::string& path, const GraphicsRecording& recording, std::string& error,
+              ReplacementBatch* batch) {
+  if (FileOutcome written = ReplaceFile(path, RenderSvg(recording), batch); !written) {
+    error = "cannot write " + path + ": " + written.Error().reason;
     return false;
   }
   return true;

@@ -7,6 +7,8 @@
 
 namespace miradone {
 
+class ReplacementBatch;
+
 // A 640 x 480 SVG (with a viewBox) on a black background: circles and lines as SVG elements in
 // the palette's colours, points, block images and text as filled pixel squares. A block's pixels
 // carry the colour the screen shows after its exclusive-or, and a text's cells their black
@@ -14,7 +16,9 @@ namespace miradone {
 // SVG's own, so their pixels may differ from the screen's where a rasteriser chooses others.
 std::string RenderSvg(const GraphicsRecording& recording);
 
-// Writes RenderSvg's text; false with a reason in `error`.
-bool WriteSvg(const std::string& path, const GraphicsRecording& recording, std::string& error);
+// Writes RenderSvg's text, replacing the file whole (ReplaceFile; with a batch, put in place by
+// its Commit); false with a reason in `error`.
+bool WriteSvg(const std::string& path, const GraphicsRecording& recording, std::string& error,
+              ReplacementBatch* batch = nullptr);
 
 }  // namespace miradone

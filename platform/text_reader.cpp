@@ -21,9 +21,17 @@ bool HasControlByte(const char* p) {
   return ((word - 0x20 * ONES) & ~word & HIGH) != 0;
 }
 
+// A UTF-8 byte-order mark, which a file may begin with; it is not text.
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+std::size_t ByteOrderMarkLength(const char* data, std::size_t size) {
+  return std::string_view(data, size).starts_with(BYTE_ORDER_MARK) ? BYTE_ORDER_MARK.size() : 0;
+}
+
 }  // namespace
 
-TextReader::TextReader(std::string_view bytes) : data_(bytes.data()), size_(bytes.size()) {}
+TextReader::TextReader(std::string_view bytes)
+    : data_(bytes.data()), size_(bytes.size()), position_(ByteOrderMarkLength(bytes.data(), bytes.size())) {}
 
 TextReader::TextReader(InputFile file, std::function<void(std::string_view)> seen)
     : file_(std::move(file)),
@@ -43,7 +51,9 @@ bool TextReader::Fill() {
     return false;
   }
   if (seen_) seen_(std::string_view(data_, size_));
-  return true;
+  if (firstBlock_) position_ = ByteOrderMarkLength(data_, size_);
+  firstBlock_ = false;
+  return position_ < size_ || Fill();
 }
 
 int TextReader::Peek() {

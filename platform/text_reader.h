@@ -1,7 +1,7 @@
 // Lines and fields of a text file, split as the PC read a sequential text file: a line ends at
 // CR LF, LF or a bare CR; a longer line comes in pieces of 255 characters; Ctrl-Z (or the last
-// byte) ends the file. The file channels read their input through it, and so does every reader of
-// the program's text files.
+// byte) ends the file. A UTF-8 byte-order mark at the start of the file is skipped. The file
+// channels read their input through it, and so does every reader of the program's text files.
 #pragma once
 
 #include <cstddef>
@@ -60,6 +60,7 @@ class TextReader {
   const char* data_ = nullptr;
   std::size_t size_ = 0, position_ = 0;
   bool moreBlocks_ = false;
+  bool firstBlock_ = true;  // the next block read is the file's first
 };
 
 }  // namespace miradone

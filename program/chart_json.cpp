@@ -18,6 +18,7 @@
 #include "ground/blanks.h"
 #include "ground/number_format.h"
 #include "reports/chart_texts.h"
+#include "platform/files.h"
 #include "reports/reports.h"
 #include "wheels/aspect_list.h"
 
@@ -254,21 +255,15 @@ std::string ChartJson(const ProgramState& state, InterpretationTexts& texts, con
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-bool WriteChartJson(const std::string& path, const ProgramState& state, InterpretationTexts& texts, std::string& error) {
-  return WriteChartJson(path, state, texts, FurtherChartsJson{}, error);
+bool WriteChartJson(const std::string& path, const ProgramState& state, InterpretationTexts& texts, std::string& error,
+                    ReplacementBatch* batch) {
+  return WriteChartJson(path, state, texts, FurtherChartsJson{}, error, batch);
 }
 
 bool WriteChartJson(const std::string& path, const ProgramState& state, InterpretationTexts& texts,
-                    const FurtherChartsJson& further, std::string& error) {
-  const std::string text = ChartJson(state, texts, further);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+                    const FurtherChartsJson& further, std::string& error, ReplacementBatch* batch) {
+  if (FileOutcome written = ReplaceFile(path, ChartJson(state, texts, further), batch); !written) {
+    error = "cannot write " + path + ": " + written.Error().reason;
     return false;
   }
   return true;

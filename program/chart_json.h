@@ -12,6 +12,7 @@
 namespace miradone {
 
 class InterpretationTexts;
+class ReplacementBatch;
 
 inline constexpr int CHART_JSON_FORMAT_VERSION = 1;
 
@@ -20,8 +21,10 @@ inline constexpr int CHART_JSON_FORMAT_VERSION = 1;
 // form will do (the transit list of a report run has moved transitChart on).
 std::string ChartJson(const ProgramState& state, InterpretationTexts& texts);
 
-// Writes ChartJson to `path`; false with a reason in `error`.
-bool WriteChartJson(const std::string& path, const ProgramState& state, InterpretationTexts& texts, std::string& error);
+// Writes ChartJson to `path`, replacing the file whole (ReplaceFile; with a batch, put in place by
+// its Commit); false with a reason in `error`.
+bool WriteChartJson(const std::string& path, const ProgramState& state, InterpretationTexts& texts, std::string& error,
+                    ReplacementBatch* batch = nullptr);
 
 // The further charts of the export, each written as a member when it is there.
 struct SynastryJson {
@@ -41,6 +44,6 @@ struct FurtherChartsJson {
 // ChartJson with the members synastry, progressed, solar_return and lunar_return of `further`.
 std::string ChartJson(const ProgramState& state, InterpretationTexts& texts, const FurtherChartsJson& further);
 bool WriteChartJson(const std::string& path, const ProgramState& state, InterpretationTexts& texts,
-                    const FurtherChartsJson& further, std::string& error);
+                    const FurtherChartsJson& further, std::string& error, ReplacementBatch* batch = nullptr);
 
 }  // namespace miradone

@@ -1,14 +1,19 @@
 #include "reports/interpretation_file.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <system_error>
 
 #include "ground/blanks.h"
 #include "ground/data_files.h"
 #include "ground/program_state.h"
 #include "ground/text_encoding.h"
+#include "platform/ctrl_break.h"
 #include "platform/text_reader.h"
 
 namespace miradone {
@@ -28,32 +33,48 @@ std::string InterpretationKey(int transitingPoint, int aspectNumber, int natalPo
 
 InterpretationFile::InterpretationFile(std::string_view bytes) {
   const TextEncoding encoding = DetectEncoding(bytes);
-  // The lines are gathered in one text first, as where each begins and ends, and viewed once the
-  // text is whole.
-  std::vector<std::pair<std::size_t, std::size_t>> pieces;
   text_.reserve(bytes.size());
   TextReader reader(bytes);
   for (std::string line; reader.ReadLine(line);) {
-    const std::size_t start = text_.size();
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
     if (encoding == TextEncoding::Utf8) {
       text_ += line;
     } else {
       text_ += DecodeText(line, encoding);
     }
-    pieces.emplace_back(start, text_.size() - start);
+    if (text_.size() > UINT32_MAX) throw std::length_error("interpretation file too large to index");
   }
-  lines_.reserve(pieces.size());
-  for (const auto& [start, length] : pieces) lines_.push_back(std::string_view(text_).substr(start, length));
-  firstMatch_.reserve(lines_.size());
-  for (std::size_t k = 0; k < lines_.size(); ++k) firstMatch_.emplace(TrimLeadingBlanks(lines_[k]), k);
+  starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+  starts_.shrink_to_fit();
+  text_.shrink_to_fit();
+  // A power of two, at most three quarters full.
+  std::size_t capacity = 16;
+  while (capacity * 3 < LineCount() * 4) capacity *= 2;
+  slots_.assign(capacity, 0);
+  const std::hash<std::string_view> hash;
+  for (std::size_t k = 0; k < LineCount(); ++k) {
+    if (k % 65536 == 0) CheckBreak();
+    const std::string_view key = TrimLeadingBlanks(Line(k));
+    for (std::size_t slot = hash(key) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+      if (slots_[slot] == 0) {
+        slots_[slot] = static_cast<std::uint32_t>(k + 1);
+        break;
+      }
+      if (TrimLeadingBlanks(Line(slots_[slot] - 1)) == key) break;  // an earlier line reads so
+    }
+  }
 }
 
 std::optional<std::vector<std::string>> InterpretationFile::Text(std::string_view key) const {
-  const auto match = firstMatch_.find(key);
-  if (match == firstMatch_.end()) return std::nullopt;
-  std::vector<std::string> text;
-  for (std::size_t k = match->second + 1; k < lines_.size() && !lines_[k].empty(); ++k) text.emplace_back(lines_[k]);
-  return text;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = std::hash<std::string_view>()(key) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+    const std::size_t match = slots_[slot] - 1;
+    if (TrimLeadingBlanks(Line(match)) != key) continue;
+    std::vector<std::string> text;
+    for (std::size_t k = match + 1; k < LineCount() && !Line(k).empty(); ++k) text.emplace_back(Line(k));
+    return text;
+  }
+  return std::nullopt;
 }
 
 namespace {

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/files.h"
@@ -35,16 +34,23 @@ class InterpretationFile {
   InterpretationFile(const InterpretationFile&) = delete;
   InterpretationFile& operator=(const InterpretationFile&) = delete;
 
-  bool Empty() const { return lines_.empty(); }
+  bool Empty() const { return starts_.size() <= 1; }
   // The text after the first line that matches `key`, up to an empty line or the end of the
   // file; nothing when no line matches.
   std::optional<std::vector<std::string>> Text(std::string_view key) const;
 
  private:
-  std::string text_;  // the lines in UTF-8, one after another
-  std::vector<std::string_view> lines_;
-  // Each line without its leading blanks, and the first line that reads so.
-  std::unordered_map<std::string_view, std::size_t> firstMatch_;
+  std::size_t LineCount() const { return starts_.size() - 1; }
+  std::string_view Line(std::size_t k) const {
+    return std::string_view(text_).substr(starts_[k], starts_[k + 1] - starts_[k]);
+  }
+  // The index costs a few bytes a line, so that a file of millions of short lines takes a small
+  // multiple of its size: offsets into the one text, and a hash table of line numbers.
+  std::string text_;                    // the lines in UTF-8, one after another
+  std::vector<std::uint32_t> starts_;   // where each line begins in text_, then text_'s size
+  // Open addressing, linear probing: 0 for a free slot, else 1 + the first line that reads, without
+  // its leading blanks, as no earlier line of the slot's probe sequence does.
+  std::vector<std::uint32_t> slots_;
 };
 
 struct InterpretationLookup {

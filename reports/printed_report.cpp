@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ground/blanks.h"
+#include "ground/data_files.h"
 #include "ground/text_encoding.h"
 #include "platform/keyboard.h"
 #include "platform/line_input.h"
@@ -55,15 +56,6 @@ void ShowReportProblem(VirtualPc& pc, const std::string& what, const std::string
   WaitForKey(pc);
 }
 
-// The persons file and the interpretation files must not be overwritten by a report.
-bool IsProgramDataFile(const std::string& name) {
-  const std::string base = UpperCaseAscii(std::filesystem::path(name).filename().string());
-  for (const char* dataFile : {"NAMES.FIL", "SUN.TXT", "MERCURY.TXT", "VENUS.TXT", "MARS.TXT", "JUPITER.TXT"}) {
-    if (base == dataFile) return true;
-  }
-  return false;
-}
-
 // Every open starts so: the target chosen, the channel's earlier report closed.
 void ChooseReportTarget(ProgramState& state, VirtualPc& pc, ReportTarget target) {
   state.reports.reportTarget = target;
@@ -106,7 +98,9 @@ bool OpenFileReport(ProgramState& state, VirtualPc& pc) {
   text.Locate(9, 10);
   state.reports.reportFileName = InputText(pc);
   if (state.reports.reportFileName.empty()) return false;
-  if (IsProgramDataFile(state.reports.reportFileName)) {
+  // The persons file and the interpretation files must not be overwritten by a report.
+  if (IsOwnDataFile(state.reports.reportFileName, state.persons.personsFileName,
+                    state.reports.interpretationDirectory)) {
     ShowReportProblem(pc, "The file '" + state.reports.reportFileName + "' is one of Miradone's own data files.",
                       "Choose another name for the report.");
     return false;

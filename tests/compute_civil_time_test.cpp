@@ -1,6 +1,9 @@
 // Civil time to Julian day and the time argument.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "compute/civil_time.h"
 
 namespace miradone {
@@ -89,6 +92,42 @@ TEST(JulianDayToDateText, GivesTheGregorianDateAsMonthDayYear) {
       {2460676, "12/31/24"},    // 31 December 2024
   };
   for (const Case& c : cases) EXPECT_EQ(JulianDayToDateText(c.julianDay), c.text) << c.julianDay;
+}
+
+// Before the reform the day numbers print in the Julian calendar, which the entry form reads them
+// in (the values from Meeus's formula for the Julian calendar).
+TEST(JulianDayToDateText, DaysBeforeTheReformAreJulianDates) {
+  struct Case {
+    double julianDay;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2299160, "10/04/82"},  // 4 October 1582, the last Julian day
+      {2298960, "03/18/82"},  // 18 March 1582
+      {2268992, "02/29/00"},  // 29 February 1500, a Julian leap day only
+      {2086308, "01/01/00"},  // 1 January 1000
+      {1721424, "01/01/01"},  // 1 January of the year 1
+  };
+  for (const Case& c : cases) EXPECT_EQ(JulianDayToDateText(c.julianDay), c.text) << c.julianDay;
+
+  // Every date typed from the year 1000 to 4 October 1582 comes back as typed.
+  const auto text = [](int day, int month, int year) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d", month, day, year % 100);
+    return std::string(buffer);
+  };
+  int checked = 0;
+  for (int year = 1000; year <= 1582; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      const bool shortMonth = month == 4 || month == 6 || month == 9 || month == 11;
+      const int length = month == 2 ? (year % 4 == 0 ? 29 : 28) : shortMonth ? 30 : 31;
+      for (int day = 1; day <= length && !(year == 1582 && (month > 10 || (month == 10 && day > 4))); ++day) {
+        ASSERT_EQ(JulianDayToDateText(CalendarJulianDay(day, month, year)), text(day, month, year));
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 2299160 - 2086308 + 1);  // one each day
 }
 
 }  // namespace

@@ -600,6 +600,25 @@ TEST_F(SavingPersons, LastLineWithoutItsLineEndIsEndedFirst) {
   EXPECT_EQ(ReadPersons(), RecordLine(ELENA) + RecordLine(KENJI) + RecordLine(PersonRecordLine(state.birthData)));
 }
 
+// A UTF-8 byte-order mark at the start of the file is no part of the first name, and stays at
+// the start when a person is appended (also to a file holding only the mark).
+TEST_F(SavingPersons, AByteOrderMarkStaysAtTheStartAndOutOfTheNames) {
+  const std::string mark = "\xEF\xBB\xBF";
+  for (const std::string& before : {mark + RecordLine(ELENA), mark}) {
+    WritePersons(before);
+    TestPc t("");
+    ProgramState state = TypedPerson();
+    const FileResult<PersonsFile> read = ReadPersonsFile(state.persons);
+    ASSERT_TRUE(read);
+    if (before != mark) {
+      ASSERT_EQ(read->records.size(), 1u);
+      EXPECT_EQ(read->records[0].nameText, "ELENA VARGAS");
+    }
+    EXPECT_TRUE(SavePerson(state, t.pc));
+    EXPECT_EQ(ReadPersons(), before + RecordLine(PersonRecordLine(state.birthData)));
+  }
+}
+
 TEST_F(SavingPersons, SavingTwiceWritesTwoRecords) {
   WritePersons(RecordLine(ELENA));
   TestPc t("");

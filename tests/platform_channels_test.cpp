@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -348,9 +349,10 @@ TEST_F(ChannelsTest, TheTemporaryFileIsHiddenUnguessableAndAlwaysRemoved) {
   std::set<std::string> temporary = Names(dir / "sub");
   temporary.erase("REPORT.TXT");
   ASSERT_EQ(temporary.size(), 2u);  // one each, beside the real file, with different names
+  const std::string prefix = ".REPORT.TXT.miradone-" + std::to_string(getpid()) + "-";
   for (const std::string& name : temporary) {
-    EXPECT_EQ(name.rfind(".REPORT.TXT.", 0), 0u) << name;
-    EXPECT_EQ(name.size(), std::string(".REPORT.TXT.XXXXXX").size()) << name;
+    EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+    EXPECT_EQ(name.size(), prefix.size() + 6) << name;
   }
   EXPECT_EQ(Names(dir), (std::set<std::string>{"REPORT.TXT", "sub"}));
 
@@ -370,6 +372,62 @@ TEST_F(ChannelsTest, TheTemporaryFileIsHiddenUnguessableAndAlwaysRemoved) {
   EXPECT_FALSE(ch.Close(3));
   EXPECT_EQ(Contents(real), "earlier");
   EXPECT_EQ(TypeAt(link), fs::file_type::symlink);
+}
+
+// A temporary file left by a process that was killed is removed when the next file of its name
+// is written; one of a process still running, or of another name, stays.
+TEST_F(ChannelsTest, TemporaryFilesOfEndedProcessesAreRemovedByTheNextWrite) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const pid_t running = getppid();
+  const std::string endedName = ".REPORT.TXT.miradone-" + std::to_string(ended) + "-a1B2c3";
+  const std::string runningName = ".REPORT.TXT.miradone-" + std::to_string(running) + "-a1B2c3";
+  const std::string otherName = ".OTHER.TXT.miradone-" + std::to_string(ended) + "-a1B2c3";
+  const std::string notOurs = ".REPORT.TXT.miradone-" + std::to_string(ended) + "-toolong";
+  for (const std::string& name : {endedName, runningName, otherName, notOurs}) File(name, "");
+  ASSERT_TRUE(ch.Open(1, (dir / "REPORT.TXT").string(), ChannelMode::Output));
+  ch.Write(1, "new");
+  ASSERT_TRUE(ch.Close(1));
+  EXPECT_EQ(Names(dir), (std::set<std::string>{"REPORT.TXT", runningName, otherName, notOurs}));
+}
+
+// A name near the longest a directory takes gets a temporary name that fits (its start cut on a
+// character boundary); a directory without write permission is named in the error.
+TEST_F(ChannelsTest, LongNamesAndReadOnlyDirectories) {
+  const std::string names[] = {std::string(255, 'r'), std::string(253, 'r') + "\xC3\xA9", "\xC3\xA9" + std::string(253, 'r')};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    const std::string path = (dir / name).string();
+    ASSERT_TRUE(ch.Open(1, path, ChannelMode::Output)) << ch.LastError();
+    std::set<std::string> names = Names(dir);
+    names.erase(name);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_LE(names.begin()->size(), 255u);
+    ch.Write(1, "long");
+    ASSERT_TRUE(ch.Close(1)) << ch.LastError();
+    EXPECT_EQ(Contents(path), "long");
+    fs::remove(path);
+  }
+  fs::create_directory(dir / "ro");
+  const std::string report = File("ro/REP.TXT", "earlier");
+  ASSERT_EQ(chmod(report.c_str(), 0666), 0);
+  ASSERT_EQ(chmod((dir / "ro").c_str(), 0555), 0);
+  const std::string expected = "Permission denied: the directory " + (dir / "ro").string();
+  // In a child, as an ordinary user when the tests run as root (whom permissions do not stop).
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+    TestPc other;
+    const bool opened = other.pc.channels.Open(1, report, ChannelMode::Output);
+    _exit(!opened && other.pc.channels.LastError() == expected ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the error should be: " << expected;
+  EXPECT_EQ(Contents(report), "earlier");
+  chmod((dir / "ro").c_str(), 0755);
 }
 
 // Reading and appending take only regular files; opening a FIFO, a device or a directory is

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_system_support.h"
@@ -117,6 +119,90 @@ TEST_F(FilesTest, AppendToFileAddsToTheFileOrMakesIt) {
   }
 }
 
+// Replacements in a batch stay temporary files until its Commit, which puts all in place; a batch
+// given up leaves every earlier file and no temporary file.
+TEST_F(FilesTest, ABatchPutsItsReplacementsInPlaceTogether) {
+  const std::string earlier = Write("a.png", "earlier a");
+  ASSERT_EQ(symlink("c.json", Path("link").c_str()), 0);
+  const auto names = [this] {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(scratch_.Path())) found.insert(entry.path().filename().string());
+    return found;
+  };
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "given up");
+    {
+      ReplacementBatch batch;
+      ASSERT_TRUE(ReplaceFile(earlier, "new a", &batch));
+      ASSERT_TRUE(ReplaceFile(Path("b.svg"), "new b", &batch));
+      ASSERT_TRUE(ReplaceFile(Path("link"), "new c", &batch));
+      EXPECT_EQ(batch.Size(), 3u);
+      EXPECT_EQ(ReadFile(earlier), "earlier a");
+      EXPECT_EQ(names().size(), 2u + 3u);  // a.png, link and the three temporary files
+      if (commit) {
+        ASSERT_TRUE(batch.Commit());
+        EXPECT_EQ(batch.Size(), 0u);
+      }
+    }
+    if (commit) {
+      EXPECT_EQ(ReadFile(earlier), "new a");
+      EXPECT_EQ(ReadFile(Path("b.svg")), "new b");
+      EXPECT_EQ(ReadFile(Path("c.json")), "new c");
+      EXPECT_EQ(names(), (std::set<std::string>{"a.png", "b.svg", "c.json", "link"}));
+    } else {
+      EXPECT_EQ(ReadFile(earlier), "earlier a");
+      EXPECT_EQ(names(), (std::set<std::string>{"a.png", "link"}));
+    }
+  }
+  // Without a batch a replacement is in place at once.
+  ASSERT_TRUE(ReplaceFile(earlier, "alone"));
+  EXPECT_EQ(ReadFile(earlier), "alone");
+}
+
+// A key script or any other stream the user names: a regular file or a pipe, read up to a limit;
+// a device, a directory or a socket is refused at once, never read without end.
+TEST_F(FilesTest, ReadFileOrPipeTakesFilesAndPipesUpToItsLimit) {
+  const std::string file = Write("keys.txt", "x\n{Esc}");
+  const FileResult<std::string> read = ReadFileOrPipe(file, 100);
+  ASSERT_TRUE(read) << read.Error().reason;
+  EXPECT_EQ(*read, "x\n{Esc}");
+  EXPECT_TRUE(ReadFileOrPipe(file, 7)) << "the limit itself is taken";
+  const FileResult<std::string> tooLong = ReadFileOrPipe(file, 6);
+  ASSERT_FALSE(tooLong);
+  EXPECT_EQ(tooLong.Error().reason, file + " is larger than 6 bytes");
+
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const std::string written(200'000, 'k');  // more than a pipe holds: read while written
+  std::thread writer([&] {
+    for (std::size_t done = 0; done < written.size();) {
+      const ssize_t n = write(pipeEnds[1], written.data() + done, written.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    close(pipeEnds[1]);
+  });
+  const FileResult<std::string> piped = ReadFileOrPipe("/dev/fd/" + std::to_string(pipeEnds[0]), 1 << 20);
+  writer.join();
+  close(pipeEnds[0]);
+  ASSERT_TRUE(piped) << piped.Error().reason;
+  EXPECT_EQ(*piped, written);
+
+  fs_test::Watchdog watchdog(20);
+  for (const auto& special : fs_test::SPECIAL_FILES) {
+    if (std::string(special.name).find("FIFO") != std::string::npos) continue;  // waits for its writer
+    SCOPED_TRACE(special.name);
+    const std::string path = Path("special");
+    fs::remove_all(path);
+    ASSERT_TRUE(special.make(path));
+    const FileResult<std::string> refused = ReadFileOrPipe(path, 1 << 20);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().reason,
+              path + (special.directory ? " is a directory" : " is not a regular file or a pipe"));
+  }
+  EXPECT_EQ(ReadFileOrPipe(Path("missing"), 10).Error().reason, "File not found: " + Path("missing"));
+}
+
 // Lines and fields from bytes in memory and from a file read in blocks.
 struct Read {
   std::vector<std::string> lines, fields;
@@ -152,6 +238,11 @@ TEST_F(FilesTest, TheTextReaderSplitsBytesInMemoryAsAFile) {
       {"a piece of 255 takes its line end", std::string(255, 'x') + "\r\ny",
        Read{V{std::string(255, 'x'), "y"}, V{std::string(255, 'x'), "y"}}},
       {"empty", "", Read{}},
+      {"a byte-order mark is skipped", "\xEF\xBB\xBF" "ELENA VARGAS,B\r\n",
+       Read{V{"ELENA VARGAS,B"}, V{"ELENA VARGAS", "B"}}},
+      {"only a byte-order mark", "\xEF\xBB\xBF", Read{}},
+      {"a mark elsewhere is text", "A\r\n\xEF\xBB\xBF" "B",
+       Read{V{"A", "\xEF\xBB\xBF" "B"}, V{"A", "\xEF\xBB\xBF" "B"}}},
       {"blocks", blocks, std::nullopt},
   };
   for (const Case& c : cases) {

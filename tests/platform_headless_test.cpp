@@ -71,6 +71,29 @@ TEST(Headless, SavesEveryWaitedScreen) {
   std::filesystem::remove_all(dir);
 }
 
+// A long script keeps nothing for each wait, with or without screens saved, unless the screens
+// are asked for; every screen saved replaces its file whole, leaving no temporary file.
+TEST(Headless, NothingIsKeptForEachWait) {
+  auto dir = std::filesystem::temp_directory_path() / ("miradone-flat-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const bool screens : {false, true}) {
+    HeadlessFrontEnd fe(std::string(2000, 'k'));
+    FixedClock clock;
+    RecordingPrinter printer;
+    VirtualPc pc(fe, clock, printer);
+    if (screens) fe.SetScreensDirectory(dir.string());
+    for (int k = 0; k < 2000; ++k) pc.keyboard.ReadKey();
+    EXPECT_TRUE(fe.TextScreens().empty()) << fe.TextScreens().size() << " screens kept";
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2000);
+  TestPc kept("kk");
+  kept.pc.keyboard.ReadKey();
+  kept.pc.keyboard.ReadKey();
+  EXPECT_EQ(kept.fe.TextScreens().size(), 2u);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Headless, F12SavesTheScreenAndIsNoKeyOfTheProgram) {
   auto dir = std::filesystem::temp_directory_path() / ("miradone-shot-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);

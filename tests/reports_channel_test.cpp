@@ -1,6 +1,9 @@
 // The report channel: advancing to a column, and what colours and cursor positions do per target.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "test_pc.h"
 #include "reports/report_channel.h"
 #include "reports/interpretation_file.h"
@@ -112,6 +115,54 @@ TEST(ReportChannelFile, TheProgramsOwnDataFilesAreNotOverwritten) {
     EXPECT_EQ(ReadFile("NAMES.FIL"), "persons\r\n");
     EXPECT_FALSE(std::filesystem::exists(name) && std::string(name) != "NAMES.FIL") << name;
   }
+}
+
+// A name of its own that leads to a data file is refused as well: a symbolic link (also a
+// dangling one to a data file's name), a hard link, a link to the file in another directory.
+TEST(ReportChannelFile, LinksToTheProgramsOwnDataFilesAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"symbolic link", [] { std::filesystem::create_symlink("NAMES.FIL", "persons.txt"); }},
+      {"link to SUN.TXT", [] { std::filesystem::create_symlink("SUN.TXT", "persons.txt"); }},
+      {"chain of links", [] {
+         std::filesystem::create_symlink("NAMES.FIL", "first");
+         std::filesystem::create_symlink("first", "persons.txt");
+       }},
+      {"dangling link", [] { std::filesystem::create_symlink("MARS.TXT", "persons.txt"); }},
+      {"hard link", [] { std::filesystem::create_hard_link("NAMES.FIL", "persons.txt"); }},
+      {"link from a directory", [] {
+         std::filesystem::create_directory("sub");
+         std::filesystem::create_symlink("../NAMES.FIL", "sub/persons.txt");
+         std::filesystem::create_symlink("sub/persons.txt", "persons.txt");
+       }},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    testing_support::WriteFile("NAMES.FIL", "persons\r\n");
+    testing_support::WriteFile("SUN.TXT", "texts\r\n");
+    c.make();
+    TestPc t;
+    ProgramState state;
+    t.fe.AddKeys("persons.txt\nx");
+    EXPECT_FALSE(OpenFileReport(state, t.pc)) << c.what;
+    EXPECT_FALSE(t.pc.channels.IsOpen(REPORT_CHANNEL));
+    EXPECT_NE(t.fe.TextScreens().back().find("is one of Miradone's own data files."), std::string::npos) << c.what;
+    EXPECT_EQ(ReadFile("NAMES.FIL"), "persons\r\n") << c.what;
+    EXPECT_EQ(ReadFile("SUN.TXT"), "texts\r\n") << c.what;
+    EXPECT_FALSE(std::filesystem::exists("MARS.TXT")) << c.what;
+  }
+  // Another file of the same kind is a report like any other.
+  ScratchDirectory dir;
+  testing_support::WriteFile("NAMES.FIL", "persons\r\n");
+  testing_support::WriteFile("other.txt", "earlier\r\n");
+  std::filesystem::create_symlink("other.txt", "persons.txt");
+  TestPc t;
+  ProgramState state;
+  t.fe.AddKeys("persons.txt\n");
+  EXPECT_TRUE(OpenFileReport(state, t.pc));
 }
 
 TEST(ReportChannelFile, AnEmptyNameReturnsToTheMenuWithoutAFile) {

@@ -173,6 +173,7 @@ struct PrinterRun {
   InterpretationTexts texts;
 
   explicit PrinterRun(std::string_view keys) : fe(keys) {
+    fe.KeepTextScreens(true);
     WriteAllInterpretations();
     PrepareKnownPerson(state);
     state.menuChoice = 3;

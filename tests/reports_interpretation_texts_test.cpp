@@ -125,6 +125,8 @@ TEST(InterpretationTexts, FindsTheTextAfterTheFirstMatchingLineAsTheChannelsRead
       {"a file of one empty line is not empty", "\r\n", Outcome::NoKey, {}},
       {"an empty file", "", Outcome::EmptyFile, {}},
       {"a file that starts with Ctrl-Z is empty", "\x1ASun Square Moon\r\nx\r\n\r\n", Outcome::EmptyFile, {}},
+      {"a byte-order mark before the first key", "\xEF\xBB\xBFSun Square Moon\r\nfirst\r\n\r\n", Outcome::Text,
+       {"first"}},
   };
   ScratchDirectory dir;
   InterpretationTexts texts;
@@ -182,6 +184,44 @@ TEST(InterpretationTexts, AFileOver16MiBIsSearchedAsItIsRead) {
   EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Sextile Moon").outcome, Outcome::NoKey);
   WriteFile("SUN.TXT", records + text + after + "d\x82j\x85\r\n");
   EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"caf\u251C\u2310"});
+}
+
+// The resident memory of this process in kB: now, or at its peak since the last ResetPeakMemory.
+long MemoryKb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+bool ResetPeakMemory() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
+
+// A file of millions of short lines just under 16 MiB is indexed in a small multiple of its size
+// (the peak while it is read and indexed, the bytes read included).
+TEST(InterpretationTexts, TheIndexOfAFileOfShortLinesCostsASmallMultipleOfItsSize) {
+#ifndef MIRADONE_MEASURE_MEMORY
+  GTEST_SKIP() << "memory is measured in the Release build only";
+#endif
+  ScratchDirectory dir;
+  const std::string record = "Sun Square Moon\r\nfound\r\n\r\n";
+  std::size_t size = 0;
+  {
+    std::string content;
+    const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (std::size_t k = 0; content.size() + 6 + record.size() < (16u << 20); ++k) {
+      content += {digits[k % 36], digits[k / 36 % 36], digits[k / 1296 % 36], digits[k / 46656 % 36], '\r', '\n'};
+    }
+    content += record;
+    size = content.size();
+    WriteFile("SUN.TXT", content);
+  }
+  InterpretationTexts texts;
+  const long before = MemoryKb("VmRSS");
+  if (before < 0 || !ResetPeakMemory()) GTEST_SKIP() << "no /proc/self/status or clear_refs";
+  EXPECT_EQ(LookUp(texts, "SUN.TXT", "Sun Square Moon").text, std::vector<std::string>{"found"});
+  const double ratio = static_cast<double>(MemoryKb("VmHWM") - before) * 1024 / static_cast<double>(size);
+  RecordProperty("peak_to_size", std::to_string(ratio));
+  EXPECT_LT(ratio, 5.0) << "peak memory " << ratio << " times the file's " << size << " bytes";
 }
 
 // A file read before is read again when it changed, also within the same second and at the same

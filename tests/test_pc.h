@@ -35,6 +35,7 @@ class RecordingPrinter : public Printer {
 struct TestPc {
   explicit TestPc(std::string_view keys = "") : fe(keys), pc(fe, clock, printer) {
     if (const PcFonts* fonts = SharedPcFonts()) pc.graphics.SetFonts(&fonts->font8, &fonts->font16);
+    fe.KeepTextScreens(true);
   }
   HeadlessFrontEnd fe;
   FixedClock clock;

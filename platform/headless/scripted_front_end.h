@@ -19,6 +19,9 @@ namespace miradone {
 // Throws KeyScriptError for an unknown name, an unclosed `{` or a character the PC lacks.
 std::vector<Key> ParseKeyScript(std::string_view utf8);
 
+// The largest key script read from a file or a pipe, in bytes.
+inline constexpr std::size_t KEY_SCRIPT_LIMIT = 16 << 20;
+
 struct KeyScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/ctrl_break.h"
@@ -413,16 +414,20 @@ void WindowFrontEnd::RunShell(VirtualPc& pc) {
   if (const char* t = getenv("TERMINAL"); t != nullptr && *t != '\0') commands.push_back({t, "-e", shell});
   commands.push_back({"x-terminal-emulator", "-e", shell});
   commands.push_back({"xterm", "-e", shell});
-  pid_t pid = -1;
   std::string error;
-  for (auto& cmd : commands)
-    if ((pid = SpawnProcess(cmd, ChildStreams{}, error)) >= 0) break;
-  bool inTerminal = false;
-  if (pid < 0 && isatty(0)) {
-    pid = SpawnProcess({shell}, ChildStreams{}, error);
-    inTerminal = pid >= 0;
+  std::optional<ShellProcess> shellProcess;
+  for (auto& cmd : commands) {
+    shellProcess.emplace(cmd, false, error);
+    if (shellProcess->Started()) break;
+    shellProcess.reset();
   }
-  if (pid < 0) {
+  bool inTerminal = false;
+  if (!shellProcess && isatty(0)) {
+    shellProcess.emplace(std::vector<std::string>{shell}, true, error);
+    inTerminal = shellProcess->Started();
+    if (!inTerminal) shellProcess.reset();
+  }
+  if (!shellProcess) {
     SDL_SetWindowTitle(window_, "Miradone - no terminal window for the command shell was found");
     return;
   }
@@ -442,7 +447,11 @@ void WindowFrontEnd::RunShell(VirtualPc& pc) {
   }
   inShell_ = true;
   for (;;) {
-    if (ProcessEnded(pid)) break;
+    if (shellProcess->Ended()) break;
+    if (BreakRequested()) {
+      shellProcess->End();
+      break;
+    }
     Pump(pc, 100);
     Present(pc, true);
     bool quit = false;
@@ -458,6 +467,8 @@ void WindowFrontEnd::RunShell(VirtualPc& pc) {
     for (int column = 1; column <= TextScreen::COLUMNS; ++column) pc.text.CellAt(row, column) = saved[cell++];
   SDL_SetWindowTitle(window_, "Miradone");
   RedrawAll();
+  shellProcess.reset();
+  CheckBreak();
 }
 
 }  // namespace

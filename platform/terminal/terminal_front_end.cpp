@@ -171,11 +171,19 @@ bool TerminalFrontEnd::Start(std::string& error) {
   g_haveSavedTermios = tcgetattr(0, &g_savedTermios) == 0;
   SaveTerminalForEmergency();
   screen_ = newterm(nullptr, stdout, stdin);
+  const std::string unknown =
+      "this terminal type is unknown (TERM=" + std::string(getenv("TERM") ? getenv("TERM") : "") + ")";
   if (screen_ == nullptr) {
-    error = "this terminal type is unknown (TERM=" + std::string(getenv("TERM") ? getenv("TERM") : "") + ")";
+    error = unknown;
     return false;
   }
   set_term(screen_);
+  // A terminal that cannot move its cursor (TERM=dumb) would show nothing after the first lines.
+  const char* moveCursor = tigetstr("cup");
+  if (moveCursor == nullptr || moveCursor == reinterpret_cast<char*>(-1)) {
+    error = unknown;
+    return false;
+  }
   // Ctrl-C raises SIGINT even while the program is busy and reads no keys.
   signals_ = std::make_unique<BreakSignals>(true);
   if (BreakWakeFd() < 0) {
@@ -553,16 +561,26 @@ void TerminalFrontEnd::RunShell(VirtualPc& pc) {
   sigaction(SIGINT, &ignore, &savedInt);
   sigaction(SIGQUIT, &ignore, &savedQuit);
   std::string error;
-  pid_t pid = SpawnProcess({shell}, ChildStreams{}, error);
-  if (pid >= 0) {
-    WaitProcess(pid);
-  } else {
-    std::fprintf(stderr, "miradone: cannot start the command shell: %s\n", error.c_str());
-    sleep(2);
+  {
+    // A signal that ends Miradone ends the shell first (it ignores SIGTERM itself).
+    ShellProcess shellProcess({shell}, true, error);
+    if (!shellProcess.Started()) {
+      std::fprintf(stderr, "miradone: cannot start the command shell: %s\n", error.c_str());
+      sleep(2);
+    }
+    while (!shellProcess.Ended()) {
+      if (BreakRequested()) {
+        shellProcess.End();
+        break;
+      }
+      pollfd wake{BreakWakeFd(), POLLIN, 0};
+      poll(&wake, 1, 100);
+    }
   }
   sigaction(SIGINT, &savedInt, nullptr);
   sigaction(SIGQUIT, &savedQuit, nullptr);
   reset_prog_mode();
+  CheckBreak();
   ForceRedraw();
   Present(pc, true);
 }

@@ -211,7 +211,7 @@ bool WebPrinter::Submit(const std::string& text, std::string& error) {
 }
 
 // The browser encodes the PNG and offers it as a download under the file's name.
-bool WritePng(const std::string& path, const IndexedImage& image, std::string& error) {
+bool WritePng(const std::string& path, const IndexedImage& image, std::string& error, ReplacementBatch*) {
   (void)error;
   std::vector<uint8_t> rgba = ToRgba(image);
   EM_ASM(MiradoneWeb.savePng(UTF8ToString($0), $1, $2, $3), path.c_str(), rgba.data(), image.width, image.height);

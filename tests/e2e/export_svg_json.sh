@@ -14,6 +14,35 @@ for args in "--svg" "--json" "--headless --keys keys.txt --svg" "--terminal --js
   grep -q "goes with miradone export" <<<"$out" || e2e_fail "miradone $args: $out"
 done
 
+# Every output that is not a regular file is refused at once; so is every one that reaches the
+# persons file or an interpretation file (a symbolic link, a dangling one, a hard link), and
+# those files stay as they were.
+cp NAMES.FIL "$E2E_WORK/names.before"
+cp SUN.TXT "$E2E_WORK/sun.before"
+refuse() {  # what file
+  local status=0
+  timeout 20 "$MIRADONE" export --person 1 --date "$E2E_DATE" --out refused --svg --json >"$E2E_WORK/refused.log" 2>&1 ||
+    status=$?
+  [ "$status" -eq 1 ] || e2e_fail "export with $1 as $2: exit status $status, not 1: $(cat "$E2E_WORK/refused.log")"
+  cmp -s NAMES.FIL "$E2E_WORK/names.before" || e2e_fail "export with $1 as $2 changed NAMES.FIL"
+  cmp -s SUN.TXT "$E2E_WORK/sun.before" || e2e_fail "export with $1 as $2 changed SUN.TXT"
+}
+for file in report.txt natal.png natal.svg dual.svg chart.json; do
+  rm -rf refused && mkdir refused
+  mkfifo "refused/$file"
+  refuse "a FIFO" "$file"
+  [ -p "refused/$file" ] || e2e_fail "the FIFO $file was replaced"
+  for target in ../NAMES.FIL ../SUN.TXT ../names.fil; do
+    rm -rf refused && mkdir refused
+    ln -s "$target" "refused/$file"
+    refuse "a link to $target" "$file"
+  done
+  rm -rf refused && mkdir refused
+  ln NAMES.FIL "refused/$file"
+  refuse "a hard link to NAMES.FIL" "$file"
+done
+rm -rf refused
+
 e2e_need rsvg-convert xmllint
 persons="$(grep -c . NAMES.FIL)"
 for ((p = 1; p <= persons; p++)); do

@@ -124,4 +124,16 @@ printf 'x{Ctrl-Break}9' >break.keys
 status=0
 "$MIRADONE" --headless --keys break.keys || status=$?
 [ "$status" -eq 130 ] || e2e_fail "the Ctrl-Break key: exit status $status, not 130"
+# The key script is read as a stream of at most 16 MiB: a pipe works, a device or a directory is
+# refused at once, as is a longer script.
+rm -rf piped && mkdir piped
+"$MIRADONE" --headless --keys <(printf '%s' "$keys") --screens piped || e2e_fail "keys from a pipe: exit status $?"
+cmp -s piped/0003.txt screens/0003.txt || e2e_fail "keys from a pipe: the session differs"
+head -c $((16 * 1024 * 1024 + 1)) /dev/zero | tr '\0' x >long.keys
+for source in /dev/zero /dev/urandom screens long.keys; do
+  status=0
+  timeout 20 "$MIRADONE" --headless --keys "$source" >/dev/null 2>"$E2E_WORK/keys.err" || status=$?
+  [ "$status" -eq 2 ] || e2e_fail "--keys $source: exit status $status, not 2"
+  e2e_expect "$E2E_WORK/keys.err" "cannot read the key script $source" "--keys $source"
+done
 echo "headless session: ${#screens[@]} screens checked, $n aspect window(s) on the first day"

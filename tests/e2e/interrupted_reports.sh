@@ -34,4 +34,29 @@ for sig in TERM INT HUP; do
   interrupt "$sig" "$exported" "$E2E_WORK/earlier-export.txt" export \
     "$MIRADONE" export --person 1 --date "$E2E_DATE" --out "$exported"
 done
-echo "interrupted reports: headless and export, SIGTERM, SIGINT and SIGHUP"
+set +m
+
+# SIGKILL at random moments of exports over an earlier one: every file is the earlier one or the
+# new one whole, never cut; the next export removes the temporary files the killed ones left.
+mkdir "$E2E_WORK/killed"
+cd "$E2E_WORK/killed"
+cp "$DATA_DIR"/NAMES.FIL "$DATA_DIR"/*.TXT .
+"$MIRADONE" export --person 1 --date "$E2E_DATE" --out whole --svg --json >whole.list
+"$MIRADONE" export --person 1 --date "$E2E_DATE" --out out --svg --json >/dev/null
+start="$(date +%s%N)"
+"$MIRADONE" export --person 1 --date "$E2E_DATE" --out timed --svg --json >/dev/null
+took_us=$((($(date +%s%N) - start) / 1000))
+for ((round = 0; round < 30; round++)); do
+  "$MIRADONE" export --person 1 --date "$E2E_DATE" --out out --svg --json >/dev/null 2>&1 &
+  pid=$!
+  sleep "$(awk -v us=$(((RANDOM * 32768 + RANDOM) % (took_us + 1))) 'BEGIN { printf "%.6f", us / 1e6 }')"
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  for f in out/*; do
+    cmp -s "$f" "whole/${f#out/}" || e2e_fail "SIGKILL, round $round: $f is not whole ($(stat -c %s "$f") bytes)"
+  done
+done
+"$MIRADONE" export --person 1 --date "$E2E_DATE" --out out --svg --json >/dev/null
+[ "$(ls -A out)" = "$(ls -A whole)" ] || e2e_fail "files left beside the export after SIGKILLs: $(ls -A out | tr '\n' ' ')"
+cd "$E2E_WORK/run"
+echo "interrupted reports: headless and export, SIGTERM, SIGINT and SIGHUP; export files whole under SIGKILL"

@@ -243,4 +243,13 @@ wait_file "$E2E_WORK/readback"
 [ "$(cat "$E2E_WORK/readback" 2>/dev/null)" = "typed after the end" ] || e2e_fail "the terminal does not read a line"
 capture
 shown "typed after the end" || e2e_fail "the terminal does not echo after the end"
+# A terminal that cannot move its cursor is refused as an unknown one, and so is a type without
+# a description.
+for type in dumb no-such-terminal; do
+  rm -f "$E2E_WORK/refused.status"
+  tm new-window -d -t e2e "TERM=$type $(printf '%q' "$MIRADONE") --terminal 2>$(printf '%q' "$E2E_WORK/refused.err"); echo \$? >$(printf '%q' "$E2E_WORK/refused.status")"
+  wait_file "$E2E_WORK/refused.status"
+  [ "$(cat "$E2E_WORK/refused.status")" = 1 ] || e2e_fail "TERM=$type: exit status $(cat "$E2E_WORK/refused.status"), not 1"
+  e2e_expect "$E2E_WORK/refused.err" "this terminal type is unknown (TERM=$type)" "TERM=$type"
+done
 echo "terminal session: every item, $first_windows aspect window(s) on the first day"
