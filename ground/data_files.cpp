@@ -23,7 +23,9 @@ DataFileLocation LocateDataFile(const std::string& fileName, const std::string& 
   DataFileLocation location;
   location.status = StatFile(fileName);
   location.path = fileName;
-  if (location.status || fileName.find('/') != std::string::npos) return location;
+  // Only a file that is not there is looked for elsewhere: one that cannot be examined (a loop of
+  // links) is kept, so that opening it reports why.
+  if (location.status || fileName.find('/') != std::string::npos || !PathMissing(fileName)) return location;
   const std::string dir = !directory.empty()      ? directory
                           : RunningFromBuildTree() ? std::string(MIRADONE_BUILD_DATA_DIR)
                                                    : std::string(MIRADONE_INSTALLED_DATA_DIR);

@@ -386,6 +386,17 @@ FileOutcome OutputFile::Finish(bool commit) {
   return std::move(*error);
 }
 
+FileResult<std::string> ResolveWriteTarget(const std::string& path) {
+  std::string target;
+  if (const int error = ResolveTarget(path, target)) return DescribeOpenError(path, Purpose::Writing, error);
+  return target;
+}
+
+bool PathMissing(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
 FileOutcome AppendToFile(const std::string& path, std::string_view bytes) {
   FileResult<OutputFile> file = OutputFile::Append(path);
   if (!file) return file.Error();

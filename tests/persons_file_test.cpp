@@ -490,7 +490,8 @@ TEST_F(SavingPersons, AppendsExactlyOneLine) {
     EXPECT_EQ(test_support::OpenDescriptorCount(), descriptors);
     EXPECT_EQ(ReadPersons(), before + "JOHN SMITH,02 SEP 1990,2.45,P,5,74.00,40.43\r\n");
     EXPECT_EQ(t.fe.TextScreens().size(), 0u);  // nothing shown, nothing waited for
-    EXPECT_EQ(t.fe.Titles(), std::vector<std::string>{"Saved as person " + std::to_string(person) + " of " + PersonsPath()});
+    EXPECT_EQ(t.fe.Titles(), std::vector<std::string>{"Saved as person " + std::to_string(person) + " of " +
+                                                      (fileExists ? "" : "a new ") + PersonsPath()});
   }
 }
 
@@ -589,11 +590,11 @@ TEST_F(SavingPersons, SavingTwiceWritesTwoRecords) {
   EXPECT_EQ(ReadPersons(), RecordLine(ELENA) + line + line);
 }
 
-// Started where there is no persons file: the list shows the installed sample, and the first
-// person saved starts the directory's own file as a copy of it.
-TEST_F(SavingPersons, WithoutAFileTheSampleIsListedAndSavingStartsFromIt) {
-  std::ifstream in(std::string(MIRADONE_SOURCE_DIR) + "/data/NAMES.FIL", std::ios::binary);
-  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// Started where there is no persons file: the list shows the installed sample, which stays as it
+// is, and the first person saved starts the directory's own file with just that person.
+TEST_F(SavingPersons, WithoutAFileTheSampleIsListedAndTheFirstSaveStartsANewFile) {
+  const std::string samplePath = std::string(MIRADONE_SOURCE_DIR) + "/data/NAMES.FIL";
+  const std::string sample = test_support::ReadFile(samplePath);
   ASSERT_FALSE(sample.empty());
   const std::string firstName = sample.substr(0, sample.find(','));
 
@@ -608,8 +609,12 @@ TEST_F(SavingPersons, WithoutAFileTheSampleIsListedAndSavingStartsFromIt) {
   EXPECT_EQ(choice.outcome, ListOutcome::Chosen);
   EXPECT_EQ(choice.record.nameText, firstName);
   EXPECT_TRUE(SavePerson(state, t.pc));
+  EXPECT_TRUE(SavePerson(state, t.pc));
   std::filesystem::current_path(previous);
-  EXPECT_EQ(ReadPersons(), sample + RecordLine(PersonRecordLine(state.birthData)));
+  const std::string line = RecordLine(PersonRecordLine(state.birthData));
+  EXPECT_EQ(ReadPersons(), line + line);
+  EXPECT_EQ(t.fe.Titles(), (std::vector<std::string>{"Saved as person 1 of a new NAMES.FIL", "Saved as person 2 of NAMES.FIL"}));
+  EXPECT_EQ(test_support::ReadFile(samplePath), sample);
 }
 
 TEST_F(SavingPersons, WriteFailureIsShownUntilAKey) {
@@ -706,7 +711,8 @@ TEST_F(SavingPersons, AFullFileSystemLeavesNamesFilAsItWas) {
   }
   EXPECT_EQ(contents(names), before);
   EXPECT_FALSE(std::filesystem::exists(disk.File("NEW.FIL")));
-  // Where the file would start as a copy of the sample, no piece of the copy is left either.
+  // Where the sample was listed, no file is left either: only the lock file, which is made once
+  // and stays.
   {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(disk.File("fresh"));
@@ -716,7 +722,9 @@ TEST_F(SavingPersons, AFullFileSystemLeavesNamesFilAsItWas) {
     state.persons.personsSampleFallback = true;
     EXPECT_FALSE(SavePerson(state, t.pc));
     std::filesystem::current_path(previous);
-    EXPECT_TRUE(std::filesystem::is_empty(disk.File("fresh")));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.File("fresh"))) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{".NAMES.FIL.lock"});
   }
 
   std::filesystem::remove(disk.File("filler"));
