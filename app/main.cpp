@@ -8,6 +8,7 @@
 
 #include "app/export.h"
 #include "app/front_end_choice.h"
+#include "app/persons_command.h"
 #include "ground/program_state.h"
 #include "program/startup.h"
 #include "platform/ctrl_break.h"
@@ -25,6 +26,7 @@ constexpr const char* USAGE =
     "Usage: miradone [--window [--scale=integer] | --terminal]\n"
     "       miradone --headless --keys FILE [--screens DIR]\n"
     "       miradone export --person N --date DATE --out DIR [--svg] [--json]\n"
+    "       miradone persons list|show|add|edit|delete|import|export ... (see miradone persons --help)\n"
     "       miradone --help | --version\n"
     "\n"
     "Miradone, an astrology program for one person's natal and transit charts. It works in the\n"
@@ -45,6 +47,8 @@ constexpr const char* USAGE =
     "  export        write the report and the wheels of one person as files, without a screen\n"
     "                (see miradone export --help); --svg adds the wheels as SVG pictures,\n"
     "                --json the chart data as chart.json\n"
+    "  persons       list, show, add, edit and delete the persons of NAMES.FIL, import and\n"
+    "                export them as AAF or CSV (see miradone persons --help)\n"
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
@@ -79,6 +83,15 @@ int main(int argc, char** argv) {
     } catch (const CtrlBreak&) {
       // A signal: the unfinished report was removed while unwinding.
       std::fprintf(stderr, "miradone export: interrupted\n");
+      return 128 + BreakSignal();
+    }
+  }
+  if (argc > 1 && std::strcmp(argv[1], "persons") == 0) {
+    BreakSignals signals;
+    try {
+      return RunPersons(argc - 1, argv + 1);
+    } catch (const CtrlBreak&) {
+      std::fprintf(stderr, "miradone persons: interrupted (NAMES.FIL unchanged)\n");
       return 128 + BreakSignal();
     }
   }
