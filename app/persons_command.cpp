@@ -203,49 +203,6 @@ int Export(int argc, char** argv) {
 
 FileResult<PersonsFileChange> BeginChange() { return PersonsFileChange::Begin(PERSONS_FILE); }
 
-// The bytes of the file with the records of `image` given in `records` (null: deleted) and
-// `added` after them; the records not touched keep their bytes.
-std::string Rewritten(const PersonsFileImage& image, const std::vector<const PersonRecord*>& records,
-                      const std::vector<PersonRecord>& added) {
-  std::string bytes;
-  bytes.reserve(image.bytes.size() + 128 * (added.size() + 1));
-  const auto line = [&](const PersonRecord& r) { return EncodeText(PersonsFileLine(r), image.encoding) + image.lineEnd; };
-  std::size_t at = 0;
-  for (std::size_t k = 0; k < image.records.size(); ++k) {
-    const StoredRecord& stored = image.records[k];
-    bytes.append(image.bytes, at, stored.start - at);
-    at = stored.end;
-    if (records[k] == &stored.record) {
-      bytes.append(image.bytes, stored.start, stored.end - stored.start);
-    } else if (records[k] != nullptr) {
-      // Blank lines before the record stay; the record and its line end are new.
-      const std::size_t first = image.bytes.find_first_not_of(" \t\r\n", stored.start);
-      bytes.append(image.bytes, stored.start, std::min(first, stored.end) - stored.start);
-      bytes += line(*records[k]);
-    }
-  }
-  // What follows the records (an end-of-file mark and after it) stays where it is.
-  std::string tail = image.bytes.substr(at);
-  if (!added.empty()) {
-    const char last = bytes.empty() ? '\n' : bytes.back();
-    if (last != '\n' && last != '\r') bytes += image.lineEnd;
-    for (const PersonRecord& r : added) bytes += line(r);
-  }
-  return bytes + tail;
-}
-
-// Refuses bytes whose encoding would be judged otherwise than the file's.
-std::string EncodingChange(const PersonsFileImage& image, const std::string& bytes) {
-  if (DetectEncoding(bytes) == image.encoding) return "";
-  return "the change would alter how NAMES.FIL's encoding is read";
-}
-
-std::vector<const PersonRecord*> Unchanged(const PersonsFileImage& image) {
-  std::vector<const PersonRecord*> records;
-  for (const StoredRecord& stored : image.records) records.push_back(&stored.record);
-  return records;
-}
-
 int Add(int argc, char** argv) {
   BirthOptions options;
   bool allowDuplicates = false;
@@ -298,7 +255,7 @@ int Edit(int argc, char** argv) {
   if (std::string why = EncodingRefusal(edited, image.encoding); !why.empty()) return Fail("refused: " + why);
   std::vector<const PersonRecord*> records = Unchanged(image);
   records[static_cast<std::size_t>(n - 1)] = &edited;
-  const std::string bytes = Rewritten(image, records, {});
+  const std::string bytes = RewrittenBytes(image, records, {});
   if (std::string why = EncodingChange(image, bytes); !why.empty()) return Fail("refused: " + why);
   if (FileOutcome written = change->Replace(bytes); !written) return Fail(written.Error().reason);
   Out("Record " + std::to_string(n) + " of " + PERSONS_FILE + " is now " + OneLine(ReadBack(edited)) +
@@ -319,7 +276,8 @@ int Delete(int argc, char** argv) {
                 std::to_string(*numbers.rbegin()) + " (nothing deleted)");
   std::vector<const PersonRecord*> records = Unchanged(image);
   for (int n : numbers) records[static_cast<std::size_t>(n - 1)] = nullptr;
-  const std::string bytes = Rewritten(image, records, {});
+  const std::string bytes = RewrittenBytes(image, records, {});
+  if (std::string why = EncodingChange(image, bytes); !why.empty()) return Fail("refused: " + why + " (nothing deleted)");
   if (FileOutcome written = change->Replace(bytes); !written) return Fail(written.Error().reason);
   std::string out;
   for (int n : numbers) out += "Deleted " + std::to_string(n) + ": " + image.records[static_cast<std::size_t>(n - 1)].record.nameText + "\n";
@@ -415,7 +373,7 @@ int Import(int argc, char** argv) {
     return refused > 0 ? 1 : 0;
   }
   if (!taken.empty()) {
-    const std::string bytes = Rewritten(image, Unchanged(image), taken);
+    const std::string bytes = RewrittenBytes(image, Unchanged(image), taken);
     if (change->Exists()) {
       if (std::string why = EncodingChange(image, bytes); !why.empty()) return Fail("refused: " + why + " (nothing imported)");
     }

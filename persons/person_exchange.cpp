@@ -159,7 +159,8 @@ std::optional<DegreesMinutes> AafCoordinate(std::string_view text, char positive
 }
 
 std::string FormText(const DegreesMinutes& dm) {
-  return (dm.negative ? "-" : "") + Printf("%02d.%02d", dm.degrees, dm.minutes);
+  const bool negative = dm.negative && (dm.degrees != 0 || dm.minutes != 0);
+  return (negative ? "-" : "") + Printf("%02d.%02d", dm.degrees, dm.minutes);
 }
 
 // The person of an #A93 line and the #B93 line after it.
@@ -551,7 +552,8 @@ std::string WriteAaf(const std::vector<PersonRecord>& records, std::vector<std::
     const std::size_t blank = name.find_last_of(' ');
     const std::string first = blank == std::string::npos ? "*" : std::string(Trim(name.substr(0, blank)));
     const std::string last = blank == std::string::npos ? name : name.substr(blank + 1);
-    const std::optional<DateAnswer> date = CheckDateAnswer(r.dateText);
+    // The date as the form splits a loaded one.
+    const std::optional<DateAnswer> date = SplitDateText(r.dateText);
     const std::optional<std::pair<int, int>> clock = ClockOfRecord(r);
     std::string dateField = "*", timeField = "*", dayField = "*";
     if (date) {

@@ -1,5 +1,6 @@
 #include "persons/persons_store.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ground/number_format.h"
@@ -152,6 +153,48 @@ FileOutcome PersonsFileChange::Replace(std::string_view bytes) {
   if (!out) return out.Error();
   if (FileOutcome written = out->Write(bytes); !written) return written;
   return out->Commit();
+}
+
+// The bytes of the file with the records of `image` given in `records` (null: deleted) and
+// `added` after them; the records not touched keep their bytes.
+std::string RewrittenBytes(const PersonsFileImage& image, const std::vector<const PersonRecord*>& records,
+                      const std::vector<PersonRecord>& added) {
+  std::string bytes;
+  bytes.reserve(image.bytes.size() + 128 * (added.size() + 1));
+  const auto line = [&](const PersonRecord& r) { return EncodeText(PersonsFileLine(r), image.encoding) + image.lineEnd; };
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < image.records.size(); ++k) {
+    const StoredRecord& stored = image.records[k];
+    bytes.append(image.bytes, at, stored.start - at);
+    at = stored.end;
+    if (records[k] == &stored.record) {
+      bytes.append(image.bytes, stored.start, stored.end - stored.start);
+    } else if (records[k] != nullptr) {
+      // Blank lines before the record stay; the record and its line end are new.
+      const std::size_t first = image.bytes.find_first_not_of(" \t\r\n", stored.start);
+      bytes.append(image.bytes, stored.start, std::min(first, stored.end) - stored.start);
+      bytes += line(*records[k]);
+    }
+  }
+  // What follows the records (an end-of-file mark and after it) stays where it is.
+  std::string tail = image.bytes.substr(at);
+  if (!added.empty()) {
+    const char last = bytes.empty() ? '\n' : bytes.back();
+    if (last != '\n' && last != '\r') bytes += image.lineEnd;
+    for (const PersonRecord& r : added) bytes += line(r);
+  }
+  return bytes + tail;
+}
+
+std::string EncodingChange(const PersonsFileImage& image, const std::string& bytes) {
+  if (DetectEncoding(bytes) == image.encoding) return "";
+  return "the change would alter how NAMES.FIL's encoding is read";
+}
+
+std::vector<const PersonRecord*> Unchanged(const PersonsFileImage& image) {
+  std::vector<const PersonRecord*> records;
+  for (const StoredRecord& stored : image.records) records.push_back(&stored.record);
+  return records;
 }
 
 }  // namespace miradone

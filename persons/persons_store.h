@@ -87,6 +87,18 @@ class PersonsFileChange {
   int count_ = 0;
 };
 
+// The bytes of the file with its records replaced by `records` (one for each record of the
+// image, in order: the image's own record keeps its bytes, another one is written in its place
+// in the file's encoding and line end, nullptr deletes it) and `added` after them. Blank lines
+// before a record and what follows the records (an end-of-file mark and after it) stay.
+std::string RewrittenBytes(const PersonsFileImage& image, const std::vector<const PersonRecord*>& records,
+                           const std::vector<PersonRecord>& added);
+// The image's own records, each kept as it is, for RewrittenBytes.
+std::vector<const PersonRecord*> Unchanged(const PersonsFileImage& image);
+// Why `bytes` cannot replace the file: their encoding would be judged otherwise than the
+// image's; empty when they can.
+std::string EncodingChange(const PersonsFileImage& image, const std::string& bytes);
+
 // Why the persons file cannot take `more` records besides the `count` it holds; empty when it can.
 std::string PastTheLimit(const std::string& fileName, int count, int more = 1);
 
