@@ -676,6 +676,45 @@ TEST_F(SavingPersons, SpecialFilesAreRefused) {
   }
 }
 
+// A NAMES.FIL that cannot be examined (a loop of links, a chain longer than the system follows)
+// is an error, never taken for a missing file: the list shows the file's error screen rather than
+// the sample, and a save refuses and leaves the link as it is.
+TEST_F(SavingPersons, ALinkThatCannotBeFollowedIsAnErrorNotAMissingFile) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"a link to itself", [](const std::filesystem::path& d) { std::filesystem::create_symlink("NAMES.FIL", d / "NAMES.FIL"); }},
+      {"a chain of 41 links",
+       [](const std::filesystem::path& d) {
+         std::filesystem::create_symlink("link1", d / "NAMES.FIL");
+         for (int k = 1; k <= 41; ++k) std::filesystem::create_symlink("link" + std::to_string(k + 1), d / ("link" + std::to_string(k)));
+         test_support::WriteFile((d / "link42").string(), ELENA + "\r\n");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    c.make(dir_);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    TestPc t("  ");
+    ProgramState state = TypedPerson();
+    state.persons.personsFileName = "NAMES.FIL";
+    state.persons.personsSampleFallback = true;
+    EXPECT_EQ(ChoosePerson(state, t.pc).outcome, ListOutcome::FileError);
+    EXPECT_FALSE(SavePerson(state, t.pc));
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(t.fe.TextScreens().size(), 2u);
+    EXPECT_TRUE(ScreenHas(t.fe.TextScreens()[0], "ERROR in file called NAMES.FIL"));
+    EXPECT_TRUE(ScreenHas(t.fe.TextScreens()[1], "Too many levels of symbolic links")) << t.fe.TextScreens()[1];
+    EXPECT_TRUE(std::filesystem::is_symlink(PersonsPath()));
+    EXPECT_EQ(std::filesystem::read_symlink(PersonsPath()), c.name[2] == 'l' ? "NAMES.FIL" : "link1");
+  }
+}
+
 // On a full file system a save is whole or absent: the file keeps every byte it had (no piece
 // of the record, which would damage the file for every later start), a file the save would have
 // started is not left behind, and the failure is shown. With room again the record is appended.
