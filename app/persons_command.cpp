@@ -190,6 +190,10 @@ int Export(int argc, char** argv) {
     Out(text);
     return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the standard output");
   }
+  // Never over the persons file itself, whatever name or link reaches it.
+  const std::optional<FileStatus> target = StatFile(*outPath), persons = StatFile(PERSONS_FILE);
+  if (target && persons && target->device == persons->device && target->inode == persons->inode)
+    return Fail(*outPath + " is the persons file " + PERSONS_FILE + "; export to another file");
   FileResult<OutputFile> out = OutputFile::Replace(*outPath);
   if (!out) return Fail(out.Error().reason);
   FileOutcome written = out->Write(text);

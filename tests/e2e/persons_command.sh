@@ -47,6 +47,10 @@ cd ..
 expect_status 0 export --out sample.csv
 expect_status 0 export --format aaf --out sample.aaf
 e2e_expect sample.aaf "#A93:VARGAS,ELENA,*,14.7.1972g,15:20,*,*" "AAF export"
+ln -s NAMES.FIL people.csv
+cp NAMES.FIL before
+expect_status 1 export --out people.csv
+same_file NAMES.FIL before "export through a link to NAMES.FIL"
 for f in sample.csv sample.aaf; do
   mkdir "in-$f" && (cd "in-$f" && "$MIRADONE" persons import "../$f" >out.txt 2>err.txt) || e2e_fail "import $f"
   e2e_expect "in-$f/out.txt" "Added 8 of 8 persons as records 1 to 8 of a new NAMES.FIL" "import $f"
