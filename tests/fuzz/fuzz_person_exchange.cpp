@@ -1,0 +1,59 @@
+// libFuzzer target: any bytes as an AAF or a CSV file of persons to import.
+//
+// The first input byte picks the format (even AAF, odd CSV). Properties checked beyond "no crash,
+// no leak, no undefined behaviour":
+//   - the input is read, or refused as a whole with ExchangeError naming a line of it;
+//   - every person taken is one the entry form accepts, and its name reads back from the persons
+//     file as it is;
+//   - the persons taken, exported in either format and read again, come back the same.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "persons/person_exchange.h"
+
+namespace {
+
+using namespace miradone;
+using fuzz_support::Require;
+
+int LineCount(std::string_view text) {
+  int lines = 1;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const bool aaf = (data[0] & 1) == 0;
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::vector<ImportedPerson> persons;
+  try {
+    persons = aaf ? ReadAaf(text) : ReadCsv(text);
+  } catch (const ExchangeError& e) {
+    Require(e.line >= 1 && e.line <= LineCount(text), "a damaged input names one of its lines");
+    return 0;
+  }
+  std::vector<PersonRecord> taken;
+  for (const ImportedPerson& person : persons) {
+    Require(person.line >= 1 && person.line <= LineCount(text), "a person starts on a line of the input");
+    if (!person.refused.empty()) continue;
+    Require(RecordRefusal(person.record).empty(), "a person taken is one the entry form accepts");
+    Require(StoredName(person.record.nameText) == person.record.nameText, "a name taken reads back as it is");
+    taken.push_back(person.record);
+  }
+  std::vector<std::string> warnings;
+  const std::string exported = WriteAaf(taken, warnings);
+  Require(warnings.empty(), "a person taken exports to AAF whole");
+  for (const std::vector<ImportedPerson>& back : {ReadAaf(exported), ReadCsv(WriteCsv(taken))}) {
+    Require(back.size() == taken.size(), "an export reads back as many persons");
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+      Require(back[k].refused.empty() && back[k].record == taken[k], "an export reads back as the same persons");
+    }
+  }
+  return 0;
+}
