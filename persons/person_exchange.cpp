@@ -318,7 +318,7 @@ std::vector<CsvRow> SplitCsv(std::string_view text) {
             ++i;
             break;
           }
-          if (text[i] == '\n') ++line;
+          if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
           field += text[i];
         }
         if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
@@ -494,11 +494,13 @@ std::vector<ImportedPerson> ReadAaf(std::string_view text) {
   };
   int number = 0;
   for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t end = text.find('\n', start);
+    // A line ends at LF, CR LF or a bare CR.
+    const std::size_t end = text.find_first_of("\r\n", start);
     std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    start = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    start = end == std::string_view::npos ? text.size() + 1
+            : text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2
+                                                                                 : end + 1;
     ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     line = Trim(line);
     if (line.empty() || line.substr(0, 2) == "#:") continue;
     if (line.substr(0, 5) == "#A93:") {

@@ -18,7 +18,7 @@ namespace miradone {
 enum class ExchangeFormat { Aaf, Csv };
 
 // Input that cannot be read at all (a damaged line, a missing header, an unknown format): nothing
-// of it is taken. what() names the line.
+// of it is taken. what() names the line (lines end at LF, CR LF or a bare CR, counted from 1).
 struct ExchangeError : std::runtime_error {
   ExchangeError(int line, const std::string& message);
   int line;

@@ -112,6 +112,7 @@ TEST(ReadAaf, DamagedLinesNameTheirLine) {
       {"#A93:a,b,*,1990-01-01,10:00,*,*\n#B93:*,40n43,74w00,5hw00,0\n", 1},
       {"#A93:a,b,*,1.1.1990,25:00,*,*\n#B93:*,40n43,74w00,5hw00,0\n", 1},
       {"\n\nname,date\n", 3},
+      {"#A93:a,b,*,1.1.1990,10:00,*,*\r#B93:*,40n43,74w00\r", 2},
   };
   for (const auto& [text, line] : cases) {
     SCOPED_TRACE(text);
@@ -186,6 +187,8 @@ TEST(ReadCsv, DamagedInputNamesItsLine) {
       {header + "E\"x,14 JUL 1972,3.20,P,3,58.27,-34.36\n", 2},
       {header + "\"E\"x,14 JUL 1972,3.20,P,3,58.27,-34.36\n", 2},
       {header + "Jos\xE9,14 JUL 1972,3.20,P,3,58.27,-34.36\n", 1},
+      {std::string(CSV_HEADER) + "\rA,14 JUL 1972,3.20,P,3,58.27,-34.36\rB,14 JUL 1972,3.20,P,3\r", 3},
+      {header + "\"two\r\nlines\",14 JUL 1972,3.20,P,3,58.27,-34.36\n\"open\n", 4},
   };
   for (const auto& [text, line] : cases) {
     SCOPED_TRACE(text);

@@ -19,9 +19,12 @@ namespace {
 using namespace miradone;
 using fuzz_support::Require;
 
+// Lines end at LF, CR LF or a bare CR.
 int LineCount(std::string_view text) {
   int lines = 1;
-  for (char c : text) lines += c == '\n';
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    lines += text[k] == '\n' || (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n'));
+  }
   return lines;
 }
 
