@@ -106,7 +106,8 @@ std::optional<std::pair<int, int>> ClockOfRecord(const PersonRecord& record) {
   return std::pair{hours, minutes};
 }
 
-// Degrees and minutes of a form text such as "-08.11": nothing unless it has that shape.
+// Degrees and minutes of a form text such as "-08.11": nothing unless it has that shape and its
+// minutes are those of a degree (the form takes 41.75, which AAF cannot write).
 struct DegreesMinutes {
   bool negative = false;
   int degrees = 0, minutes = 0;
@@ -120,7 +121,7 @@ std::optional<DegreesMinutes> SplitDegrees(std::string_view text) {
   const std::size_t point = text.find('.');
   if (point == std::string_view::npos) return std::nullopt;
   const std::optional<int> degrees = Digits(text.substr(0, point), 3), minutes = Digits(text.substr(point + 1), 2);
-  if (!degrees || !minutes || text.size() - point - 1 != 2) return std::nullopt;
+  if (!degrees || !minutes || text.size() - point - 1 != 2 || *minutes > 59) return std::nullopt;
   dm.degrees = *degrees;
   dm.minutes = *minutes;
   return dm;

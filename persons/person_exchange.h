@@ -50,7 +50,8 @@ std::vector<ImportedPerson> ReadAaf(std::string_view text);
 std::vector<ImportedPerson> ReadCsv(std::string_view text);
 
 // The files written from records. A value AAF cannot carry (a record taken unchecked from a file
-// edited by hand) is written as "*" and named in `warnings`.
+// edited by hand, minutes past 59 in a time or a coordinate) is written as "*" and named in
+// `warnings`.
 std::string WriteAaf(const std::vector<PersonRecord>& records, std::vector<std::string>& warnings);
 std::string WriteCsv(const std::vector<PersonRecord>& records);
 

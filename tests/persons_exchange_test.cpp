@@ -240,6 +240,12 @@ TEST(ExchangeFormats, AafExportOfAnUncheckedRecordWarns) {
   const std::vector<ImportedPerson> back = ReadAaf(aaf);
   ASSERT_EQ(back.size(), 1u);
   EXPECT_NE(back[0].refused, "");
+  // Minutes past 59, which the form takes, AAF cannot write.
+  warnings.clear();
+  EXPECT_NE(WriteAaf({{"PAST MINUTES", "01 JAN 1990", "3.75", "P", "0", "74.75", "40.43"}}, warnings)
+                .find("#A93:MINUTES,PAST,*,1.1.1990g,*,*,*\r\n#B93:*,40n43,*,0he00,0\r\n"),
+            std::string::npos);
+  EXPECT_EQ(warnings.size(), 2u);
 }
 
 TEST(ExchangeFormats, FormatFromTheNameOrTheFirstLine) {

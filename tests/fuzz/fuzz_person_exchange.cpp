@@ -5,7 +5,8 @@
 //   - the input is read, or refused as a whole with ExchangeError naming a line of it;
 //   - every person taken is one the entry form accepts, and its name reads back from the persons
 //     file as it is;
-//   - the persons taken, exported in either format and read again, come back the same.
+//   - the persons taken, exported in either format and read again, come back the same (in AAF
+//     those it can carry; it warns of the others).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,13 +50,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(StoredName(person.record.nameText) == person.record.nameText, "a name taken reads back as it is");
     taken.push_back(person.record);
   }
+  // AAF has no minutes past 59, which the form takes in a time or a coordinate (41.75): such a
+  // person is exported with a warning; every other one comes back the same.
+  std::vector<PersonRecord> whole;
+  for (const PersonRecord& record : taken) {
+    std::vector<std::string> warnings;
+    (void)WriteAaf({record}, warnings);
+    const auto pastMinute = [](const std::string& text) {
+      const std::size_t point = text.find('.');
+      return point != std::string::npos && text.size() >= point + 3 && text.substr(point + 1, 2) > "59";
+    };
+    const bool representable = !pastMinute(record.timeText + "00") && !pastMinute(record.longitudeText) &&
+                               !pastMinute(record.latitudeText);
+    Require(warnings.empty() == representable, "AAF warns exactly of what it cannot write");
+    if (representable) whole.push_back(record);
+  }
   std::vector<std::string> warnings;
-  const std::string exported = WriteAaf(taken, warnings);
-  Require(warnings.empty(), "a person taken exports to AAF whole");
-  for (const std::vector<ImportedPerson>& back : {ReadAaf(exported), ReadCsv(WriteCsv(taken))}) {
-    Require(back.size() == taken.size(), "an export reads back as many persons");
-    for (std::size_t k = 0; k < taken.size(); ++k) {
-      Require(back[k].refused.empty() && back[k].record == taken[k], "an export reads back as the same persons");
+  const std::vector<ImportedPerson> fromAaf = ReadAaf(WriteAaf(whole, warnings));
+  const std::vector<ImportedPerson> fromCsv = ReadCsv(WriteCsv(taken));
+  for (const auto& [back, sent] : {std::pair{&fromAaf, &whole}, std::pair{&fromCsv, &taken}}) {
+    Require(back->size() == sent->size(), "an export reads back as many persons");
+    for (std::size_t k = 0; k < sent->size(); ++k) {
+      Require((*back)[k].refused.empty() && (*back)[k].record == (*sent)[k], "an export reads back as the same persons");
     }
   }
   return 0;
