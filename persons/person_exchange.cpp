@@ -435,8 +435,11 @@ std::string StoredName(std::string_view name) {
 
 std::string RecordRefusal(const PersonRecord& r) {
   if (r.nameText.find_first_not_of(BLANKS) == std::string::npos) return "name: it is empty";
+  // The form's check, with digits where the form reads numbers (it would take "3+ JAN 19y0").
   const std::optional<DateAnswer> date = CheckDateAnswer(r.dateText);
-  if (!date || date->text != r.dateText) return "date: " + Quoted(r.dateText) + " is not DD MON YYYY (14 JUL 1972)";
+  if (!date || date->text != r.dateText || date->year < 1 ||
+      DateText(CalendarDay{date->day, date->month, date->year}) != r.dateText)
+    return "date: " + Quoted(r.dateText) + " is not DD MON YYYY (14 JUL 1972)";
   if (!Decimal(r.timeText) || !CheckTimeAnswer(r.timeText))
     return "time: " + Quoted(r.timeText) + " is not hours.minutes from 1.00 to 12.59";
   if (!CheckAmPmAnswer(r.amPmText) || r.amPmText.size() != 1) return "am_pm: " + Quoted(r.amPmText) + " is not A or P";

@@ -156,6 +156,7 @@ TEST(ReadCsv, RowsOfTheFormat) {
 TEST(ReadCsv, RefusedRowsNameTheField) {
   const std::pair<const char*, const char*> cases[] = {
       {"E,32 JAN 1990,3.20,P,3,58.27,-34.36", "date:"},
+      {"E,3+ JAN 19y0,3.20,P,3,58.27,-34.36", "date:"},
       {"E,1990-13-01,3.20,P,3,58.27,-34.36", "date:"},
       {"E,14 JUL 1972,13.00,P,3,58.27,-34.36", "time:"},
       {"E,14 JUL 1972,24:00,,3,58.27,-34.36", "time:"},
