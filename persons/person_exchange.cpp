@@ -178,7 +178,7 @@ ImportedPerson AafPerson(const AafPending& a, int bLine, std::string_view bText)
   // The name.
   std::string name = unknown(first) ? "" : std::string(first);
   if (!unknown(last) && !last.empty()) name += (name.empty() ? "" : " ") + std::string(last);
-  person.record.nameText = StoredName(name);
+  person.record.nameText = std::string(Trim(StoredName(name)));
   if (name.find(',') != std::string::npos) person.notes.push_back("commas in the name become ;");
   if (name.size() > PERSONS_FILE_FIELD_MAX)
     person.notes.push_back("the name is cut to " + std::to_string(PERSONS_FILE_FIELD_MAX) + " bytes");
@@ -252,6 +252,16 @@ ImportedPerson AafPerson(const AafPending& a, int bLine, std::string_view bText)
   }
   if (!zone) {
     person.refused = "the time zone is unknown (*)";
+    return person;
+  }
+  if (!TimeZoneAccepted(static_cast<float>(*zone))) {
+    person.refused = "zone: " + std::string(b[3]) + " with summer time " + std::string(b[4]) +
+                     " is not from 12 hours east to 12 hours west";
+    return person;
+  }
+  // Years 1 to 9999.
+  if (julianDay && !(*julianDay >= 1721423.5 && *julianDay < 5373484.5)) {
+    person.refused = "the Julian day " + std::string(b[0]) + " is not in one of the years 1 to 9999";
     return person;
   }
   long day = 0;
@@ -351,7 +361,7 @@ ImportedPerson CsvPerson(const CsvRow& row) {
   PersonRecord& record = person.record;
   const std::string_view name = Trim(row.fields[0]), date = Trim(row.fields[1]), time = Trim(row.fields[2]),
                          amPm = Trim(row.fields[3]), zone = Trim(row.fields[4]);
-  record.nameText = StoredName(name);
+  record.nameText = std::string(Trim(StoredName(name)));
   if (name.find(',') != std::string_view::npos) person.notes.push_back("commas in the name become ;");
   if (name.size() > PERSONS_FILE_FIELD_MAX)
     person.notes.push_back("the name is cut to " + std::to_string(PERSONS_FILE_FIELD_MAX) + " bytes");
@@ -381,8 +391,14 @@ ImportedPerson CsvPerson(const CsvRow& row) {
     for (char& c : pointed) {
       if (c == ':') c = '.';
     }
-    const std::optional<float> t = Decimal(pointed) ? CheckTimeAnswer(time) : std::nullopt;
+    std::optional<float> t = Decimal(pointed) ? CheckTimeAnswer(time) : std::nullopt;
     if (!t) return refuse("time: " + Quoted(time) + " is not hours.minutes from 1.00 to 12.59 (3.20)");
+    // Hours and minutes: what follows the minutes is rounded away.
+    if (const std::size_t point = pointed.find('.'); point != std::string::npos && pointed.size() > point + 3) {
+      t = CheckTimeAnswer(Printf("%.2f", static_cast<double>(*t)));
+      if (!t) return refuse("time: " + Quoted(time) + " rounded to the minute is not from 1.00 to 12.59");
+      person.notes.push_back("the time is rounded to the minute");
+    }
     const std::optional<std::string> letter = CheckAmPmAnswer(amPm);
     if (!letter) return refuse("am_pm: " + Quoted(amPm) + " is not A or P (or empty with a 24-hour time)");
     record.timeText = FormatWriteNumber(*t);
@@ -553,11 +569,18 @@ std::string WriteAaf(const std::vector<PersonRecord>& records, std::vector<std::
     const auto warn = [&](const std::string& what) {
       warnings.push_back("record " + std::to_string(number) + " (" + r.nameText + "): " + what + " written as *");
     };
-    // The name: the last word is the last name.
+    // The name: the last word is the last name, when the two read back as the name (first + " " +
+    // last); else the whole name is the last name.
     const std::string name(Trim(r.nameText));
     const std::size_t blank = name.find_last_of(' ');
-    const std::string first = blank == std::string::npos ? "*" : std::string(Trim(name.substr(0, blank)));
-    const std::string last = blank == std::string::npos ? name : name.substr(blank + 1);
+    std::string first = blank == std::string::npos ? "*" : std::string(Trim(name.substr(0, blank)));
+    std::string last = blank == std::string::npos ? name : name.substr(blank + 1);
+    if (blank == std::string::npos || first + " " + last != name || first == "*" || last == "*" ||
+        Trim(last) != last) {
+      first = "*";
+      last = name;
+    }
+    if (last == "*" || last.empty()) warn("the name");
     // The date as the form splits a loaded one.
     const std::optional<DateAnswer> date = SplitDateText(r.dateText);
     const std::optional<std::pair<int, int>> clock = ClockOfRecord(r);
@@ -578,13 +601,28 @@ std::string WriteAaf(const std::vector<PersonRecord>& records, std::vector<std::
       dayField = Printf("%.6f", day);
     }
     std::string latitude = "*", longitude = "*", zoneField = "*";
-    if (const auto dm = SplitDegrees(r.latitudeText)) latitude = Printf("%d%c%02d", dm->degrees, dm->negative ? 's' : 'n', dm->minutes);
-    else warn("the latitude");
-    if (const auto dm = SplitDegrees(r.longitudeText)) longitude = Printf("%d%c%02d", dm->degrees, dm->negative ? 'e' : 'w', dm->minutes);
-    else warn("the longitude");
+    // A text such as -069.00 or -00.00 is written as its place and comes back in the usual form.
+    const auto coordinate = [&](const std::string& text, const char* what, char positive, char negative) {
+      const std::optional<DegreesMinutes> dm = SplitDegrees(text);
+      if (!dm) {
+        warn(what);
+        return std::string("*");
+      }
+      if (FormText(*dm) != text)
+        warnings.push_back("record " + std::to_string(number) + " (" + r.nameText + "): " + what + " " + text +
+                           " comes back as " + FormText(*dm));
+      return Printf("%d%c%02d", dm->degrees, dm->negative ? negative : positive, dm->minutes);
+    };
+    latitude = coordinate(r.latitudeText, "the latitude", 'n', 's');
+    longitude = coordinate(r.longitudeText, "the longitude", 'w', 'e');
     if (zone) {
+      // AAF has whole minutes: a zone such as 3.123456 is not written rounded.
       const long minutes = std::lround(std::fabs(*zone) * 60);
-      zoneField = Printf("%ldh%c%02ld", minutes / 60, *zone <= 0 ? 'e' : 'w', minutes % 60);
+      const double carried = (*zone < 0 ? -1 : 1) * (minutes / 60.0);
+      if (FormatWriteNumber(static_cast<float>(carried)) == FormatWriteNumber(SingleValue(r.zoneText)))
+        zoneField = Printf("%ldh%c%02ld", minutes / 60, *zone <= 0 ? 'e' : 'w', minutes % 60);
+      else
+        warn("the zone");
     }
     out += "#A93:" + last + "," + first + ",*," + dateField + "," + timeField + ",*,*\r\n";
     out += "#B93:" + dayField + "," + latitude + "," + longitude + "," + zoneField + ",0\r\n";

@@ -217,6 +217,8 @@ TEST(ExchangeFormats, ExportsReadBackAsTheSameRecords) {
       {"MADONNA", "16 AUG 1958", "7.05", "A", "5", "83.53", "43.36"},
       {"BEFORE THE REFORM", "01 JAN 1500", "10", "A", "-1", "-12.30", "41.54"},
       {"SMITH; 'JOHNNY' JOHN", "02 SEP 1990", "2.45", "P", "4.933333", "74.00", "40.43"},
+      {"TWO  BLANKS", "02 SEP 1990", "2.45", "P", "5", "74.00", "40.43"},
+      {"LAST IS *", "02 SEP 1990", "2.45", "P", "5", "74.00", "40.43"},
   };
   std::vector<std::string> warnings;
   const std::string aaf = WriteAaf(records, warnings);
