@@ -14,6 +14,7 @@
 #include "app/export.h"
 #include "app/front_end_choice.h"
 #include "app/transits_command.h"
+#include "app/persons_command.h"
 #include "ground/program_state.h"
 #include "program/startup.h"
 #include "platform/ctrl_break.h"
@@ -32,6 +33,8 @@ constexpr const char* USAGE =
     "       miradone [--dir DIR] --headless --keys FILE [--screens DIR]\n"
     "       miradone [--dir DIR] export --person N --date DATE --out DIR [--svg] [--json]\n"
     "       miradone [--dir DIR] export --person N,M,A-B | --all --date DATE --out DIR ...\n"
+    "       miradone [--dir DIR] transits (--person N | BIRTH DATA) --from DATE --to DATE ...\n"
+    "       miradone [--dir DIR] persons list|show|add|edit|delete|import|export ...\n"
     "       miradone --help | --version\n"
     "\n"
     "Miradone, an astrology program for one person's natal and transit charts. It works in the\n"
@@ -60,6 +63,8 @@ constexpr const char* USAGE =
     "  transits      the transit calendar: the exact moments of the transits over a span of days\n"
     "                and when each comes into orb and leaves it, as a table, CSV or iCalendar\n"
     "                (see miradone transits --help)\n"
+    "  persons       list, show, add, edit and delete the persons of NAMES.FIL, import and\n"
+    "                export them as AAF or CSV (see miradone persons --help)\n"
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
@@ -136,6 +141,15 @@ int main(int argc, char** argv) {
       return RunTransits(argc - 1, argv + 1);
     } catch (const CtrlBreak&) {
       std::fprintf(stderr, "miradone transits: interrupted\n");
+      return 128 + BreakSignal();
+    }
+  }
+  if (argc > 1 && std::strcmp(argv[1], "persons") == 0) {
+    BreakSignals signals;
+    try {
+      return RunPersons(argc - 1, argv + 1);
+    } catch (const CtrlBreak&) {
+      std::fprintf(stderr, "miradone persons: interrupted (NAMES.FIL unchanged)\n");
       return 128 + BreakSignal();
     }
   }

@@ -47,7 +47,9 @@ DataFileLocation LocateDataFile(const std::string& fileName, const std::string& 
   DataFileLocation location;
   location.status = StatFile(fileName);
   location.path = fileName;
-  if (location.status || fileName.find('/') != std::string::npos) return location;
+  // Only a file that is not there is looked for elsewhere: one that cannot be examined (a loop of
+  // links) is kept, so that opening it reports why.
+  if (location.status || fileName.find('/') != std::string::npos || !PathMissing(fileName)) return location;
   for (const std::string& dir : DataDirectories(directory)) {
     const std::string candidate = dir + (dir.back() == '/' ? "" : "/") + fileName;
     if (std::optional<FileStatus> status = StatFile(candidate); status && status->IsRegular()) {

@@ -81,10 +81,12 @@ struct WheelState {
 // The entry form and the persons file.
 struct PersonsState {
   std::string personsFileName = "NAMES.FIL";  // in the working directory
-  // When the working directory has no persons file, read the installed sample instead and start
-  // a saved person's file as a copy of it (the interactive program; tests leave it off).
+  // When the working directory has no persons file, read the installed sample instead (the
+  // interactive program; tests leave it off). A save then starts the directory's own file.
   bool personsSampleFallback = false;
   int16_t reviewChoice = 0;       // digit last chosen in the review menu, 0 until the first review
+  // How long a save waits for another program writing the persons file before it gives up.
+  int lockWaitMilliseconds = 10000;
 };
 
 struct ProgramState {

@@ -219,8 +219,27 @@ GreenwichTime ComputeGreenwichTime(float birthTime, float zone, std::string_view
   return result;
 }
 
+namespace {
+
+std::string_view CutToFieldLength(std::string_view text) {
+  // Whole characters only: a cut inside a UTF-8 sequence would make the file invalid UTF-8 and
+  // change how all of it is read. A byte that starts no well-formed sequence counts as one
+  // character, as CharacterCount counts it.
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const unsigned char lead = static_cast<unsigned char>(text[end]);
+    std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (length > 1 && !IsUtf8(text.substr(end, length))) length = 1;
+    if (end + length > PERSONS_FILE_FIELD_MAX) break;
+    end += length;
+  }
+  return text.substr(0, end);
+}
+
+}  // namespace
+
 std::string PersonsFileField(std::string_view text) {
-  std::string field(text.substr(0, PERSONS_FILE_FIELD_MAX));
+  std::string field(CutToFieldLength(text));
   for (char& c : field) {
     if (c == ',') c = ';';
     else if (c == '"') c = '\'';

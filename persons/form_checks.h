@@ -58,7 +58,8 @@ GreenwichTime ComputeGreenwichTime(float birthTime, float zone, std::string_view
 // The longest field the persons file keeps whole: the reader ends a field after 255 characters
 // and would take the separator after it for an empty field of its own.
 inline constexpr std::size_t PERSONS_FILE_FIELD_MAX = 254;
-// A text made fit for one field of the persons file: cut to PERSONS_FILE_FIELD_MAX characters,
+// A text made fit for one field of the persons file: cut to PERSONS_FILE_FIELD_MAX bytes on a
+// character boundary (a byte that is no UTF-8 character counts as one),
 // every comma becomes ";" and every double quote "'", so that the field can neither split its
 // record nor start a quoted field; a line end or the end-of-file mark (Ctrl-Z) becomes a blank.
 // A field with a blank at either end is written in double quotes, so that it reads back whole.

@@ -2,14 +2,13 @@
 
 #include <cmath>
 #include <exception>
-#include <filesystem>
-#include <memory>
-#include <system_error>
+#include <chrono>
 
 #include "ground/data_files.h"
 #include "ground/number_format.h"
 #include "ground/text_encoding.h"
 #include "persons/form_checks.h"
+#include "persons/persons_store.h"
 #include "persons/screen_text.h"
 #include "platform/keyboard.h"
 #include "platform/line_input.h"
@@ -59,20 +58,6 @@ bool ReadNextRecord(TextReader& in, PersonRecord& record) {
 
 std::string ReadPath(const PersonsState& persons) {
   return persons.personsSampleFallback ? DataFilePath(persons.personsFileName) : persons.personsFileName;
-}
-
-// The first person saved in a directory without a persons file starts it as a copy of the
-// sample, so that the persons the list showed stay in it. True when it made the copy; a copy
-// that failed is removed.
-bool StartFromSample(const PersonsState& persons) {
-  if (!persons.personsSampleFallback) return false;
-  std::error_code error;
-  if (std::filesystem::exists(persons.personsFileName, error)) return false;
-  const std::string sample = DataFilePath(persons.personsFileName);
-  if (sample == persons.personsFileName) return false;
-  if (std::filesystem::copy_file(sample, persons.personsFileName, error)) return true;
-  if (error && error != std::errc::file_exists) std::filesystem::remove(persons.personsFileName, error);
-  return false;
 }
 
 void ShowListHeading(VirtualPc& pc) {
@@ -223,49 +208,9 @@ PersonChoice ChoosePerson(const ProgramState& state, VirtualPc& pc) {
   }
 }
 
-std::string PersonRecordLine(const BirthData& birthData) {
-  // The reader skips line ends before a field, so an empty last field (possible only for data
-  // taken from a damaged file) is written as an empty quoted field to keep the record whole.
-  std::string latitude = PersonsFileField(birthData.latitudeEntry);
-  if (latitude.find_first_not_of(" \t") == std::string::npos) latitude = "\"\"";
-  return PersonsFileField(birthData.personName) + "," + PersonsFileField(birthData.birthDateText) + "," +
-         FormatWriteNumber(birthData.birthTime) + "," + PersonsFileField(birthData.amPmLetter) + "," +
-         FormatWriteNumber(birthData.timeZone) + "," + PersonsFileField(birthData.longitudeEntry) + "," + latitude;
-}
+std::string PersonRecordLine(const BirthData& birthData) { return PersonsFileLine(RecordOfBirthData(birthData)); }
 
 namespace {
-
-// What a save needs to know of the file it appends to: its encoding, and whether its last line is
-// open (the file is not empty and its last byte ends no line: a file edited by hand whose last
-// record would otherwise run into the one appended). A file that cannot be read is taken as a new
-// one (UTF-8, nothing open); opening it never waits on a FIFO.
-struct AppendPoint {
-  TextEncoding encoding = TextEncoding::Utf8;
-  bool lastLineOpen = false;
-};
-
-AppendPoint ReadAppendPoint(const std::string& path) {
-  AppendPoint point;
-  FileResult<InputFile> file = InputFile::Open(path);
-  if (!file) return point;
-  EncodingDetector encoding;
-  constexpr std::size_t BLOCK = 64 * 1024;
-  const std::unique_ptr<char[]> block(new char[BLOCK]);
-  char last = '\n';
-  std::size_t total = 0;
-  bool startsWithMark = false;  // a UTF-8 byte-order mark, which opens no line
-  for (;;) {
-    const FileResult<std::size_t> got = file->Read(block.get(), BLOCK);
-    if (!got || *got == 0) break;
-    if (total == 0) startsWithMark = std::string_view(block.get(), *got).starts_with("\xEF\xBB\xBF");
-    encoding.Add(std::string_view(block.get(), *got));
-    last = block[*got - 1];
-    total += *got;
-  }
-  point.encoding = encoding.Encoding();
-  point.lastLineOpen = last != '\n' && last != '\r' && !(startsWithMark && total == 3);
-  return point;
-}
 
 void ShowSaveFailure(VirtualPc& pc, const std::string& reason) {
   pc.text.SetActiveArea(12, 24);
@@ -285,38 +230,19 @@ void ShowSaveFailure(VirtualPc& pc, const std::string& reason) {
   WaitForKey(pc);
 }
 
-// Records in the persons file, counted as the list reads them but without a limit; 0 when it
-// cannot be read.
-int CountRecords(const std::string& path) {
-  FileResult<InputFile> file = InputFile::Open(path);
-  if (!file) return 0;
-  TextReader in(std::move(*file));
-  int count = 0;
-  PersonRecord record;
-  while (!in.AtEnd()) {
-    ++count;
-    ReadNextRecord(in, record);  // as the list: a record that fails is counted, the next follows
-  }
-  return count;
-}
-
 }  // namespace
 
 bool SavePerson(const ProgramState& state, VirtualPc& pc) {
   const std::string& path = state.persons.personsFileName;
-  const bool startedFromSample = StartFromSample(state.persons);
-  const AppendPoint point = ReadAppendPoint(path);
-  std::string record = point.lastLineOpen ? "\r\n" : "";
-  record += EncodeText(PersonRecordLine(state.birthData), point.encoding);
-  record += "\r\n";
-  if (const FileOutcome saved = AppendToFile(path, record); !saved) {
-    // A save that fails leaves no file where there was none.
-    std::error_code error;
-    if (startedFromSample) std::filesystem::remove(path, error);
+  FileResult<PersonsFileChange> change =
+      PersonsFileChange::Begin(path, std::chrono::milliseconds(state.persons.lockWaitMilliseconds));
+  const bool started = change && !change->Exists();
+  FileOutcome saved = change ? change->Append({RecordOfBirthData(state.birthData)}) : FileOutcome(change.Error());
+  if (!saved) {
     ShowSaveFailure(pc, saved.Error().reason);
     return false;
   }
-  pc.ShowTitleText("Saved as person " + std::to_string(CountRecords(path)) + " of " + path);
+  pc.ShowTitleText("Saved as person " + std::to_string(change->RecordCount()) + " of " + (started ? "a new " : "") + path);
   return true;
 }
 

@@ -49,9 +49,11 @@ struct PersonChoice {
 PersonChoice ChoosePerson(const ProgramState& state, VirtualPc& pc);
 
 // Appends the current natal data as one record, in the file's encoding (UTF-8 for a new file),
-// and says in the title which person of the file it became. A failure to write is shown in the
-// detail area until a key is pressed; returns false then. Records already in the file are left
-// as they are.
+// with the file's lock held (PersonsFileChange), and says in the title which person of the file
+// it became ("... of a new NAMES.FIL" for the first, where there was no file: it holds just that
+// person). A failure to write, a file full at PERSONS_FILE_LIMIT or another writer holding the
+// lock past lockWaitMilliseconds is shown in the detail area until a key is pressed; returns
+// false then, and the file is as it was.
 bool SavePerson(const ProgramState& state, VirtualPc& pc);
 
 // The record line SavePerson writes, without its line end.

@@ -572,6 +572,11 @@ FileResult<WriteTarget> ResolveWriteTarget(const std::string& path) {
   return target;
 }
 
+bool PathMissing(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
 FileOutcome AppendToFile(const std::string& path, std::string_view bytes) {
   FileResult<OutputFile> file = OutputFile::Append(path);
   if (!file) return file.Error();

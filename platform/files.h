@@ -212,6 +212,10 @@ FileResult<WriteTarget> ResolveWriteTarget(const std::string& path);
 // synced to the disk, or as it was.
 FileOutcome AppendToFile(const std::string& path, std::string_view bytes);
 
+// True only when nothing is at `path` (stat says ENOENT; a dangling link counts): a file that
+// cannot be examined for another reason (a loop of links, no permission) is not missing.
+bool PathMissing(const std::string& path);
+
 // Removes the temporary files of the replacements not yet committed or abandoned. Uses only
 // async-signal-safe calls, so a signal handler that ends the process without unwinding may call
 // it; OutputFile removes them itself otherwise.

@@ -41,6 +41,8 @@ class TextReader {
   // Reads the file to its last byte, past an end-of-file mark, for `seen`; the reader is then at
   // the end.
   void ReadToEnd();
+  // For a reader of bytes in memory: how many of them have been read.
+  std::size_t Offset() const { return position_; }
 
  private:
   static constexpr int END = -1;

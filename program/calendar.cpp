@@ -2,7 +2,6 @@
 
 #include "chart/chart.h"
 #include "compute/civil_time.h"
-#include "ground/number_format.h"
 #include "persons/command_line.h"
 #include "persons/entry_form.h"
 #include "reports/interpretation_file.h"
@@ -41,11 +40,6 @@ std::string TransitCalendarIcs(const TransitCalendar& calendar, std::int64_t sta
   InitializeState(state);
   const IcsOptions options{calendar.record, calendar.zoneMinutes, stampSeconds, state.reports.interpretationDirectory};
   return TransitIcsText(calendar.events, options, texts);
-}
-
-PersonRecord RecordOfBirthData(const BirthData& birth) {
-  return PersonRecord{birth.personName,           birth.birthDateText, FormatWriteNumber(birth.birthTime), birth.amPmLetter,
-                      FormatWriteNumber(birth.timeZone), birth.longitudeEntry, birth.latitudeEntry};
 }
 
 }  // namespace miradone

@@ -9,6 +9,7 @@
 #include "chart/transit_events.h"
 #include "ground/program_state.h"
 #include "persons/form_checks.h"
+#include "persons/persons_store.h"
 #include "reports/transit_calendar.h"
 
 namespace miradone {
@@ -35,8 +36,5 @@ std::unique_ptr<TransitCalendar> ComputeTransitCalendar(const PersonRecord& reco
 
 // The calendar file: `stampSeconds` is its DTSTAMP.
 std::string TransitCalendarIcs(const TransitCalendar& calendar, std::int64_t stampSeconds, InterpretationTexts& texts);
-
-// The record the persons file would hold for the current birth data (after a save).
-PersonRecord RecordOfBirthData(const BirthData& birth);
 
 }  // namespace miradone

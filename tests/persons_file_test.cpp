@@ -511,7 +511,8 @@ TEST_F(SavingPersons, AppendsExactlyOneLine) {
     EXPECT_EQ(test_support::OpenDescriptorCount(), descriptors);
     EXPECT_EQ(ReadPersons(), before + "JOHN SMITH,02 SEP 1990,2.45,P,5,74.00,40.43\r\n");
     EXPECT_EQ(t.fe.TextScreens().size(), 0u);  // nothing shown, nothing waited for
-    EXPECT_EQ(t.fe.Titles(), std::vector<std::string>{"Saved as person " + std::to_string(person) + " of " + PersonsPath()});
+    EXPECT_EQ(t.fe.Titles(), std::vector<std::string>{"Saved as person " + std::to_string(person) + " of " +
+                                                      (fileExists ? "" : "a new ") + PersonsPath()});
   }
 }
 
@@ -629,11 +630,11 @@ TEST_F(SavingPersons, SavingTwiceWritesTwoRecords) {
   EXPECT_EQ(ReadPersons(), RecordLine(ELENA) + line + line);
 }
 
-// Started where there is no persons file: the list shows the installed sample, and the first
-// person saved starts the directory's own file as a copy of it.
-TEST_F(SavingPersons, WithoutAFileTheSampleIsListedAndSavingStartsFromIt) {
-  std::ifstream in(std::string(MIRADONE_SOURCE_DIR) + "/data/NAMES.FIL", std::ios::binary);
-  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// Started where there is no persons file: the list shows the installed sample, which stays as it
+// is, and the first person saved starts the directory's own file with just that person.
+TEST_F(SavingPersons, WithoutAFileTheSampleIsListedAndTheFirstSaveStartsANewFile) {
+  const std::string samplePath = std::string(MIRADONE_SOURCE_DIR) + "/data/NAMES.FIL";
+  const std::string sample = test_support::ReadFile(samplePath);
   ASSERT_FALSE(sample.empty());
   const std::string firstName = sample.substr(0, sample.find(','));
 
@@ -648,8 +649,12 @@ TEST_F(SavingPersons, WithoutAFileTheSampleIsListedAndSavingStartsFromIt) {
   EXPECT_EQ(choice.outcome, ListOutcome::Chosen);
   EXPECT_EQ(choice.record.nameText, firstName);
   EXPECT_TRUE(SavePerson(state, t.pc));
+  EXPECT_TRUE(SavePerson(state, t.pc));
   std::filesystem::current_path(previous);
-  EXPECT_EQ(ReadPersons(), sample + RecordLine(PersonRecordLine(state.birthData)));
+  const std::string line = RecordLine(PersonRecordLine(state.birthData));
+  EXPECT_EQ(ReadPersons(), line + line);
+  EXPECT_EQ(t.fe.Titles(), (std::vector<std::string>{"Saved as person 1 of a new NAMES.FIL", "Saved as person 2 of NAMES.FIL"}));
+  EXPECT_EQ(test_support::ReadFile(samplePath), sample);
 }
 
 TEST_F(SavingPersons, WriteFailureIsShownUntilAKey) {
@@ -711,6 +716,45 @@ TEST_F(SavingPersons, SpecialFilesAreRefused) {
   }
 }
 
+// A NAMES.FIL that cannot be examined (a loop of links, a chain longer than the system follows)
+// is an error, never taken for a missing file: the list shows the file's error screen rather than
+// the sample, and a save refuses and leaves the link as it is.
+TEST_F(SavingPersons, ALinkThatCannotBeFollowedIsAnErrorNotAMissingFile) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"a link to itself", [](const std::filesystem::path& d) { std::filesystem::create_symlink("NAMES.FIL", d / "NAMES.FIL"); }},
+      {"a chain of 41 links",
+       [](const std::filesystem::path& d) {
+         std::filesystem::create_symlink("link1", d / "NAMES.FIL");
+         for (int k = 1; k <= 41; ++k) std::filesystem::create_symlink("link" + std::to_string(k + 1), d / ("link" + std::to_string(k)));
+         test_support::WriteFile((d / "link42").string(), ELENA + "\r\n");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    c.make(dir_);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    TestPc t("  ");
+    ProgramState state = TypedPerson();
+    state.persons.personsFileName = "NAMES.FIL";
+    state.persons.personsSampleFallback = true;
+    EXPECT_EQ(ChoosePerson(state, t.pc).outcome, ListOutcome::FileError);
+    EXPECT_FALSE(SavePerson(state, t.pc));
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(t.fe.TextScreens().size(), 2u);
+    EXPECT_TRUE(ScreenHas(t.fe.TextScreens()[0], "ERROR in file called NAMES.FIL"));
+    EXPECT_TRUE(ScreenHas(t.fe.TextScreens()[1], "Too many levels of symbolic links")) << t.fe.TextScreens()[1];
+    EXPECT_TRUE(std::filesystem::is_symlink(PersonsPath()));
+    EXPECT_EQ(std::filesystem::read_symlink(PersonsPath()), c.name[2] == 'l' ? "NAMES.FIL" : "link1");
+  }
+}
+
 // On a full file system a save is whole or absent: the file keeps every byte it had (no piece
 // of the record, which would damage the file for every later start), a file the save would have
 // started is not left behind, and the failure is shown. With room again the record is appended.
@@ -746,7 +790,8 @@ TEST_F(SavingPersons, AFullFileSystemLeavesNamesFilAsItWas) {
   }
   EXPECT_EQ(contents(names), before);
   EXPECT_FALSE(std::filesystem::exists(disk.File("NEW.FIL")));
-  // Where the file would start as a copy of the sample, no piece of the copy is left either.
+  // Where the sample was listed, no file is left either: only the lock file, which is made once
+  // and stays.
   {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(disk.File("fresh"));
@@ -756,7 +801,9 @@ TEST_F(SavingPersons, AFullFileSystemLeavesNamesFilAsItWas) {
     state.persons.personsSampleFallback = true;
     EXPECT_FALSE(SavePerson(state, t.pc));
     std::filesystem::current_path(previous);
-    EXPECT_TRUE(std::filesystem::is_empty(disk.File("fresh")));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.File("fresh"))) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{".NAMES.FIL.lock"});
   }
 
   std::filesystem::remove(disk.File("filler"));

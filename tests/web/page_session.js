@@ -367,7 +367,8 @@ async function main() {
     await browser.settle();
     expectText(await browser.screenText(), 'LONGITUDE: DDD.MM=', 'longitude field after a zone typed');
 
-    // A person saved (the first one renamed), the page reloaded: the person is in the list.
+    // A person saved (the first one renamed), the page reloaded: the person is in the list, the
+    // first of the browser's own NAMES.FIL, which the first save started with just that person.
     await browser.reload();
     await browser.type(' ' + date + '\n1ZOE WEBSTER\n5');
     await browser.settle();
@@ -377,7 +378,8 @@ async function main() {
     await browser.settle();
     const list = await browser.screenText();
     expectText(list, 'Choose the number of the name you want to view:', 'persons list');
-    expectText(list, ' 9    ZOE WEBSTER ', 'persons list after the reload');
+    expectText(list, ' 1    ZOE WEBSTER ', 'persons list after the reload');
+    if (list.includes('KENJI NAKAMURA')) fail(`the sample is listed beside the saved person:\n${list}`);
 
     // A persons file loaded from the computer replaces the stored one: the program lists its
     // persons, and the page's download gives it back.
