@@ -336,9 +336,22 @@ async function main() {
     await browser.reload();
     await browser.type(' ');  // past the title, at the date of interest
     await browser.settle();
-    const call = async (name, types, args) =>
-      JSON.parse(await browser.evaluate(`Module.ccall(${JSON.stringify(name)}, 'string', ${JSON.stringify(types)}, ${JSON.stringify(args)})`));
-    const places = (query, limit = 500) => call('miradone_find_places', ['string', 'number'], [query, limit]);
+    // An exported function called directly (ccall would wait for the sleeping program to end),
+    // its strings in the program's memory, its JSON text back.
+    const call = async (name, args) => JSON.parse(await browser.evaluate(`(() => {
+      const strings = [];
+      const values = ${JSON.stringify(args)}.map((a) => {
+        if (typeof a !== 'string') return a;
+        const size = Module.lengthBytesUTF8(a) + 1, p = Module._malloc(size);
+        Module.stringToUTF8(a, p, size);
+        strings.push(p);
+        return p;
+      });
+      const text = Module.UTF8ToString(Module[${JSON.stringify('_' + name)}](...values));
+      strings.forEach((p) => Module._free(p));
+      return text;
+    })()`));
+    const places = (query, limit = 500) => call('miradone_find_places', [query, limit]);
     const reykjavik = await places('reykjav');
     if (reykjavik.length !== 1) fail(`'reykjav' finds ${reykjavik.length} places`);
     const r = reykjavik[0];
@@ -359,7 +372,7 @@ async function main() {
       if ((await places(query)).length !== 0) fail(`'${query}' finds places`);
     for (const [utf8, cp437] of [['S\u00e3o Paulo', 'Sao Paulo'], ['\u0141\u00f3d\u017a', 'L\xa2dz'],
                                  ['M\u00fcnchen', 'M\x81nchen'], ['\u6771\u4eac', '??'], ['Reykjavik', 'Reykjavik']]) {
-      const bytes = await call('miradone_place_text', ['string'], [utf8]);
+      const bytes = await call('miradone_place_text', [utf8]);
       if (String.fromCharCode(...bytes) !== cp437) fail(`the screen text of ${utf8} is ${JSON.stringify(bytes)}`);
     }
     const zoneRows = fs.readFileSync(path.join(__dirname, '..', 'data', 'zone_offsets.tsv'), 'utf8')
@@ -368,13 +381,12 @@ async function main() {
     for (const row of zoneRows) {
       const [zone, year, month, day, hour, minute, secondsEast, kind, minutesBehind] = row.split('\t');
       const numbers = [year, month, day, hour, minute].map(Number);
-      const offset = await call('miradone_zone_offset', ['string', 'number', 'number', 'number', 'number', 'number'], [zone, ...numbers]);
+      const offset = await call('miradone_zone_offset', [zone, ...numbers]);
       if (offset === null || offset.secondsEast !== Number(secondsEast) || offset.kind !== kind ||
           offset.hoursBehind !== Math.fround(Number(minutesBehind) / 60))
         fail(`${row}: the page gives ${JSON.stringify(offset)}`);
     }
-    if ((await call('miradone_zone_offset', ['string', 'number', 'number', 'number', 'number', 'number'],
-                    ['Atlantis/Capital', 1972, 7, 14, 15, 20])) !== null) fail('an unknown zone has an offset');
+    if ((await call('miradone_zone_offset', ['Atlantis/Capital', 1972, 7, 14, 15, 20])) !== null) fail('an unknown zone has an offset');
 
     // F2 at the time-zone field of a new person: the place finder lists New York first, and its
     // choice fills the zone, the longitude and the latitude, as natively.
