@@ -1,16 +1,21 @@
 // Miradone in a web page: the program on the web front end, in the browser's stored files.
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <emscripten/emscripten.h>
+
+#include "compute/zone_offset.h"
 #include "ground/data_files.h"
 #include "ground/program_state.h"
 #include "persons/command_line.h"
 #include "platform/ctrl_break.h"
 #include "platform/files.h"
 #include "platform/graphics_screen.h"
+#include "platform/place_search.h"
 #include "platform/psf_font.h"
 #include "platform/svg_image.h"
 #include "platform/virtual_pc.h"
@@ -115,7 +120,76 @@ class Downloads {
   InterpretationTexts texts_;
 };
 
+// A string as JSON text, quoted.
+std::string JsonText(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
 }  // namespace
+
+// The atlas as the place finder uses it, for the page's tests: JSON text, valid until the next call.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* miradone_find_places(const char* query, int limit) {
+  static std::string json;
+  json = "[";
+  for (const Place& place : FindPlaces(query, static_cast<size_t>(limit))) {
+    if (json.size() > 1) json += ',';
+    json += "{\"name\":" + JsonText(place.name) + ",\"region\":" + JsonText(place.region) +
+            ",\"country\":" + JsonText(place.country) + ",\"zone\":" + JsonText(place.zone) +
+            ",\"latitude\":" + JsonNumber(place.latitude) + ",\"longitude\":" + JsonNumber(place.longitude) +
+            ",\"population\":" + std::to_string(place.population) + "}";
+  }
+  json += "]";
+  return json.c_str();
+}
+
+// The place's text for the screen, as the code page's bytes 0..255.
+EMSCRIPTEN_KEEPALIVE const char* miradone_place_text(const char* utf8) {
+  static std::string json;
+  json = "[";
+  for (char c : PlaceTextCp437(utf8)) {
+    if (json.size() > 1) json += ',';
+    json += std::to_string(static_cast<unsigned char>(c));
+  }
+  json += "]";
+  return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* miradone_zone_offset(const char* zone, int year, int month, int day, int hour,
+                                                      int minute) {
+  static std::string json;
+  std::optional<ZoneOffset> offset = LocalZoneOffset(zone, year, month, day, hour, minute);
+  if (!offset) return json = "null", json.c_str();
+  const char* kind = offset->kind == LocalTimeKind::Skipped    ? "skipped"
+                     : offset->kind == LocalTimeKind::Repeated ? "repeated"
+                                                               : "unique";
+  json = "{\"secondsEast\":" + std::to_string(offset->secondsEast) + ",\"kind\":\"" + kind +
+         "\",\"abbreviation\":" + JsonText(offset->abbreviation) +
+         ",\"hoursBehind\":" + JsonNumber(HoursBehindGreenwich(offset->secondsEast)) + "}";
+  return json.c_str();
+}
+
+}  // extern "C"
 
 int main() {
   std::string failure;

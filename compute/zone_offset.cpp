@@ -1,7 +1,6 @@
 #include "compute/zone_offset.h"
 
 #include <chrono>
-#include <cmath>
 #include <exception>
 #include <string>
 
@@ -30,11 +29,6 @@ std::optional<ZoneOffset> LocalZoneOffset(std::string_view zoneName, int year, i
                 : info.result == date::local_info::ambiguous ? LocalTimeKind::Repeated
                                                              : LocalTimeKind::Unique;
   return offset;
-}
-
-float HoursBehindGreenwich(int secondsEast) {
-  double minutesBehind = std::round(-secondsEast / 60.0);
-  return static_cast<float>(minutesBehind / 60.0);
 }
 
 }  // namespace miradone

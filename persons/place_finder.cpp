@@ -7,16 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#ifndef __EMSCRIPTEN__
 #include "compute/zone_offset.h"
 #include "ground/blanks.h"
 #include "ground/text_encoding.h"
-#endif
 #include "persons/form_checks.h"
 #include "platform/line_input.h"
-#ifndef __EMSCRIPTEN__
 #include "platform/place_search.h"
-#endif
 #include "platform/text_screen.h"
 #include "platform/virtual_pc.h"
 
@@ -63,14 +59,7 @@ class PlaceFinder {
     int savedTop = pc_.text.AreaTop(), savedBottom = pc_.text.AreaBottom();
     uint8_t savedAttribute = pc_.text.CurrentAttribute();
     pc_.windows.OpenWindow(TOP, LEFT, HEIGHT, WIDTH, BODY, FRAME, SHADOW, 10);
-#ifdef __EMSCRIPTEN__
-    // The web page carries no atlas.
-    (void)birth_;
-    Message({"The atlas is not available in the browser."});
-    std::optional<PlaceAnswers> answers;
-#else
     std::optional<PlaceAnswers> answers = Search();
-#endif
     pc_.windows.CloseWindow(-1);
     pc_.text.SetActiveArea(savedTop, savedBottom);
     pc_.text.SetColor(savedAttribute & 15, (savedAttribute >> 4) & 7);
@@ -78,7 +67,6 @@ class PlaceFinder {
   }
 
  private:
-#ifndef __EMSCRIPTEN__
   std::optional<PlaceAnswers> Search() {
     std::optional<std::string> query = Ask(QUERY_ROW, [&] { ShowQueryHelp(); });
     while (query && !query->empty()) {
@@ -116,19 +104,15 @@ class PlaceFinder {
     if (number < 1 || number > places_.size()) return std::nullopt;
     return number;
   }
-#endif
 
   // The window drawn anew, with the heading.
   void ShowFrame() {
     pc_.windows.CloseWindow(0);
     pc_.windows.OpenWindow(TOP, LEFT, HEIGHT, WIDTH, BODY, FRAME, SHADOW, 0);
     Put(HEAD_ROW, FIRST_COLUMN, "ATLAS: FIND THE BIRTHPLACE", HEAD);
-#ifndef __EMSCRIPTEN__
     Put(HEAD_ROW, FIRST_COLUMN + TEXT_WIDTH - static_cast<int>(SOURCE_NOTICE.size()), SOURCE_NOTICE, NOTE);
-#endif
   }
 
-#ifndef __EMSCRIPTEN__
   void ShowQueryHelp() {
     ShowFrame();
     Put(HEAD_ROW + 1, FIRST_COLUMN, QUERY_HELP, NOTE);
@@ -227,7 +211,6 @@ class PlaceFinder {
     std::snprintf(text, sizeof text, "%d:%02ld %s", static_cast<int>(hours), minutes, birth_.birthAmPm.c_str());
     return text;
   }
-#endif
 
   // Lines of a message in the list's place, then a key.
   void Message(const std::vector<std::string>& lines) {
@@ -248,11 +231,9 @@ class PlaceFinder {
 
   VirtualPc& pc_;
   const BirthData& birth_;
-#ifndef __EMSCRIPTEN__
   std::vector<Place> places_;
   std::string query_;
   size_t first_ = 0;
-#endif
 };
 
 }  // namespace

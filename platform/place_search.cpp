@@ -4,7 +4,7 @@
 
 #include <geonames.h>
 
-#include "platform/text_screen.h"
+#include "platform/place_table.h"
 
 namespace miradone {
 
@@ -34,23 +34,11 @@ std::vector<Place> FindPlaces(std::string_view query, size_t limit) {
   return places;
 }
 
-std::string PlaceTextCp437(std::string_view utf8) {
-  std::string text(utf8);
-  if (!g_utf8_validate(text.c_str(), static_cast<gssize>(text.size()), nullptr)) return Utf8ToCp437(text);
-  std::string out;
-  for (const gchar* p = text.c_str(); *p != '\0'; p = g_utf8_next_char(p)) {
-    uint8_t c = UnicodeToCp437(g_utf8_get_char(p));
-    if (c != 0) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    const gchar* next = g_utf8_next_char(p);
-    std::string one(p, static_cast<size_t>(next - p));
-    gchar* ascii = g_str_to_ascii(one.c_str(), "C");
-    out += ascii != nullptr && *ascii != '\0' ? ascii : "?";
-    g_free(ascii);
-  }
-  return out;
+std::string PlainLetters(std::string_view oneCharacterUtf8) {
+  gchar* ascii = g_str_to_ascii(std::string(oneCharacterUtf8).c_str(), "C");
+  std::string plain = ascii != nullptr && *ascii != '\0' ? ascii : "?";
+  g_free(ascii);
+  return plain;
 }
 
 }  // namespace miradone

@@ -1,6 +1,6 @@
 // The web page in headless Chromium: a session through title, form, transit list and every menu
 // item (the three wheels, printing, the report file, the screens, starting over, the command
-// shell, the end), F12 and the page's title; F2 in the entry form without an atlas; then a person
+// shell, the end), F12 and the page's title; the atlas's table and F2 in the entry form; then a person
 // saved, the page reloaded and the person still in the list; Ctrl-Break ends the program.
 //   node page_session.js SITE CHROMIUM MIRADONE WORK DATE ASPECTS [K...]
 // SITE holds the built page, MIRADONE is the native program; WORK/run the sample data,
@@ -347,28 +347,88 @@ async function main() {
         fail(`person ${k}'s downloaded report differs from the native report`);
     }
 
-    // F2 at the time-zone field of a new person: the place finder's window says that there is no
-    // atlas, a key returns to the field, and the form goes on with a zone typed.
+    // The atlas's table of places and offsets, as the native atlas's tests hold it.
+    stage = 'the atlas';
     await browser.reload();
-    await browser.type(' ' + date + '\n9ATLAS TEST\n14 JUL 1972\n3.20\nP\n');
+    await browser.type(' ');  // past the title, at the date of interest
+    await browser.settle();
+    // An exported function called directly (ccall would wait for the sleeping program to end),
+    // its strings in the program's memory, its JSON text back.
+    const call = async (name, args) => JSON.parse(await browser.evaluate(`(() => {
+      const strings = [];
+      const values = ${JSON.stringify(args)}.map((a) => {
+        if (typeof a !== 'string') return a;
+        const size = Module.lengthBytesUTF8(a) + 1, p = Module._malloc(size);
+        Module.stringToUTF8(a, p, size);
+        strings.push(p);
+        return p;
+      });
+      const text = Module.UTF8ToString(Module[${JSON.stringify('_' + name)}](...values));
+      strings.forEach((p) => Module._free(p));
+      return text;
+    })()`));
+    const places = (query, limit = 500) => call('miradone_find_places', [query, limit]);
+    const reykjavik = await places('reykjav');
+    if (reykjavik.length !== 1) fail(`'reykjav' finds ${reykjavik.length} places`);
+    const r = reykjavik[0];
+    if (r.name !== 'Reykjavik' || r.country !== 'Iceland' || r.zone !== 'Atlantic/Reykjavik' ||
+        Math.abs(r.latitude - 64.1355) > 1e-4 || Math.abs(r.longitude + 21.8954) > 1e-4 || !(r.population > 100000))
+      fail(`'reykjav' finds ${JSON.stringify(r)}`);
+    const san = await places('san');
+    if (san.length <= 100) fail(`'san' finds ${san.length} places`);
+    for (let k = 1; k < san.length; ++k)
+      if (san[k - 1].population < san[k].population) fail(`'san': place ${k + 1} is larger than place ${k}`);
+    const five = await places('san', 5);
+    if (five.length !== 5 || five[0].name !== san[0].name) fail(`'san' up to 5 finds ${JSON.stringify(five)}`);
+    const paulo = await places('SAO PAULO');
+    if (paulo.length === 0 || paulo[0].name !== 'S\u00e3o Paulo' || paulo[0].zone !== 'America/Sao_Paulo')
+      fail(`'SAO PAULO' finds ${JSON.stringify(paulo[0])}`);
+    if ((await places('s\u00e3o')).length === 0) fail(`'s\u00e3o' finds nothing`);
+    for (const query of ['', '   ', 'qqxxzz'])
+      if ((await places(query)).length !== 0) fail(`'${query}' finds places`);
+    for (const [utf8, cp437] of [['S\u00e3o Paulo', 'Sao Paulo'], ['\u0141\u00f3d\u017a', 'L\xa2dz'],
+                                 ['M\u00fcnchen', 'M\x81nchen'], ['\u6771\u4eac', '??'], ['Reykjavik', 'Reykjavik']]) {
+      const bytes = await call('miradone_place_text', [utf8]);
+      if (String.fromCharCode(...bytes) !== cp437) fail(`the screen text of ${utf8} is ${JSON.stringify(bytes)}`);
+    }
+    const zoneRows = fs.readFileSync(path.join(__dirname, '..', 'data', 'zone_offsets.tsv'), 'utf8')
+      .split('\n').filter((line) => line && !line.startsWith('#'));
+    if (zoneRows.length !== 15) fail(`the zone table has ${zoneRows.length} rows`);
+    for (const row of zoneRows) {
+      const [zone, year, month, day, hour, minute, secondsEast, kind, minutesBehind] = row.split('\t');
+      const numbers = [year, month, day, hour, minute].map(Number);
+      const offset = await call('miradone_zone_offset', [zone, ...numbers]);
+      if (offset === null || offset.secondsEast !== Number(secondsEast) || offset.kind !== kind ||
+          offset.hoursBehind !== Math.fround(Number(minutesBehind) / 60))
+        fail(`${row}: the page gives ${JSON.stringify(offset)}`);
+    }
+    if ((await call('miradone_zone_offset', ['Atlantis/Capital', 1972, 7, 14, 15, 20])) !== null) fail('an unknown zone has an offset');
+
+    // F2 at the time-zone field of a new person: the place finder lists New York first, and its
+    // choice fills the zone, the longitude and the latitude, as natively.
+    stage = 'F2';
+    await browser.type(date + '\n9ATLAS TEST\n14 JUL 1972\n3.20\nP\n');
     await browser.settle();
     expectText(await browser.screenText(), 'TIME ZONE (IN HOURS)', 'time-zone field');
     await browser.type('{F2}');
     await browser.settle();
     const finder = await browser.screenText();
     expectText(finder, 'ATLAS: FIND THE BIRTHPLACE', 'F2');
-    expectText(finder, 'The atlas is not available in the browser.', 'F2');
-    await browser.type('x');
+    expectText(finder, 'Places: GeoNames, CC BY 4.0', 'F2');
+    await browser.type('new york\n');
     await browser.settle();
-    const back = await browser.screenText();
-    if (back.includes('The atlas is not available')) fail(`the message stays after a key:\n${back}`);
-    expectText(back, 'TIME ZONE (IN HOURS)', 'time-zone field after F2');
-    await browser.type('5\n');
+    expectText(await browser.screenText(), '1. New York, New York, United States of America', 'the places found');
+    await browser.type('1\n' + date + '\n');
     await browser.settle();
-    expectText(await browser.screenText(), 'LONGITUDE: DDD.MM=', 'longitude field after a zone typed');
+    const review = await browser.screenText();
+    expectText(review, '     TIME ZONE (IN HOURS) ? 4 ', 'zone filled');
+    expectText(review, '*6*  LONGITUDE: DDD.MM=   ? 74.00', 'longitude filled');
+    expectText(review, '*7*  LATITUDE: DD.MM=     ? 40.43', 'latitude filled');
+    expectText(review, 'Type (5) if you want to SAVE natal data to names file.', 'review menu');
 
     // A person saved (the first one renamed), the page reloaded: the person is in the list, the
     // first of the browser's own NAMES.FIL, which the first save started with just that person.
+    stage = 'a person saved';
     await browser.reload();
     await browser.type(' ' + date + '\n1ZOE WEBSTER\n5');
     await browser.settle();
