@@ -78,6 +78,12 @@ mkdir elsewhere
   fail "export from the unpacked root"
 grep -q "PACKAGE PERSON" fresh/dir/out/report.txt || fail "the export did not take the package's NAMES.FIL"
 [ -z "$(ls -A elsewhere)" ] || fail "files written outside --dir: $(ls -A elsewhere)"
+# A first save where there is no NAMES.FIL starts one with just the person saved.
+printf ' 18 MAR 2024\n5' >"$work/save-keys.txt"
+"$miradone" --dir "$work/fresh/save" --headless --keys "$work/save-keys.txt" >/dev/null 2>&1 ||
+  fail "a first save from the unpacked root: exit status $?"
+[ "$(grep -c . "$work/fresh/save/NAMES.FIL" 2>/dev/null)" = 1 ] ||
+  fail "the first save did not give a one-record NAMES.FIL: $(cat "$work/fresh/save/NAMES.FIL" 2>&1)"
 
 # The launcher: the documents folder's Miradone, else ~/Documents/Miradone, else ~/Miradone. A
 # headless run saves its title screen there.
