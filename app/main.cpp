@@ -122,34 +122,32 @@ int main(int argc, char** argv) {
       workDir.clear();
     }
   }
-  if (argc > 1 && std::strcmp(argv[1], "export") == 0) {
+  // The commands: each ends at a signal with the usual status, leaving its files as they were.
+  struct Command {
+    const char* name;
+    const char* interrupted;
+    int (*run)(int argc, char** argv);
+  };
+  static constexpr Command COMMANDS[] = {
+      {"export", "interrupted",
+       [](int n, char** args) {
+         try {
+           PcFonts fonts = LoadPcFonts();
+           return RunExport(n, args, fonts);
+         } catch (const FontError& e) {
+           return Fail(e.what(), 1);
+         }
+       }},
+      {"transits", "interrupted", RunTransits},
+      {"persons", "interrupted (NAMES.FIL unchanged)", RunPersons},
+  };
+  for (const Command& command : COMMANDS) {
+    if (argc < 2 || std::strcmp(argv[1], command.name) != 0) continue;
     BreakSignals signals;
     try {
-      PcFonts fonts = LoadPcFonts();
-      return RunExport(argc - 1, argv + 1, fonts);
-    } catch (const FontError& e) {
-      return Fail(e.what(), 1);
+      return command.run(argc - 1, argv + 1);
     } catch (const CtrlBreak&) {
-      // A signal: the unfinished report was removed while unwinding.
-      std::fprintf(stderr, "miradone export: interrupted\n");
-      return 128 + BreakSignal();
-    }
-  }
-  if (argc > 1 && std::strcmp(argv[1], "transits") == 0) {
-    BreakSignals signals;
-    try {
-      return RunTransits(argc - 1, argv + 1);
-    } catch (const CtrlBreak&) {
-      std::fprintf(stderr, "miradone transits: interrupted\n");
-      return 128 + BreakSignal();
-    }
-  }
-  if (argc > 1 && std::strcmp(argv[1], "persons") == 0) {
-    BreakSignals signals;
-    try {
-      return RunPersons(argc - 1, argv + 1);
-    } catch (const CtrlBreak&) {
-      std::fprintf(stderr, "miradone persons: interrupted (NAMES.FIL unchanged)\n");
+      std::fprintf(stderr, "miradone %s: %s\n", command.name, command.interrupted);
       return 128 + BreakSignal();
     }
   }
