@@ -13,7 +13,6 @@ namespace miradone {
 namespace {
 
 constexpr std::string_view BLANKS = " \t";
-constexpr long FIRST_GREGORIAN_DAY = 2299162;  // 16 October 1582: from here on dates are Gregorian
 constexpr int MINUTES_PER_DAY = 1440;
 
 std::string_view Trim(std::string_view text) {
@@ -82,7 +81,7 @@ bool CountedAsJulian(int day, int month, int year) {
 }
 
 // The DD MON YYYY text of a date the date routine counts as given.
-std::string DateText(const CalendarDay& date) {
+std::string DateText(const CalendarDate& date) {
   return Printf("%02d %s %04d", date.day, std::string(MonthAbbreviation(date.month)).c_str(), date.year);
 }
 
@@ -227,7 +226,7 @@ ImportedPerson AafPerson(const AafPending& a, int bLine, std::string_view bText)
       throw ExchangeError(a.line, "the date " + Quoted(date) + " is not d.m.yyyy (with g or j for the calendar)");
     const bool julian = julianCalendar.value_or(CountedAsJulian(*dd, *mm, *yy));
     civilDay = DayNumber(*dd, *mm, *yy, julian);
-    const CalendarDay counted = DateOfJulianDayNumber(*civilDay);
+    const CalendarDate counted = CalendarDateOfJulianDay(static_cast<double>(*civilDay));
     if (counted.day != *dd || counted.month != *mm || counted.year != *yy)
       person.notes.push_back(std::string("the ") + (julian ? "Julian" : "Gregorian") + " date " + std::string(date) +
                              " is " + DateText(counted) + " in the " + (julian ? "Gregorian" : "Julian") + " calendar");
@@ -285,7 +284,7 @@ ImportedPerson AafPerson(const AafPending& a, int bLine, std::string_view bText)
     minute -= MINUTES_PER_DAY;
     ++day;
   }
-  const CalendarDay birth = DateOfJulianDayNumber(day);
+  const CalendarDate birth = CalendarDateOfJulianDay(static_cast<double>(day));
   if (birth.year < 1 || birth.year > 9999) {
     person.refused = "the birth year " + std::to_string(birth.year) + " is not one of 1 to 9999";
     return person;
@@ -374,7 +373,7 @@ ImportedPerson CsvPerson(const CsvRow& row) {
   if (date.size() == 10 && date[4] == '-' && date[7] == '-') {
     const std::optional<int> y = Digits(date.substr(0, 4)), m = Digits(date.substr(5, 2)), d = Digits(date.substr(8, 2));
     if (y && m && d && *m >= 1 && *m <= 12 && *d >= 1 && *d <= 31 && *y >= 1)
-      birth = CheckDateAnswer(DateText(CalendarDay{*d, *m, *y}));
+      birth = CheckDateAnswer(DateText(CalendarDate{*d, *m, *y}));
   } else {
     birth = CheckDateAnswer(UpperCaseAscii(date));
   }
@@ -429,20 +428,6 @@ std::string CsvField(std::string_view text) {
 ExchangeError::ExchangeError(int at, const std::string& message)
     : std::runtime_error("line " + std::to_string(at) + ": " + message), line(at) {}
 
-CalendarDay DateOfJulianDayNumber(long j) {
-  long b = 0, c = 0;
-  if (j >= FIRST_GREGORIAN_DAY) {
-    const long a = j + 32044;
-    b = (4 * a + 3) / 146097;
-    c = a - 146097 * b / 4;
-  } else {
-    c = j + 32082;
-  }
-  const long d = (4 * c + 3) / 1461, e = c - 1461 * d / 4, m = (5 * e + 2) / 153;
-  return CalendarDay{static_cast<int>(e - (153 * m + 2) / 5 + 1), static_cast<int>(m + 3 - 12 * (m / 10)),
-                     static_cast<int>(100 * b + d - 4800 + m / 10)};
-}
-
 std::string StoredName(std::string_view name) {
   std::string field = PersonsFileField(name);
   if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = field.substr(1, field.size() - 2);
@@ -454,7 +439,7 @@ std::string RecordRefusal(const PersonRecord& r) {
   // The form's check, with digits where the form reads numbers (it would take "3+ JAN 19y0").
   const std::optional<DateAnswer> date = CheckDateAnswer(r.dateText);
   if (!date || date->text != r.dateText || date->year < 1 ||
-      DateText(CalendarDay{date->day, date->month, date->year}) != r.dateText)
+      DateText(CalendarDate{date->day, date->month, date->year}) != r.dateText)
     return "date: " + Quoted(r.dateText) + " is not DD MON YYYY (14 JUL 1972)";
   if (!Decimal(r.timeText) || !CheckTimeAnswer(r.timeText))
     return "time: " + Quoted(r.timeText) + " is not hours.minutes from 1.00 to 12.59";

@@ -64,11 +64,4 @@ std::string StoredName(std::string_view name);
 // Why a file in `encoding` cannot hold the record's texts as they are; empty when it can.
 std::string EncodingRefusal(const PersonRecord& record, TextEncoding encoding);
 
-// The calendar date of a Julian day number (the day beginning at noon) as the date routine
-// counts dates: Julian before 16 October 1582 (day 2299162), Gregorian from then on.
-struct CalendarDay {
-  int day = 0, month = 0, year = 0;
-};
-CalendarDay DateOfJulianDayNumber(long julianDayNumber);
-
 }  // namespace miradone

@@ -261,13 +261,13 @@ TEST(ExchangeFormats, FormatFromTheNameOrTheFirstLine) {
 }
 
 // The calendar of the date routine: every day number comes back from its date.
-TEST(DateOfJulianDayNumber, AgreesWithTheDateRoutine) {
-  EXPECT_EQ(DateOfJulianDayNumber(2451545).year, 2000);
-  const CalendarDay lastJulian = DateOfJulianDayNumber(2299161), firstGregorian = DateOfJulianDayNumber(2299162);
+TEST(CalendarDateOfJulianDay, AgreesWithTheDateRoutine) {
+  EXPECT_EQ(CalendarDateOfJulianDay(2451545).year, 2000);
+  const CalendarDate lastJulian = CalendarDateOfJulianDay(2299161), firstGregorian = CalendarDateOfJulianDay(2299162);
   EXPECT_EQ((std::tuple{lastJulian.day, lastJulian.month, lastJulian.year}), (std::tuple{5, 10, 1582}));
   EXPECT_EQ((std::tuple{firstGregorian.day, firstGregorian.month, firstGregorian.year}), (std::tuple{16, 10, 1582}));
   for (long day = 1721426; day < 2816788; day += 37) {  // 1 January 1 to 2999
-    const CalendarDay date = DateOfJulianDayNumber(day);
+    const CalendarDate date = CalendarDateOfJulianDay(static_cast<double>(day));
     ASSERT_EQ(CalendarJulianDay(date.day, date.month, date.year), static_cast<double>(day)) << day;
   }
 }
