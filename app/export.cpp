@@ -68,17 +68,6 @@ std::optional<std::vector<PersonRecord>> ReadPersonsList(const ProgramState& sta
   return std::move(file->records);
 }
 
-// Writes the graphics screen as PNG and, when recorded, as SVG.
-bool SaveWheel(VirtualPc& pc, const GraphicsRecording* recording, const std::filesystem::path& png,
-               const std::filesystem::path& svg, std::string& error, ReplacementBatch* batch) {
-  std::string why;
-  if (!WritePng(png.string(), RenderCurrentScreen(pc), why, batch)) {
-    error = "cannot write " + png.string() + ": " + why;
-    return false;
-  }
-  return recording == nullptr || WriteSvg(svg.string(), *recording, error, batch);
-}
-
 // What the command line asks for.
 struct ExportRequest {
   std::vector<int> persons;  // record numbers; empty with --all or typed birth data
@@ -144,14 +133,12 @@ std::optional<std::string> ExportPerson(const ExportRequest& request, const Birt
   GraphicsRecording* record = request.svg ? &recording : nullptr;
   std::string error;
   if (!DrawMenuWheels(state, pc, record, [&](std::string_view name) {
-        const std::string file(name);
-        return SaveWheel(pc, record, out / (file + ".png"), out / (file + ".svg"), error, batch);
+        return SaveScreen(pc, record, out, std::string(name), error, batch);
       })) {
     pc.graphics.SetRecording(nullptr);
     return error;
   }
-  std::vector<std::string> furtherFiles;
-  if (!WriteExportCharts(pc, record, state, further, out, furtherFiles, error, batch)) return error;
+  if (!WriteExportCharts(pc, record, state, further, out, error, batch)) return error;
   pc.graphics.SetRecording(nullptr);
 
   // The report of menu item 4 to report.txt; its transit list moves the transit date on.

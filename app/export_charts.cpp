@@ -119,22 +119,6 @@ bool WriteText(const std::filesystem::path& path, const std::string& text, std::
   return true;
 }
 
-// The graphics screen as NAME.png and, when recorded, NAME.svg.
-bool SaveScreen(VirtualPc& pc, const GraphicsRecording* recording, const std::filesystem::path& out,
-                const std::string& name, std::vector<std::string>& written, std::string& error,
-                ReplacementBatch* batch) {
-  const std::filesystem::path png = out / (name + ".png");
-  std::string why;
-  if (!WritePng(png.string(), RenderCurrentScreen(pc), why, batch)) {
-    error = "cannot write " + png.string() + ": " + why;
-    return false;
-  }
-  written.push_back(name + ".png");
-  if (recording == nullptr) return true;
-  if (!WriteSvg((out / (name + ".svg")).string(), *recording, error, batch)) return false;
-  written.push_back(name + ".svg");
-  return true;
-}
 
 // The birth data a return wheel's header shows: the return's local date and time on the 12-hour
 // clock, its zone and place.
@@ -254,9 +238,22 @@ std::optional<FurtherChartsJson> ExportChartOptions::Compute(const BirthData& bi
   return charts;
 }
 
+bool SaveScreen(VirtualPc& pc, const GraphicsRecording* recording, const std::filesystem::path& out,
+                const std::string& name, std::string& error,
+                ReplacementBatch* batch) {
+  const std::filesystem::path png = out / (name + ".png");
+  std::string why;
+  if (!WritePng(png.string(), RenderCurrentScreen(pc), why, batch)) {
+    error = "cannot write " + png.string() + ": " + why;
+    return false;
+  }
+  if (recording == nullptr) return true;
+  return WriteSvg((out / (name + ".svg")).string(), *recording, error, batch);
+}
+
 bool WriteExportCharts(VirtualPc& pc, GraphicsRecording* recording, const ProgramState& state,
                        const FurtherChartsJson& charts, const std::filesystem::path& out,
-                       std::vector<std::string>& written, std::string& error, ReplacementBatch* batch) {
+                       std::string& error, ReplacementBatch* batch) {
   const BirthData& birth = state.birthData;
   const Chart& natal = state.natalChart;
   if (charts.synastry) {
@@ -264,17 +261,15 @@ bool WriteExportCharts(VirtualPc& pc, GraphicsRecording* recording, const Progra
     DualWheelOptions options{"", FirstCharacters(birth.personName, RING_LABEL_LIMIT),
                              FirstCharacters(s.person.personName, RING_LABEL_LIMIT), "", false, 1.0};
     DrawDualWheel(pc, natal, s.chart, options);
-    if (!SaveScreen(pc, recording, out, "synastry", written, error, batch)) return false;
+    if (!SaveScreen(pc, recording, out, "synastry", error, batch)) return false;
     if (!WriteText(out / "synastry.txt", SynastryText(birth, natal, s.person, s.chart), error, batch)) return false;
-    written.push_back("synastry.txt");
   }
   if (charts.progressed) {
     DualWheelOptions options{birth.personName, "Natal", "Progressed",
                              "for " + JulianDayToDateText(InterestJulianDay(birth)), false, 1.0};
     DrawDualWheel(pc, natal, charts.progressed->chart, options);
-    if (!SaveScreen(pc, recording, out, "progressed", written, error, batch)) return false;
+    if (!SaveScreen(pc, recording, out, "progressed", error, batch)) return false;
     if (!WriteText(out / "progressed.txt", ProgressedText(birth, natal, *charts.progressed), error, batch)) return false;
-    written.push_back("progressed.txt");
   }
   const double wheelOrb = static_cast<double>(state.settingsTable[WHEEL_ASPECT_ORB]);
   for (const auto& [r, name, point] : {std::tuple{&charts.solarReturn, "solar-return", SUN},
@@ -284,13 +279,12 @@ bool WriteExportCharts(VirtualPc& pc, GraphicsRecording* recording, const Progra
     if (CharacterCount(options.name) > WHEEL_NAME_LIMIT) options.name.clear();
     const BirthData wheelBirth = ReturnWheelBirth(birth, **r, options.dateText);
     DrawChartWheel(pc, wheelBirth, (*r)->chart, options);
-    if (!SaveScreen(pc, recording, out, name, written, error, batch)) return false;
+    if (!SaveScreen(pc, recording, out, name, error, batch)) return false;
     const std::string title =
         point == SUN ? "SOLAR RETURN " + std::to_string((*r)->year) : "LUNAR RETURN AFTER " + birth.interestDateText;
     if (!WriteText(out / (std::string(name) + ".txt"), ReturnText(title, birth, point, natal, (*r)->chart, (*r)->where),
                    error, batch))
       return false;
-    written.push_back(std::string(name) + ".txt");
   }
   return true;
 }

@@ -45,12 +45,17 @@ class ExportChartOptions {
   std::optional<std::string> at_;
 };
 
+// Writes the graphics screen as out/NAME.png and, when `recording` records it, out/NAME.svg;
+// false with the reason in `error`.
+bool SaveScreen(VirtualPc& pc, const GraphicsRecording* recording, const std::filesystem::path& out,
+                const std::string& name, std::string& error, ReplacementBatch* batch = nullptr);
+
 // Writes the wheels (PNG, and SVG when `recording` records the graphics screen) and the text
-// files of `charts` into `out`, and adds their names to `written`. `state` holds the person and
-// the natal chart. False with the reason in `error`.
+// files of `charts` into `out`. `state` holds the person and the natal chart. False with the
+// reason in `error`.
 bool WriteExportCharts(VirtualPc& pc, GraphicsRecording* recording, const ProgramState& state,
                        const FurtherChartsJson& charts, const std::filesystem::path& out,
-                       std::vector<std::string>& written, std::string& error, ReplacementBatch* batch = nullptr);
+                       std::string& error, ReplacementBatch* batch = nullptr);
 
 // The options' lines of the export's --help.
 std::string ExportChartsHelp();
