@@ -59,18 +59,25 @@ CalendarDate CalendarDateOfJulianDay(double julianDayNumber) {
   return date;
 }
 
-std::string JulianDayToDateText(double julianDay) {
+namespace {
+
+// The printed date's parts, whole numbers held in doubles so that any day number has them.
+struct DateParts {
   double day, month, year;
-  if (Int(julianDay + 0.5) < FIRST_GREGORIAN_CALENDAR_DAY) {
+};
+
+DateParts PrintedDateParts(double dayNumber) {
+  double day, month, year;
+  if (dayNumber < FIRST_GREGORIAN_CALENDAR_DAY) {
     // Richards, Julian day number to a Julian calendar date (floor divisions, exact in doubles).
-    const double e = 4 * (Int(julianDay + 0.5) + 1401) + 3;
+    const double e = 4 * (dayNumber + 1401) + 3;
     const double h = 5 * Int((e - Int(e / 1461) * 1461) / 4) + 2;
     day = Int((h - Int(h / 153) * 153) / 5) + 1;
     month = Int(h / 153) + 2 - Int((Int(h / 153) + 2) / 12) * 12 + 1;
     year = Int(e / 1461) - 4716 + Int((14 - month) / 12);
   } else {
     // Fliegel and Van Flandern, Julian day number to Gregorian date.
-    double a = Int(julianDay + 0.5) + 68569;
+    double a = dayNumber + 68569;
     const double b = Int(4 * a / 146097);
     a = a - Int((146097 * b + 3) / 4);
     const double c = Int(4000 * (a + 1) / 1461001);
@@ -81,6 +88,18 @@ std::string JulianDayToDateText(double julianDay) {
     month = f + 2 - 12 * h;
     year = 100 * (b - 49) + c + h;
   }
+  return DateParts{day, month, year};
+}
+
+}  // namespace
+
+CalendarDate PrintedDateOfDayNumber(double dayNumber) {
+  const DateParts date = PrintedDateParts(dayNumber);
+  return CalendarDate{static_cast<int>(date.day), static_cast<int>(date.month), static_cast<int>(date.year)};
+}
+
+std::string JulianDayToDateText(double julianDay) {
+  const auto [day, month, year] = PrintedDateParts(Int(julianDay + 0.5));
 
   auto twoDigits = [](double value) {
     const long v = static_cast<long>(value);

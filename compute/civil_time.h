@@ -27,9 +27,13 @@ struct CalendarDate {
 };
 CalendarDate CalendarDateOfJulianDay(double julianDayNumber);
 
-// "MM/DD/YY" of a Julian day number: in the Gregorian calendar from 15 October 1582 (day 2299161)
-// on, in the Julian calendar before, so that a date the entry form reads as Julian prints as
-// typed.
+// The date a day prints as, of its Julian day number (the day that begins at noon): in the
+// Gregorian calendar from 15 October 1582 (day 2299161) on, in the Julian calendar before. The
+// day number must give a year that an int holds.
+CalendarDate PrintedDateOfDayNumber(double dayNumber);
+
+// "MM/DD/YY" of a Julian day (PrintedDateOfDayNumber of the day it falls in), so that a date the
+// entry form reads as Julian prints as typed.
 std::string JulianDayToDateText(double julianDay);
 
 // First Julian day number computed as a Gregorian date (16 October 1582).

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "compute/civil_time.h"
 #include "platform/ctrl_break.h"
 #include "reports/reports.h"
 
@@ -13,45 +14,18 @@ namespace miradone {
 namespace {
 
 constexpr std::int64_t MINUTES_PER_DAY = 1440;
-constexpr std::int64_t FIRST_GREGORIAN_DAY = 2299161;  // 15 October 1582
 constexpr std::int64_t UNIX_EPOCH_DAY = 2440588;       // 1 January 1970
-
-struct CivilDate {
-  std::int64_t year;
-  int month, day;
-};
-
-// The civil date of a Julian day number: Gregorian from 15 October 1582, Julian before.
-CivilDate CivilDateOf(std::int64_t jdn) {
-  std::int64_t c;
-  std::int64_t e;
-  if (jdn >= FIRST_GREGORIAN_DAY) {
-    const std::int64_t a = jdn + 32044;
-    const std::int64_t b = (4 * a + 3) / 146097;
-    c = a - 146097 * b / 4;
-    const std::int64_t d = (4 * c + 3) / 1461;
-    e = c - 1461 * d / 4;
-    const std::int64_t m = (5 * e + 2) / 153;
-    return {100 * b + d - 4800 + m / 10, static_cast<int>(m + 3 - 12 * (m / 10)),
-            static_cast<int>(e - (153 * m + 2) / 5 + 1)};
-  }
-  c = jdn + 32082;
-  const std::int64_t d = (4 * c + 3) / 1461;
-  e = c - 1461 * d / 4;
-  const std::int64_t m = (5 * e + 2) / 153;
-  return {d - 4800 + m / 10, static_cast<int>(m + 3 - 12 * (m / 10)), static_cast<int>(e - (153 * m + 2) / 5 + 1)};
-}
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 struct MinuteParts {
-  CivilDate date;
+  CalendarDate date;
   int hour, minute;
 };
 MinuteParts Split(std::int64_t minute) {
   const std::int64_t day = FloorDiv(minute, MINUTES_PER_DAY);
   const int m = static_cast<int>(minute - day * MINUTES_PER_DAY);
-  return {CivilDateOf(day), m / 60, m % 60};
+  return {PrintedDateOfDayNumber(static_cast<double>(day)), m / 60, m % 60};
 }
 
 bool DateOnly(const TransitListing& e) { return e.pass->transiting == PLUTO; }
@@ -73,9 +47,9 @@ std::string IcsTime(std::int64_t minute, bool dateOnly, int seconds = 0) {
   const MinuteParts p = Split(minute);
   char buffer[48];
   if (dateOnly)
-    std::snprintf(buffer, sizeof buffer, "%04" PRId64 "%02d%02d", p.date.year, p.date.month, p.date.day);
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", p.date.year, p.date.month, p.date.day);
   else
-    std::snprintf(buffer, sizeof buffer, "%04" PRId64 "%02d%02dT%02d%02d%02dZ", p.date.year, p.date.month, p.date.day,
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02dT%02d%02d%02dZ", p.date.year, p.date.month, p.date.day,
                   p.hour, p.minute, seconds);
   return buffer;
 }
@@ -106,9 +80,9 @@ std::string MinuteText(std::int64_t minute, bool dateOnly) {
   const MinuteParts p = Split(minute);
   char buffer[48];
   if (dateOnly)
-    std::snprintf(buffer, sizeof buffer, "%04" PRId64 "-%02d-%02d", p.date.year, p.date.month, p.date.day);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", p.date.year, p.date.month, p.date.day);
   else
-    std::snprintf(buffer, sizeof buffer, "%04" PRId64 "-%02d-%02d %02d:%02d", p.date.year, p.date.month, p.date.day,
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", p.date.year, p.date.month, p.date.day,
                   p.hour, p.minute);
   return buffer;
 }
